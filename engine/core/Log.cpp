@@ -1,0 +1,91 @@
+#include "engine/core/Log.h"
+
+#include "engine/core/Trace.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+namespace {
+LogSink gSink;
+AssertHook gAssertHook;
+LogLevel gStderrLevel = LogLevel::Debug;
+std::mutex gLogMutex; // the audio thread may log
+
+void writeStderr(LogLevel level, const char* tag, const std::string& text) {
+  if (level < gStderrLevel) return;
+  std::fprintf(stderr, "[%s] %s: %s\n", logLevelName(level), tag, text.c_str());
+}
+} // namespace
+
+const char* logLevelName(LogLevel level) {
+  switch (level) {
+  case LogLevel::Debug: return "debug";
+  case LogLevel::Info: return "info";
+  case LogLevel::Warn: return "warn";
+  case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+std::string vformat(const char* fmt, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char small[256];
+  int n = std::vsnprintf(small, sizeof small, fmt, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  if (size_t(n) < sizeof small) return std::string(small, size_t(n));
+  std::string out(size_t(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), fmt, args);
+  out.resize(size_t(n));
+  return out;
+}
+
+std::string format(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string s = vformat(fmt, args);
+  va_end(args);
+  return s;
+}
+
+void logv(LogLevel level, const char* tag, const char* fmt, va_list args) {
+  std::string text = vformat(fmt, args);
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  if (gSink)
+    gSink(level, tag, text);
+  else
+    writeStderr(level, tag, text);
+  if (trace::enabled())
+    trace::Event("log").str("tag", tag).str("level", logLevelName(level)).str("text", text).emit();
+}
+
+void log(LogLevel level, const char* tag, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  logv(level, tag, fmt, args);
+  va_end(args);
+}
+
+void setLogSink(LogSink sink) {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gSink = std::move(sink);
+}
+
+void setStderrLevel(LogLevel level) { gStderrLevel = level; }
+
+void assertionFailed(const char* file, const char* function, int line, const char* message) {
+  log(LogLevel::Error, "assert", "%s (%s:%d %s)", message, file, line, function);
+  if (gAssertHook) gAssertHook(file, function, line, message);
+}
+
+void setAssertHook(AssertHook hook) { gAssertHook = std::move(hook); }
+
+void assetError(const std::string& file, const std::string& what) {
+  log(LogLevel::Error, "asset", "%s: %s", file.c_str(), what.c_str());
+  if (trace::enabled()) trace::Event("asset_error").str("file", file).str("what", what).emit();
+}
+
+} // namespace eng

@@ -1,0 +1,165 @@
+#include "engine/core/Settings.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace eng::settings {
+namespace {
+using Value = std::variant<float, int, bool, std::string>;
+std::map<std::string, Value> gValues;
+std::string gPath;
+
+constexpr const char* kHeader = "pipit-settings 1";
+constexpr size_t kMaxFile = size_t(1) << 20;
+
+// Keys and strings are written with \\, \n, \t and \s (space) escaped, so a line splits on spaces.
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+    case '\\': out += "\\\\"; break;
+    case '\n': out += "\\n"; break;
+    case '\t': out += "\\t"; break;
+    case ' ': out += "\\s"; break;
+    case '\r': out += "\\r"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+bool unescape(const std::string& s, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      out += s[i];
+      continue;
+    }
+    if (++i == s.size()) return false;
+    switch (s[i]) {
+    case '\\': out += '\\'; break;
+    case 'n': out += '\n'; break;
+    case 't': out += '\t'; break;
+    case 's': out += ' '; break;
+    case 'r': out += '\r'; break;
+    default: return false;
+    }
+  }
+  return true;
+}
+
+std::string valueText(const Value& v) {
+  if (auto f = std::get_if<float>(&v)) return format("%.9g", double(*f));
+  if (auto i = std::get_if<int>(&v)) return std::to_string(*i);
+  if (auto b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  return std::get<std::string>(v);
+}
+
+// Parses the whole file; false on any malformed line (the caller then starts empty).
+bool parse(const std::string& text, std::map<std::string, Value>& out) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line != kHeader) return false;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    std::istringstream fields(line);
+    std::string type, rawKey, rawValue, key, value;
+    if (!(fields >> type >> rawKey)) return false;
+    fields >> rawValue; // may be empty for an empty string
+    std::string extra;
+    if (fields >> extra) return false;
+    if (!unescape(rawKey, key) || !unescape(rawValue, value)) return false;
+    char* end = nullptr;
+    errno = 0;
+    if (type == "f") {
+      float f = std::strtof(value.c_str(), &end);
+      if (value.empty() || *end || errno) return false;
+      out[key] = f;
+    } else if (type == "i") {
+      long i = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end || errno || i < INT32_MIN || i > INT32_MAX) return false;
+      out[key] = int(i);
+    } else if (type == "b") {
+      if (value != "true" && value != "false") return false;
+      out[key] = value == "true";
+    } else if (type == "s") {
+      out[key] = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void set(const std::string& key, Value v) {
+  gValues[key] = v;
+  trace::Event("settings").str("key", key).str("value", valueText(v)).emit();
+}
+
+template <class T> T get(const std::string& key, T fallback) {
+  auto it = gValues.find(key);
+  if (it == gValues.end()) return fallback;
+  if (auto p = std::get_if<T>(&it->second)) return *p;
+  return fallback;
+}
+} // namespace
+
+void open(const std::string& dir) {
+  gValues.clear();
+  gPath = files::join(dir, "settings.txt");
+  std::ifstream in(gPath, std::ios::binary);
+  if (!in) return; // no store yet: empty
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::map<std::string, Value> loaded;
+  if (text.size() > kMaxFile || !parse(text, loaded)) {
+    ENG_LOGE("settings", "unreadable settings file %s: starting with empty settings", gPath.c_str());
+    return;
+  }
+  gValues = std::move(loaded);
+}
+
+void setFloat(const std::string& key, float value) { set(key, value); }
+void setInt(const std::string& key, int value) { set(key, value); }
+void setBool(const std::string& key, bool value) { set(key, value); }
+void setString(const std::string& key, const std::string& value) { set(key, value); }
+float getFloat(const std::string& key, float fallback) { return get<float>(key, fallback); }
+int getInt(const std::string& key, int fallback) { return get<int>(key, fallback); }
+bool getBool(const std::string& key, bool fallback) { return get<bool>(key, fallback); }
+std::string getString(const std::string& key, const std::string& fallback) {
+  return get<std::string>(key, fallback);
+}
+bool has(const std::string& key) { return gValues.count(key) != 0; }
+std::string path() { return gPath; }
+
+bool flush() {
+  if (gPath.empty()) return false;
+  files::makeDirs(files::dirName(gPath));
+  std::string text = std::string(kHeader) + "\n";
+  for (const auto& [key, value] : gValues) {
+    const char* type = std::holds_alternative<float>(value) ? "f"
+                       : std::holds_alternative<int>(value) ? "i"
+                       : std::holds_alternative<bool>(value) ? "b"
+                                                              : "s";
+    text += format("%s %s %s\n", type, escape(key).c_str(), escape(valueText(value)).c_str());
+  }
+  std::string tmp = gPath + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (f) ok = (std::fflush(f) == 0) && ok, ok = (std::fclose(f) == 0) && ok;
+  if (ok) ok = std::rename(tmp.c_str(), gPath.c_str()) == 0;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    ENG_LOGE("settings", "cannot write settings file %s: %s", gPath.c_str(), std::strerror(errno));
+  }
+  return ok;
+}
+
+} // namespace eng::settings
