@@ -1,0 +1,84 @@
+// Actions: timed changes of a node (move, scale, fade, ...) and the combinators that chain them.
+//
+// An action is started on a target by Node::runAction and stepped once per frame by the action
+// manager, in the order the actions were started. Time left over when an interval ends carries
+// into the next one of a sequence or repeat (progress is computed from the total elapsed time).
+// `stop()` is the stop hook: it runs exactly once for a started action, however it stops (it ran
+// out, Node::stopAllActions, removal with clean-up, or an enclosing action moving past it).
+// Ownership: the action manager retains running actions; combinators retain their children.
+#pragma once
+
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Node;
+
+class Action : public Ref {
+public:
+  static constexpr int kInvalidTag = -1;
+
+  // A fresh copy that has not started.
+  virtual Action* clone() const = 0;
+  // The opposite action where one exists; otherwise a clone.
+  virtual Action* reverse() const { return clone(); }
+
+  // Binds the action to its target and resets its clock. Overrides call the base first.
+  virtual void startWithTarget(Node* target);
+  // The stop hook. Overrides call the base (which clears the target).
+  virtual void stop();
+  // Advances by dt seconds.
+  virtual void step(float dt) = 0;
+  // Applies progress t (0..1; easing may overshoot).
+  virtual void update(float t) {}
+  virtual bool isDone() const { return true; }
+
+  Node* getTarget() const { return target_; }
+  Node* getOriginalTarget() const { return originalTarget_; }
+  bool isStarted() const { return started_; }
+  int getTag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+
+protected:
+  Action() = default;
+  Node* target_ = nullptr;
+  Node* originalTarget_ = nullptr;
+  bool started_ = false;
+  int tag_ = kInvalidTag;
+};
+
+// An action with a duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+  float getDuration() const { return duration_; }
+  void setDuration(float d) { duration_ = d; }
+
+protected:
+  float duration_ = 0;
+};
+
+// Runs over its duration; progress = elapsed / duration.
+class ActionInterval : public FiniteTimeAction {
+public:
+  bool initWithDuration(float duration);
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override;
+  float getElapsed() const { return elapsed_; }
+
+protected:
+  float elapsed_ = 0;
+};
+
+// Happens at once, on its first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+  void step(float dt) override;
+  bool isDone() const override { return done_; }
+  void startWithTarget(Node* target) override;
+
+protected:
+  bool done_ = false;
+};
+
+} // namespace eng

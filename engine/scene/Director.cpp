@@ -1,0 +1,233 @@
+#include "engine/scene/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Director& Director::instance() {
+  // Never destroyed: nodes released during process exit still reach their director.
+  static Director* director = new Director();
+  return *director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()),
+      dispatcher_(std::make_unique<EventDispatcher>()) {}
+
+Director::~Director() = default;
+
+// --- view ---------------------------------------------------------------------------------------
+
+void Director::setFrameSize(Size pixels) {
+  frameSize_ = pixels;
+  if (!designSet_) winSize_ = pixels;
+  if (renderer_) {
+    renderer_->setViewSize(int(pixels.width), int(pixels.height));
+    renderer_->setDesignSize(winSize_.width, winSize_.height);
+  }
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+  winSize_ = {width, height};
+  designSet_ = true;
+  if (renderer_) renderer_->setDesignSize(width, height);
+}
+
+Vec2 Director::convertToGL(Vec2 view) const {
+  float sx = frameSize_.width > 0 ? winSize_.width / frameSize_.width : 1.0f;
+  float sy = frameSize_.height > 0 ? winSize_.height / frameSize_.height : 1.0f;
+  return {view.x * sx, winSize_.height - view.y * sy};
+}
+
+Vec2 Director::convertToUI(Vec2 design) const {
+  float sx = winSize_.width > 0 ? frameSize_.width / winSize_.width : 1.0f;
+  float sy = winSize_.height > 0 ? frameSize_.height / winSize_.height : 1.0f;
+  return {design.x * sx, (winSize_.height - design.y) * sy};
+}
+
+// --- scenes -------------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) { replaceScene(scene, 0.0f); }
+
+void Director::replaceScene(Scene* scene, float seconds) {
+  if (!scene) {
+    ENG_ASSERT(false, "replaceScene: scene is null");
+    return;
+  }
+  scene->retain();
+  if (pending_) pending_->release();
+  pending_ = scene;
+  pendingFade_ = std::max(0.0f, seconds);
+}
+
+void Director::addSceneChangeHook(std::function<void()> hook) {
+  sceneChangeHooks_.push_back(std::move(hook));
+}
+
+void Director::finishFade() {
+  if (!fadeOut_) return;
+  Scene* old = fadeOut_;
+  fadeOut_ = nullptr;
+  old->onExit();
+  old->cleanup();
+  old->release();
+  dispatcher_->setTouchEnabled(true);
+}
+
+void Director::applyPendingScene() {
+  if (!pending_) return;
+  Scene* next = pending_;
+  float fade = pendingFade_;
+  pending_ = nullptr;
+  finishFade();
+  Scene* old = running_;
+  running_ = next; // the director keeps the reference taken in replaceScene
+  if (old && fade > 0.0f) {
+    fadeOut_ = old;
+    fadeDuration_ = fade;
+    fadeElapsed_ = 0;
+    dispatcher_->setTouchEnabled(false);
+  } else if (old) {
+    old->onExit();
+    old->cleanup();
+    old->release();
+  }
+  Node* layer = running_->getChildren().empty() ? nullptr : running_->getChildren().front();
+  trace::Event("screen")
+      .str("name", layer ? layer->typeName() : running_->typeName())
+      .num("fade", fade)
+      .emit();
+  running_->onEnter();
+  for (auto& hook : sceneChangeHooks_) hook();
+}
+
+// --- loop ---------------------------------------------------------------------------------------
+
+void Director::stopAnimation() {
+  if (!animating_) return;
+  animating_ = false;
+  trace::Event("loop").flag("running", false).emit();
+}
+
+void Director::startAnimation() {
+  if (animating_) return;
+  animating_ = true;
+  trace::Event("loop").flag("running", true).emit();
+}
+
+void Director::queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint) {
+  input_.push_back({InputEvent::Touch, phase, viewPoint, 0});
+}
+
+void Director::queueKeyRelease(int keyCode) {
+  input_.push_back({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode});
+}
+
+void Director::queueKeyPress(int keyCode) {
+  input_.push_back({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode});
+}
+
+void Director::deliverInput() {
+  while (!input_.empty()) {
+    InputEvent e = input_.front();
+    input_.pop_front();
+    if (e.kind != InputEvent::Touch) {
+      dispatcher_->dispatchKey(e.key, e.kind == InputEvent::KeyUp, running_);
+      continue;
+    }
+    Vec2 gl = convertToGL(e.view);
+    if (e.phase == EventDispatcher::Phase::Began) {
+      if (touchDown_) continue; // one pointer: a second finger is ignored
+      touchDown_ = true;
+      touch_.setTouchInfo(0, e.view, gl);
+      touch_.setStart();
+    } else {
+      if (!touchDown_) continue;
+      touch_.setTouchInfo(0, e.view, gl);
+      if (e.phase != EventDispatcher::Phase::Moved) touchDown_ = false;
+    }
+    dispatcher_->dispatchTouch(e.phase, &touch_, running_);
+  }
+}
+
+void Director::mainLoop(bool draw) {
+  if (!animating_) return;
+  float dt = float(interval_);
+  deliverInput();
+  scheduler_->update(dt);
+  actions_->update(dt);
+  if (fadeOut_) {
+    fadeElapsed_ += dt;
+    if (fadeElapsed_ + 1e-6f >= fadeDuration_) finishFade();
+  }
+  applyPendingScene();
+  totalTime_ += interval_;
+  ++frames_;
+  if (draw) drawScene();
+  ReleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+  if (!renderer_) return;
+  renderer_->beginFrame({0, 0, 0, 255});
+  uint8_t black = 0;
+  Scene* shown = running_;
+  if (fadeOut_ && fadeDuration_ > 0) {
+    // First half: the outgoing scene darkens; second half: the incoming one brightens.
+    float half = fadeDuration_ * 0.5f;
+    float f = fadeElapsed_ < half ? fadeElapsed_ / half : 1.0f - (fadeElapsed_ - half) / half;
+    black = uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (fadeElapsed_ < half) shown = fadeOut_;
+  }
+  if (shown) shown->visit(*renderer_, AffineTransform::identity(), 0);
+  if (black > 0) {
+    Size s = winSize_;
+    Color4B c{0, 0, 0, black};
+    Vertex quad[4] = {{{0, 0}, 0, 0, c}, {{s.width, 0}, 1, 0, c}, {{0, s.height}, 0, 1, c},
+                      {{s.width, s.height}, 1, 1, c}};
+    renderer_->drawQuad(nullptr, BlendMode::Normal, quad);
+  }
+  renderer_->endFrame();
+}
+
+void Director::reset() {
+  if (pending_) {
+    pending_->release();
+    pending_ = nullptr;
+  }
+  finishFade();
+  if (running_) {
+    Scene* old = running_;
+    running_ = nullptr;
+    old->onExit();
+    old->cleanup();
+    old->release();
+  }
+  actions_->removeAllActions();
+  scheduler_->unscheduleAll();
+  scheduler_->update(0); // drops the dead entries
+  dispatcher_->removeAllEventListeners();
+  dispatcher_->setTouchEnabled(true);
+  input_.clear();
+  touchDown_ = false;
+  ReleasePool::instance().drain();
+  totalTime_ = 0;
+  frames_ = 0;
+  animating_ = true;
+  designSet_ = false;
+  frameSize_ = winSize_ = {1024, 768};
+  viewName_.clear();
+  interval_ = 1.0 / 60.0;
+  displayStats_ = false;
+}
+
+} // namespace eng

@@ -1,0 +1,129 @@
+// The director: the running scene, the frame loop, the view and the design resolution.
+//
+// One frame (mainLoop), in order: deliver queued input; node updates, scheduled callbacks, then
+// actions; a requested scene replacement takes effect; visit and draw the running scene when
+// asked to; drain the release pool. A stopped loop advances nothing. Engine thread only.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Input.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class ActionManager;
+class Renderer;
+class Scene;
+class Scheduler;
+
+class Director {
+public:
+  static Director& instance();
+
+  // --- view -------------------------------------------------------------------------------------
+  // The view: a named drawing surface of `frameSize` pixels (window or headless surface).
+  bool hasView() const { return !viewName_.empty(); }
+  void createView(const std::string& name) { viewName_ = name; }
+  const std::string& viewName() const { return viewName_; }
+  void setFrameSize(Size pixels);
+  Size getFrameSize() const { return frameSize_; }
+  // Exact fit: the design area fills the view, each axis scaled on its own.
+  void setDesignResolutionSize(float width, float height);
+  // The window in design points (the frame size until a design resolution is set).
+  Size getWinSize() const { return winSize_; }
+  Size getVisibleSize() const { return winSize_; }
+  // View pixels (origin top-left) to design points (origin bottom-left), and back.
+  Vec2 convertToGL(Vec2 viewPoint) const;
+  Vec2 convertToUI(Vec2 designPoint) const;
+
+  // --- scenes -----------------------------------------------------------------------------------
+  void runWithScene(Scene* scene);
+  // Takes effect at the scene step of the current (or next) frame.
+  void replaceScene(Scene* scene);
+  // Fade through black over `seconds`: the incoming scene enters at once, the outgoing one exits
+  // at the end. No touches are dispatched while it runs.
+  void replaceScene(Scene* scene, float seconds);
+  Scene* getRunningScene() const { return running_; }
+  bool isFading() const { return fadeOut_ != nullptr; }
+
+  // --- loop -------------------------------------------------------------------------------------
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double getAnimationInterval() const { return interval_; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool isDisplayStats() const { return displayStats_; }
+  void stopAnimation();
+  void startAnimation();
+  bool isAnimating() const { return animating_; }
+  // One frame of `interval` seconds. `draw` renders the running scene through the renderer.
+  void mainLoop(bool draw);
+  // Draws the running scene (and a fade) now, without advancing anything.
+  void drawScene();
+  double getTotalTime() const { return totalTime_; }
+  uint64_t getTotalFrames() const { return frames_; }
+
+  // --- input ------------------------------------------------------------------------------------
+  // Queued, delivered at the start of the next frame.
+  void queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint);
+  void queueKeyRelease(int keyCode);
+  void queueKeyPress(int keyCode);
+
+  // --- services ---------------------------------------------------------------------------------
+  Scheduler& getScheduler() { return *scheduler_; }
+  ActionManager& getActionManager() { return *actions_; }
+  EventDispatcher& getEventDispatcher() { return *dispatcher_; }
+  void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* getRenderer() const { return renderer_; }
+
+  // Runs after every scene change (the texture cache drops unused textures there).
+  void addSceneChangeHook(std::function<void()> hook);
+
+  // Ends the running scene and drops every scheduled callback, action and listener (tests, exit).
+  void reset();
+
+private:
+  Director();
+  ~Director();
+  struct InputEvent {
+    enum Kind { Touch, KeyDown, KeyUp } kind;
+    EventDispatcher::Phase phase;
+    Vec2 view;
+    int key;
+  };
+  void deliverInput();
+  void applyPendingScene();
+  void finishFade();
+
+  std::string viewName_;
+  Size frameSize_{1024, 768};
+  Size winSize_{1024, 768};
+  bool designSet_ = false;
+  double interval_ = 1.0 / 60.0;
+  bool displayStats_ = false;
+  bool animating_ = true;
+  double totalTime_ = 0;
+  uint64_t frames_ = 0;
+
+  Scene* running_ = nullptr;      // retained
+  Scene* pending_ = nullptr;      // retained until it runs
+  float pendingFade_ = 0;
+  Scene* fadeOut_ = nullptr;      // retained while a fade runs
+  float fadeDuration_ = 0, fadeElapsed_ = 0;
+
+  std::deque<InputEvent> input_;
+  Touch touch_;
+  bool touchDown_ = false;
+
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<ActionManager> actions_;
+  std::unique_ptr<EventDispatcher> dispatcher_;
+  Renderer* renderer_ = nullptr;
+  std::vector<std::function<void()>> sceneChangeHooks_;
+};
+
+} // namespace eng
