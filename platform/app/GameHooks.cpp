@@ -1,0 +1,18 @@
+// The real game behind the shells' hooks.
+#include "Classes/app/GameApp.h"
+#include "Classes/app/Globals.h"
+#include "platform/app/Launch.h"
+#include "platform/headless/Tour.h"
+
+namespace pipit::shell {
+
+GameHooks gameHooks() {
+  GameHooks h;
+  h.nativeInit = [](void* env) { pipit_native_init(env); };
+  h.resetForLaunch = [] { resetGlobalsForLaunch(); };
+  h.isTall = [] { return isIphone5; };
+  h.tourScript = [] { return headless::tourScript(); };
+  return h;
+}
+
+} // namespace pipit::shell

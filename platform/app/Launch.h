@@ -1,0 +1,24 @@
+// What the shells need of the game: its native entry and a few launch-time answers.
+// Kept as plain hooks so the shells can also run a stand-in (tests of the driver itself).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pipit::shell {
+
+struct GameHooks {
+  // The native initialisation entry: creates the application object (once per process).
+  std::function<void(void* nativeEnv)> nativeInit;
+  // Puts the game's process-wide state back to what a fresh launch has (in-process test runs).
+  std::function<void()> resetForLaunch;
+  // Whether the game decided the screen is tall (read after start-up, for the `start` event).
+  std::function<bool()> isTall;
+  // The built-in tour: a script that visits every screen and takes screenshots.
+  std::function<std::string()> tourScript;
+};
+
+// The hooks of the real game (Classes/app).
+GameHooks gameHooks();
+
+} // namespace pipit::shell

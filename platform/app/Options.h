@@ -1,0 +1,41 @@
+// The command line of the pipit executable.
+//
+//   pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR] [--data DIR]
+//         [--host desktop|recording|none] [--renderer gl|software] [--trace FILE|-] [--out DIR]
+//         [--wav FILE] [--profile]
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pipit::shell {
+
+enum class HostKind { Desktop, Recording, None };
+enum class RendererKind { Gl, Software };
+
+struct Options {
+  bool headless = false;
+  std::string script;         // "" = the built-in tour; "-" = standard input
+  int width = 1024, height = 768;
+  bool sizeGiven = false;
+  uint64_t seed = 1;
+  std::string assets;         // "" = the built pack
+  std::string data;           // "" = $XDG_DATA_HOME/pipit
+  HostKind host = HostKind::Recording;
+  bool hostGiven = false;
+  RendererKind renderer = RendererKind::Gl;
+  std::string trace;          // "" = none; "-" = standard output
+  std::string out = ".";
+  std::string wav;
+  bool profile = false;
+};
+
+const char* usage();
+// Parses argv; false (and a message in `error`) on an unknown option or a bad value.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+// Fills the defaults that depend on the environment (asset pack, writable directory, host).
+void applyDefaults(Options& options, const std::string& builtAssets);
+// "WxH" -> width, height (both 1..16384).
+bool parseSize(const std::string& text, int& width, int& height);
+
+} // namespace pipit::shell

@@ -1,0 +1,13 @@
+// Runs the game in the shell the options ask for: the headless driver (a script or the tour) or
+// the desktop window. Without a display the window falls back to the headless tour.
+#pragma once
+
+#include "platform/app/Launch.h"
+#include "platform/app/Options.h"
+
+namespace pipit::shell {
+
+// Returns the process exit status.
+int runShell(const Options& options, const GameHooks& hooks);
+
+} // namespace pipit::shell

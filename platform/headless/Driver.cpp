@@ -1,0 +1,261 @@
+#include "platform/headless/Driver.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
+#include "engine/host/Host.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneDump.h"
+#include "platform/headless/HeadlessRenderer.h"
+#include "platform/hosts/Hosts.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace pipit::headless {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Frame timings per screen, for --profile.
+struct Driver::Profile {
+  struct Series {
+    std::vector<double> update, draw;
+  };
+  std::map<std::string, Series> screens;
+  std::vector<std::string> order;
+
+  Series& of(const std::string& screen) {
+    if (!screens.count(screen)) order.push_back(screen);
+    return screens[screen];
+  }
+};
+
+namespace {
+std::string runningScreenName() {
+  eng::Scene* s = eng::Director::instance().getRunningScene();
+  if (!s) return "";
+  return s->getChildren().empty() ? s->typeName() : s->getChildren().front()->typeName();
+}
+
+std::string percentiles(std::vector<double> v) {
+  if (v.empty()) return "[0,0,0]";
+  std::sort(v.begin(), v.end());
+  auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))]; };
+  return eng::format("[%.3f,%.3f,%.3f]", at(0.5), at(0.95), v.back());
+}
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+} // namespace
+
+Driver::Driver(shell::Options options, shell::GameHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)) {
+  if (options_.profile) profile_ = std::make_unique<Profile>();
+}
+
+Driver::~Driver() { finish(); }
+
+double Driver::now() const { return double(frames_) * kFrame; }
+
+int Driver::run(const std::string& scriptText) {
+  Script script;
+  if (!parseScript(scriptText, script, error_)) {
+    ENG_LOGE("driver", "script: %s", error_.c_str());
+    return 1;
+  }
+  for (const Command& c : script.commands) {
+    if (c.kind == Command::Quit) break;
+    if (!execute(c)) {
+      error_ = "line " + std::to_string(c.line) + ": " + error_;
+      ENG_LOGE("driver", "script: %s", error_.c_str());
+      finish();
+      return 1;
+    }
+  }
+  finish();
+  return 0;
+}
+
+int Driver::runTour() {
+  std::string tour = hooks_.tourScript ? hooks_.tourScript() : std::string("start\nwait 2\n");
+  int rc = run(tour);
+  if (rc == 0) std::fprintf(stderr, "tour: screenshots in %s\n", options_.out.c_str());
+  return rc;
+}
+
+bool Driver::execute(const Command& c) {
+  auto& director = eng::Director::instance();
+  switch (c.kind) {
+  case Command::Size:
+    if (started_) return error_ = "size must come before start", false;
+    options_.width = int(c.x);
+    options_.height = int(c.y);
+    return true;
+  case Command::Seed:
+    if (started_) return error_ = "seed must come before start", false;
+    options_.seed = c.n;
+    return true;
+  case Command::Start:
+    if (started_) return error_ = "start given twice", false;
+    return start();
+  default:
+    break;
+  }
+  if (!started_) return error_ = "the game has not started (use start first)", false;
+  switch (c.kind) {
+  case Command::Wait: {
+    auto n = static_cast<uint64_t>(std::llround(c.x * 60.0));
+    for (uint64_t i = 0; i < n; ++i) frame();
+    return true;
+  }
+  case Command::Frames:
+    for (unsigned long long i = 0; i < c.n; ++i) frame();
+    return true;
+  case Command::Down: touch(0, c.x, c.y); return true;
+  case Command::Move: touch(1, c.x, c.y); return true;
+  case Command::Up: touch(2, c.x, c.y); return true;
+  case Command::Tap:
+    touch(0, c.x, c.y);
+    frame();
+    touch(2, c.x, c.y);
+    return true;
+  case Command::Key: director.queueKeyRelease(int(c.n)); return true;
+  case Command::Background:
+    if (auto* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
+    return true;
+  case Command::Foreground:
+    if (auto* app = eng::Application::getInstance()) app->applicationWillEnterForeground();
+    return true;
+  case Command::Shot: return shot(c.file);
+  case Command::Dump: {
+    std::string json = eng::dumpScene(director.getRunningScene());
+    dumps_[c.file] = json;
+    std::string path = eng::files::join(options_.out, c.file);
+    eng::files::makeDirs(eng::files::dirName(path));
+    std::ofstream f(path, std::ios::binary);
+    f << json;
+    if (!f) return error_ = "cannot write " + path, false;
+    return true;
+  }
+  default: return true;
+  }
+}
+
+bool Driver::start() {
+  started_ = true;
+  auto& director = eng::Director::instance();
+  director.reset();
+  if (hooks_.resetForLaunch) hooks_.resetForLaunch();
+  eng::seedRandom(options_.seed);
+  eng::trace::setNow(0);
+  eng::files::setWritableDir(options_.data);
+  eng::files::setAssetDir(options_.assets);
+  eng::files::setSearchPaths({});
+  eng::files::makeDirs(options_.data);
+  eng::settings::open(options_.data);
+  eng::files::makeDirs(options_.out);
+
+  renderer_ = createHeadlessRenderer(options_.renderer, options_.width, options_.height);
+  director.setRenderer(renderer_.get());
+  director.setFrameSize({float(options_.width), float(options_.height)});
+  eng::audio::init(eng::audio::Output::Headless);
+  if (!options_.wav.empty() && !eng::audio::startWav(options_.wav))
+    ENG_LOGE("driver", "cannot write %s", options_.wav.c_str());
+
+  host_ = shell::createHost(options_.host);
+  eng::host::setHost(host_.get());
+
+  if (hooks_.nativeInit) hooks_.nativeInit(nullptr);
+  eng::Application* app = eng::Application::getInstance();
+  if (!app) return error_ = "the game created no application", false;
+  app->initGLContextAttrs();
+  app->applicationDidFinishLaunching();
+  eng::Size design = director.getWinSize();
+  eng::trace::Event("start")
+      .integer("w", options_.width)
+      .integer("h", options_.height)
+      .raw("design", eng::format("[%g,%g]", double(design.width), double(design.height)))
+      .flag("tall", hooks_.isTall ? hooks_.isTall() : false)
+      .emit();
+  frame();
+  return true;
+}
+
+void Driver::frame() {
+  ++frames_;
+  eng::trace::setNow(now());
+  auto& director = eng::Director::instance();
+  if (profile_ && director.isAnimating()) {
+    auto t0 = std::chrono::steady_clock::now();
+    director.mainLoop(false);
+    double update = msSince(t0);
+    auto t1 = std::chrono::steady_clock::now();
+    director.drawScene();
+    double draw = msSince(t1);
+    auto& series = profile_->of(runningScreenName());
+    series.update.push_back(update);
+    series.draw.push_back(draw);
+  } else {
+    director.mainLoop(false);
+  }
+  eng::audio::advance(kFrame);
+}
+
+void Driver::touch(int phase, double x, double y) {
+  auto& director = eng::Director::instance();
+  eng::Vec2 view = director.convertToUI({float(x), float(y)});
+  auto p = phase == 0   ? eng::EventDispatcher::Phase::Began
+           : phase == 1 ? eng::EventDispatcher::Phase::Moved
+                        : eng::EventDispatcher::Phase::Ended;
+  director.queueTouch(p, view);
+}
+
+bool Driver::shot(const std::string& file) {
+  if (!renderer_) return error_ = "no renderer for a screenshot", false;
+  eng::Director::instance().drawScene();
+  std::string path = eng::files::join(options_.out, file);
+  eng::files::makeDirs(eng::files::dirName(path));
+  if (!saveScreenshot(*renderer_, path)) return error_ = "cannot write " + path, false;
+  return true;
+}
+
+void Driver::finish() {
+  if (!started_) return;
+  started_ = false;
+  if (profile_) {
+    std::fprintf(stderr, "%-20s %8s %26s %26s\n", "screen", "frames", "update ms p50/p95/max",
+                 "draw ms p50/p95/max");
+    for (const auto& name : profile_->order) {
+      const auto& s = profile_->screens[name];
+      std::string u = percentiles(s.update), d = percentiles(s.draw);
+      eng::trace::Event("profile")
+          .str("screen", name)
+          .integer("frames", (long long)s.update.size())
+          .raw("update_ms", u)
+          .raw("draw_ms", d)
+          .emit();
+      std::fprintf(stderr, "%-20s %8zu %26s %26s\n", name.c_str(), s.update.size(), u.c_str(),
+                   d.c_str());
+    }
+    profile_ = std::make_unique<Profile>();
+  }
+  eng::audio::finishWav();
+  eng::Director::instance().reset();
+  eng::Director::instance().setRenderer(nullptr);
+  eng::audio::shutdown();
+  renderer_.reset();
+  eng::host::setHost(nullptr);
+  host_.reset();
+}
+
+} // namespace pipit::headless

@@ -1,0 +1,65 @@
+// The headless driver: runs a script against the game with no window and no audio device.
+//
+// Time moves only frame by frame (1/60 s); touches are given in design points and sent through
+// the same path as the window's mouse; the trace, the scene dumps, the screenshots and the mixed
+// audio are the same bit for bit for the same script and seed. Engine thread only (it is the
+// engine thread).
+#pragma once
+
+#include "platform/app/Launch.h"
+#include "platform/app/Options.h"
+#include "platform/headless/Script.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Renderer;
+namespace host {
+class Host;
+}
+} // namespace eng
+
+namespace pipit::headless {
+
+class Driver {
+public:
+  Driver(shell::Options options, shell::GameHooks hooks);
+  ~Driver();
+
+  // Runs a whole script; returns the exit status (0 ok, 1 on a script or run error).
+  int run(const std::string& scriptText);
+  // The built-in tour of every screen, screenshots into --out.
+  int runTour();
+  // Why the last run failed ("" when it did not).
+  const std::string& error() const { return error_; }
+  // Every `dump` of the last run, by file name (also written into --out).
+  const std::map<std::string, std::string>& dumps() const { return dumps_; }
+  // Frames run so far, and the simulated time in seconds.
+  uint64_t frames() const { return frames_; }
+  double now() const;
+
+private:
+  bool execute(const Command& c);
+  bool start();
+  void frame();
+  void touch(int phase, double x, double y);
+  bool shot(const std::string& file);
+  void finish();
+
+  shell::Options options_;
+  shell::GameHooks hooks_;
+  std::unique_ptr<eng::Renderer> renderer_;
+  std::unique_ptr<eng::host::Host> host_;
+  bool started_ = false;
+  uint64_t frames_ = 0;
+  std::string error_;
+  std::map<std::string, std::string> dumps_;
+  struct Profile;
+  std::unique_ptr<Profile> profile_;
+};
+
+} // namespace pipit::headless

@@ -1,0 +1,32 @@
+// The driver's script language: one command a line, `#` starts a comment.
+//
+//   size W H | seed N | start | wait S | frames N | down X Y | move X Y | up X Y | tap X Y |
+//   key back | key N | background | foreground | shot FILE | dump FILE | quit
+//
+// Parsing checks every line before anything runs; an error names its line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pipit::headless {
+
+struct Command {
+  enum Kind {
+    Size, Seed, Start, Wait, Frames, Down, Move, Up, Tap, Key, Background, Foreground, Shot, Dump,
+    Quit
+  } kind;
+  int line = 0;
+  double x = 0, y = 0; // Wait: seconds in x; Size: W, H; Frames/Seed/Key: x
+  unsigned long long n = 0;
+  std::string file;
+};
+
+struct Script {
+  std::vector<Command> commands;
+};
+
+// False with "line N: message" in `error` on the first bad line.
+bool parseScript(const std::string& text, Script& script, std::string& error);
+
+} // namespace pipit::headless

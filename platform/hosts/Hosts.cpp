@@ -1,0 +1,89 @@
+#include "platform/hosts/Hosts.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+namespace pipit::shell {
+namespace {
+// What the host activity offers: static methods with no arguments.
+struct Method {
+  const char* cls;
+  const char* name;
+  const char* signature;
+};
+constexpr Method kMethods[] = {
+    {"HostActivity", "showFullAd", "()V"},       {"HostActivity", "showBanner", "()V"},
+    {"HostActivity", "hideBanner", "()V"},       {"HostActivity", "showExitDialog", "()V"},
+    {"HostActivity", "moreApps", "()V"},         {"HostActivity", "rateus", "()V"},
+    {"HostActivity", "SaveImageToAlbum", "()V"}, {"HostActivity", "ShowShareDailog", "()V"},
+    {"HostActivity", "startPlaying", "()V"},     {"HostActivity", "stopPlaying", "()V"},
+    {"HostActivity", "startRecording", "()V"},   {"HostActivity", "stopRecording", "()V"},
+    {"HostConnectivity", "isConnectedToInternet", "()Z"},
+};
+
+const Method* findMethod(const std::string& cls, const std::string& method,
+                         const std::string& signature) {
+  for (const Method& m : kMethods)
+    if (cls == m.cls && method == m.name && signature == m.signature) return &m;
+  return nullptr;
+}
+
+// Asks whether to leave; true when the player chose to quit.
+bool askToQuit() {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
+  };
+  SDL_MessageBoxData box{};
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.title = "Pipit";
+  box.message = "Do you want to leave the game?";
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int chosen = 0;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    ENG_LOGW("host", "cannot show the exit dialog: %s", SDL_GetError());
+    return false;
+  }
+  return chosen == 1;
+}
+} // namespace
+
+bool RecordingHost::callStatic(const std::string& cls, const std::string& method,
+                               const std::string& signature, bool* result) {
+  calls_.push_back({cls, method, signature});
+  if (result) *result = false;
+  return true;
+}
+
+bool DesktopHost::callStatic(const std::string& cls, const std::string& method,
+                             const std::string& signature, bool* result) {
+  if (!findMethod(cls, method, signature)) return false;
+  if (method == "showExitDialog") {
+    if (askToQuit()) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+    return true;
+  }
+  if (method == "isConnectedToInternet") {
+    // The desktop has no connectivity service of its own; it answers no.
+    if (result) *result = false;
+    return true;
+  }
+  ENG_LOGI("host", "desktop host: %s.%s", cls.c_str(), method.c_str());
+  return true;
+}
+
+std::unique_ptr<eng::host::Host> createHost(HostKind kind) {
+  switch (kind) {
+  case HostKind::Desktop: return std::make_unique<DesktopHost>();
+  case HostKind::Recording: return std::make_unique<RecordingHost>();
+  case HostKind::None: return nullptr;
+  }
+  return nullptr;
+}
+
+} // namespace pipit::shell
