@@ -51,6 +51,9 @@ void appendJsonString(std::string& out, std::string_view s) {
       out += '\\';
       out += char(c);
       ++i;
+    } else if (c == '\n' || c == '\t' || c == '\r') {
+      out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\r";
+      ++i;
     } else if (c < 0x20) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
