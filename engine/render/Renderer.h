@@ -2,21 +2,28 @@
 //
 // Commands: triangles (texture or none, blend mode, vertices with position in design points,
 // UV and straight-alpha colour), custom callbacks, and render-target begin/end. Nodes queue
-// commands from Node::draw; the back end (SDL's renderer, GL ES or a software surface) draws them.
-// Consecutive triangles with one texture and blend mode go down in one call. Engine thread only.
+// commands from Node::draw; a back end (SDL's GL ES renderer or its software surface renderer)
+// draws them through SDL_RenderGeometry. Consecutive triangles with one texture and blend mode go
+// down in one call. The design -> pixel projection (exact fit, y flipped) lives here.
+// Depends on engine/core and SDL2 (SDL_image for screenshots). Engine thread only.
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+struct SDL_Renderer;
+struct SDL_Window;
 
 namespace eng {
 
 class Texture;
-class RenderTarget;
+class RenderBackend;
 
 enum class BlendMode {
   Normal,   // straight alpha: src * a + dst * (1 - a)
@@ -32,10 +39,35 @@ struct Vertex {
   Color4B color;  // straight alpha
 };
 
+// Which design rectangle lands on which pixel rectangle of the bound target. Pixel rectangles
+// count from the target's bottom-left corner, y up, like design points, so a 1 x 1 target given
+// design (0, 0, winW, winH) -> pixels (0, 0, viewW, viewH) holds the window pixel at the design
+// origin.
+struct Viewport {
+  Rect design;
+  Rect pixels;
+};
+
+enum class RenderBackendKind { Gl, Software };
+
+struct RendererConfig {
+  RenderBackendKind backend = RenderBackendKind::Software;
+  // A window to present into, or null for headless (nothing is ever presented).
+  SDL_Window* window = nullptr;
+  int viewWidth = 1024, viewHeight = 768;
+  // Window only: let SDL wait for the display's refresh when presenting.
+  bool vsync = true;
+};
+
 class Renderer {
 public:
-  virtual ~Renderer() = default;
+  // Use createRenderer(); the renderer owns its back end.
+  Renderer(std::unique_ptr<RenderBackend> backend, int viewWidth, int viewHeight);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
+  // --- queueing ---------------------------------------------------------------------------------
   // Queues triangles; vertices are copied. `texture` may be null for flat colour.
   void drawTriangles(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
                      const uint16_t* indices, int indexCount);
@@ -43,16 +75,68 @@ public:
   void drawQuad(Texture* texture, BlendMode mode, const Vertex quad[4]);
   // Queues a callback that runs, in order, while the queue executes.
   void addCustomCommand(std::function<void()> fn);
+  // Queues a switch to the off-screen `target` (a texture made by Texture::createTarget). With
+  // `clear` the target is first filled with that colour. With `viewport` null the projection
+  // of the target that is bound when the command runs is kept; otherwise it is replaced.
+  void beginTarget(Texture* target, const Color4B* clear, const Viewport* viewport);
+  // Queues the switch back to the target (and projection) that was bound before.
+  void endTarget();
 
+  // --- frame ------------------------------------------------------------------------------------
   // Frame protocol used by the director: clear the screen target, queue (visit), render, present.
-  virtual void beginFrame(Color4B clear) = 0;
+  void beginFrame(Color4B clear);
   // Executes everything queued so far, in order (also called in the middle of a frame).
-  virtual void render() = 0;
+  void render();
   // Executes what is left and shows the frame (window) or keeps it for read-back (headless).
-  virtual void endFrame() = 0;
+  void endFrame();
   // The view (window or headless surface) in pixels; the design area is mapped onto it exactly.
-  virtual void setViewSize(int widthPx, int heightPx) = 0;
-  virtual void setDesignSize(float width, float height) = 0;
+  void setViewSize(int widthPx, int heightPx);
+  void setDesignSize(float width, float height);
+  int viewWidth() const { return viewW_; }
+  int viewHeight() const { return viewH_; }
+  Size designSize() const { return design_; }
+
+  // --- read-back --------------------------------------------------------------------------------
+  // RGBA of pixel (x, y) of the target bound right now, counted from its bottom-left corner.
+  // Meaningful inside a custom command (the target bound at that point of the queue) and after
+  // render()/endFrame() (the screen). Outside the target: transparent black.
+  Color4B readPixel(int x, int y);
+  // The whole screen target as RGBA rows, top row first; empty on failure.
+  std::vector<uint8_t> readScreen();
+  // Writes the last frame as a PNG of the view's pixel size; false (and a log line) on failure.
+  bool saveScreenshot(const std::string& path);
+
+  // --- introspection ----------------------------------------------------------------------------
+  const char* backendName() const;
+  // SDL draw calls and triangles of the last render()/endFrame() batches since beginFrame.
+  int drawCallsThisFrame() const { return drawCalls_; }
+  int trianglesThisFrame() const { return triangles_; }
+  // The SDL renderer textures are uploaded to (engine internals only).
+  SDL_Renderer* sdlRenderer() const;
+
+private:
+  struct Command;
+  struct Bound;
+  void execute(Command& command);
+  void drawGeometry(const Command& command);
+  void bindTop();
+  void clearStack();
+  void ensureScreen();
+  const Bound& top() const;
+
+  std::unique_ptr<RenderBackend> backend_;
+  int viewW_, viewH_;
+  Size design_;
+  std::vector<Command> queue_;
+  std::vector<Bound> stack_; // targets bound while executing; the screen when empty
+  Texture* screen_ = nullptr; // retained: the frame is drawn here, then shown
+  int drawCalls_ = 0, triangles_ = 0;
+  std::vector<float> scratchXY_; // pixel positions of the batch being drawn
 };
+
+// Makes a renderer of the given back end. `Gl` falls back to `Software` with one log line when
+// GL ES cannot be had (headless: no EGL); null only when not even the software renderer can be
+// made.
+std::unique_ptr<Renderer> createRenderer(const RendererConfig& config);
 
 } // namespace eng

@@ -1,0 +1,20 @@
+// The small interface a renderer back end provides: an SDL renderer to draw with, and whether
+// finished frames are shown in a window. Engine internals: the game never sees a back end.
+#pragma once
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace eng {
+
+class RenderBackend {
+public:
+  virtual ~RenderBackend() = default;
+  // "gl" or "software".
+  virtual const char* name() const = 0;
+  virtual SDL_Renderer* renderer() const = 0;
+  // The window frames are presented in, or null when headless.
+  virtual SDL_Window* window() const = 0;
+};
+
+} // namespace eng

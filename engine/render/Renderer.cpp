@@ -1,0 +1,339 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SoftwareBackend.h"
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <optional>
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kMaxBatchVertices = 65535; // indices are 16 bit
+
+SDL_BlendMode toSdl(BlendMode mode) {
+  switch (mode) {
+  case BlendMode::Normal: return SDL_BLENDMODE_BLEND;
+  case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+  case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+  case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+struct Renderer::Command {
+  enum Kind { Triangles, Custom, BeginTarget, EndTarget } kind = Triangles;
+  RefPtr<Texture> texture; // triangles: the image (or null); begin: the target
+  BlendMode mode = BlendMode::Normal;
+  std::vector<Vertex> vertices;
+  std::vector<uint16_t> indices;
+  std::function<void()> fn;
+  std::optional<Color4B> clear;
+  std::optional<Viewport> viewport;
+};
+
+// A target bound while the queue executes, with the projection onto it.
+struct Renderer::Bound {
+  Texture* target = nullptr;
+  int width = 0, height = 0;
+  Viewport viewport;
+};
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend, int viewWidth, int viewHeight)
+    : backend_(std::move(backend)), viewW_(std::max(1, viewWidth)),
+      viewH_(std::max(1, viewHeight)), design_(float(viewW_), float(viewH_)) {}
+
+Renderer::~Renderer() {
+  clearStack();
+  if (screen_) screen_->release();
+  if (backend_ && backend_->renderer()) Texture::forgetRenderer(backend_->renderer());
+}
+
+SDL_Renderer* Renderer::sdlRenderer() const { return backend_ ? backend_->renderer() : nullptr; }
+
+const char* Renderer::backendName() const { return backend_ ? backend_->name() : "none"; }
+
+// --- queueing -----------------------------------------------------------------------------------
+
+void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* vertices,
+                             int vertexCount, const uint16_t* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
+  // Batching: triangles that follow triangles of the same texture and blend mode join them.
+  Command* batch = nullptr;
+  if (!queue_.empty()) {
+    Command& last = queue_.back();
+    if (last.kind == Command::Triangles && last.texture.get() == texture && last.mode == mode &&
+        last.vertices.size() + size_t(vertexCount) <= kMaxBatchVertices)
+      batch = &last;
+  }
+  if (!batch) {
+    queue_.emplace_back();
+    batch = &queue_.back();
+    batch->kind = Command::Triangles;
+    batch->texture = texture;
+    batch->mode = mode;
+  }
+  size_t base = batch->vertices.size();
+  batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
+  for (int i = 0; i < indexCount; ++i) {
+    if (indices[i] >= vertexCount) {
+      ENG_ASSERT(false, "drawTriangles: index out of range");
+      batch->vertices.resize(base);
+      batch->indices.resize(batch->indices.size() - size_t(i));
+      return;
+    }
+    batch->indices.push_back(uint16_t(base + indices[i]));
+  }
+}
+
+void Renderer::drawQuad(Texture* texture, BlendMode mode, const Vertex quad[4]) {
+  static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
+  drawTriangles(texture, mode, quad, 4, kQuad, 6);
+}
+
+void Renderer::addCustomCommand(std::function<void()> fn) {
+  Command c;
+  c.kind = Command::Custom;
+  c.fn = std::move(fn);
+  queue_.push_back(std::move(c));
+}
+
+void Renderer::beginTarget(Texture* target, const Color4B* clear, const Viewport* viewport) {
+  if (!target || !target->isTarget()) {
+    ENG_ASSERT(false, "beginTarget: not a render target");
+    return;
+  }
+  Command c;
+  c.kind = Command::BeginTarget;
+  c.texture = target;
+  if (clear) c.clear = *clear;
+  if (viewport) c.viewport = *viewport;
+  queue_.push_back(std::move(c));
+}
+
+void Renderer::endTarget() {
+  Command c;
+  c.kind = Command::EndTarget;
+  queue_.push_back(std::move(c));
+}
+
+// --- frame --------------------------------------------------------------------------------------
+
+void Renderer::ensureScreen() {
+  if (screen_ && screen_->width() == viewW_ && screen_->height() == viewH_) return;
+  if (screen_) screen_->release();
+  screen_ = Texture::createTarget(viewW_, viewH_);
+  if (screen_) screen_->retain();
+}
+
+const Renderer::Bound& Renderer::top() const {
+  static Bound screen;
+  if (!stack_.empty()) return stack_.back();
+  screen.target = screen_;
+  screen.width = viewW_;
+  screen.height = viewH_;
+  screen.viewport = {Rect(0, 0, design_.width, design_.height),
+                     Rect(0, 0, float(viewW_), float(viewH_))};
+  return screen;
+}
+
+void Renderer::bindTop() {
+  SDL_Renderer* r = sdlRenderer();
+  const Bound& b = top();
+  SDL_SetRenderTarget(r, b.target ? b.target->sdlTexture(r) : nullptr);
+}
+
+void Renderer::clearStack() {
+  for (Bound& b : stack_) b.target->release();
+  stack_.clear();
+}
+
+void Renderer::beginFrame(Color4B clear) {
+  drawCalls_ = triangles_ = 0;
+  clearStack();
+  ensureScreen();
+  SDL_Renderer* r = sdlRenderer();
+  if (!r) return;
+  bindTop();
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(r);
+}
+
+void Renderer::render() {
+  if (!sdlRenderer()) {
+    queue_.clear();
+    return;
+  }
+  ensureScreen();
+  // Commands may queue more commands (a custom command that draws); run until none are left.
+  while (!queue_.empty()) {
+    std::vector<Command> commands;
+    commands.swap(queue_);
+    bindTop();
+    for (Command& c : commands) execute(c);
+  }
+}
+
+void Renderer::endFrame() {
+  render();
+  if (!stack_.empty()) {
+    ENG_ASSERT(false, "endFrame: a render target was begun and never ended");
+    clearStack();
+  }
+  SDL_Renderer* r = sdlRenderer();
+  SDL_Window* window = backend_ ? backend_->window() : nullptr;
+  if (!r || !window || !screen_) return;
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_Texture* screen = screen_->sdlTexture(r);
+  SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(r, screen, nullptr, nullptr);
+  SDL_RenderPresent(r);
+}
+
+void Renderer::setViewSize(int widthPx, int heightPx) {
+  viewW_ = std::max(1, widthPx);
+  viewH_ = std::max(1, heightPx);
+}
+
+void Renderer::setDesignSize(float width, float height) {
+  if (width > 0 && height > 0) design_ = Size(width, height);
+}
+
+void Renderer::execute(Command& c) {
+  SDL_Renderer* r = sdlRenderer();
+  switch (c.kind) {
+  case Command::Triangles:
+    drawGeometry(c);
+    break;
+  case Command::Custom:
+    if (c.fn) c.fn();
+    // The callback may have rendered (a nested render()) and moved the binding.
+    bindTop();
+    break;
+  case Command::BeginTarget: {
+    Bound b;
+    b.target = c.texture.get();
+    b.width = b.target->width();
+    b.height = b.target->height();
+    b.viewport = c.viewport ? *c.viewport : top().viewport;
+    // The binding outlives the command; the texture stays alive through the stack's owner.
+    c.texture->retain();
+    stack_.push_back(b);
+    bindTop();
+    if (c.clear) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, c.clear->r, c.clear->g, c.clear->b, c.clear->a);
+      SDL_RenderClear(r);
+    }
+    break;
+  }
+  case Command::EndTarget:
+    if (stack_.empty()) {
+      ENG_ASSERT(false, "endTarget without beginTarget");
+      break;
+    }
+    stack_.back().target->release();
+    stack_.pop_back();
+    bindTop();
+    break;
+  }
+}
+
+void Renderer::drawGeometry(const Command& c) {
+  if (c.indices.empty()) return;
+  SDL_Renderer* r = sdlRenderer();
+  const Bound& b = top();
+  const Viewport& vp = b.viewport;
+  float sx = vp.design.size.width != 0 ? vp.pixels.size.width / vp.design.size.width : 0;
+  float sy = vp.design.size.height != 0 ? vp.pixels.size.height / vp.design.size.height : 0;
+  // Design point -> pixel of the target (y up) -> SDL's pixel (y down from the top row).
+  scratchXY_.resize(c.vertices.size() * 2);
+  for (size_t i = 0; i < c.vertices.size(); ++i) {
+    const Vec2& p = c.vertices[i].pos;
+    float px = (p.x - vp.design.origin.x) * sx + vp.pixels.origin.x;
+    float py = (p.y - vp.design.origin.y) * sy + vp.pixels.origin.y;
+    scratchXY_[2 * i] = px;
+    scratchXY_[2 * i + 1] = float(b.height) - py;
+  }
+  SDL_Texture* texture = nullptr;
+  if (c.texture) {
+    texture = c.texture->sdlTexture(r);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, toSdl(c.mode));
+  } else {
+    SDL_SetRenderDrawBlendMode(r, toSdl(c.mode));
+  }
+  static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are passed to SDL as is");
+  const Vertex* v = c.vertices.data();
+  const int stride = int(sizeof(Vertex));
+  SDL_RenderGeometryRaw(r, texture, scratchXY_.data(), int(2 * sizeof(float)),
+                        reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                        int(c.vertices.size()), c.indices.data(), int(c.indices.size()),
+                        int(sizeof(uint16_t)));
+  ++drawCalls_;
+  triangles_ += int(c.indices.size() / 3);
+}
+
+// --- read-back ----------------------------------------------------------------------------------
+
+Color4B Renderer::readPixel(int x, int y) {
+  SDL_Renderer* r = sdlRenderer();
+  const Bound& b = top();
+  if (!r || x < 0 || y < 0 || x >= b.width || y >= b.height) return {0, 0, 0, 0};
+  SDL_Rect rect{x, b.height - 1 - y, 1, 1};
+  uint8_t px[4] = {0, 0, 0, 0};
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return {0, 0, 0, 0};
+  return {px[0], px[1], px[2], px[3]};
+}
+
+std::vector<uint8_t> Renderer::readScreen() {
+  SDL_Renderer* r = sdlRenderer();
+  if (!r || !screen_) return {};
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, screen_->sdlTexture(r));
+  std::vector<uint8_t> pixels(size_t(viewW_) * size_t(viewH_) * 4);
+  int failed = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), viewW_ * 4);
+  SDL_SetRenderTarget(r, previous);
+  if (failed) {
+    ENG_LOGE("render", "reading the screen failed: %s", SDL_GetError());
+    return {};
+  }
+  return pixels;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) {
+  std::vector<uint8_t> pixels = readScreen();
+  if (pixels.empty()) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), viewW_, viewH_, 32,
+                                                      viewW_ * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) ENG_LOGE("render", "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+// --- factory ------------------------------------------------------------------------------------
+
+std::unique_ptr<Renderer> createRenderer(const RendererConfig& config) {
+  std::unique_ptr<RenderBackend> backend;
+  if (config.backend == RenderBackendKind::Gl) {
+    const char* why = "";
+    backend = GlBackend::create(config.window, config.vsync, &why);
+    if (!backend)
+      ENG_LOGW("render", "gl renderer unavailable (%s); using the software renderer", why);
+  }
+  if (!backend) backend = SoftwareBackend::create(config.window);
+  if (!backend) return nullptr;
+  return std::make_unique<Renderer>(std::move(backend), config.viewWidth, config.viewHeight);
+}
+
+} // namespace eng

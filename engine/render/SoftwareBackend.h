@@ -1,0 +1,32 @@
+// The software back end: SDL's renderer on an SDL_Surface (headless: no display, no GL), or SDL's
+// software renderer on a window.
+#pragma once
+
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+
+struct SDL_Surface;
+
+namespace eng {
+
+class SoftwareBackend : public RenderBackend {
+public:
+  // Null when SDL cannot make the renderer (the reason is logged).
+  static std::unique_ptr<SoftwareBackend> create(SDL_Window* window);
+  ~SoftwareBackend() override;
+
+  const char* name() const override { return "software"; }
+  SDL_Renderer* renderer() const override { return renderer_; }
+  SDL_Window* window() const override { return window_; }
+
+private:
+  SoftwareBackend() = default;
+  SDL_Window* window_ = nullptr;
+  // NOTE: headless frames are drawn into the renderer's target textures; the surface the
+  // renderer is made on only has to exist, so it is 1 x 1.
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+} // namespace eng

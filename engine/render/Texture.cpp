@@ -1,0 +1,141 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL2/SDL.h>
+
+#include <unordered_set>
+
+namespace eng {
+
+namespace {
+
+// Every live texture, so a renderer going away can take its SDL textures with it.
+std::unordered_set<Texture*>& liveTextures() {
+  static auto* set = new std::unordered_set<Texture*>();
+  return *set;
+}
+
+SDL_Surface* toRgba(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
+} // namespace
+
+Texture::Texture() { liveTextures().insert(this); }
+
+Texture::~Texture() {
+  liveTextures().erase(this);
+  dropSdlTexture();
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& name) {
+  auto* texture = new (std::nothrow) Texture();
+  if (!texture) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  texture->name_ = name;
+  if (!texture->setSurface(surface)) {
+    delete texture;
+    return nullptr;
+  }
+  texture->autorelease();
+  return texture;
+}
+
+Texture* Texture::createPlaceholder(const std::string& name) {
+  constexpr int kSize = 64, kCell = 8;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s) {
+    for (int y = 0; y < kSize; ++y) {
+      auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < kSize; ++x) {
+        bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
+        uint8_t* p = row + x * 4;
+        p[0] = magenta ? 255 : 0;
+        p[1] = 0;
+        p[2] = magenta ? 255 : 0;
+        p[3] = 255;
+      }
+    }
+  }
+  Texture* texture = createWithSurface(s, name);
+  if (texture) texture->placeholder_ = true;
+  return texture;
+}
+
+Texture* Texture::createTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto* texture = new (std::nothrow) Texture();
+  if (!texture) return nullptr;
+  texture->target_ = true;
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->autorelease();
+  return texture;
+}
+
+bool Texture::setSurface(SDL_Surface* surface) {
+  surface = toRgba(surface);
+  if (!surface || target_) {
+    if (surface) SDL_FreeSurface(surface);
+    return false;
+  }
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = surface;
+  width_ = surface->w;
+  height_ = surface->h;
+  dropSdlTexture(); // uploaded again on the next draw
+  return true;
+}
+
+void Texture::setSmooth(bool smooth) {
+  smooth_ = smooth;
+  if (sdl_) SDL_SetTextureScaleMode(sdl_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void Texture::dropSdlTexture() {
+  if (sdl_) SDL_DestroyTexture(sdl_);
+  sdl_ = nullptr;
+  owner_ = nullptr;
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
+  if (sdl_ && owner_ == renderer) return sdl_;
+  dropSdlTexture();
+  if (!renderer) return nullptr;
+  if (target_) {
+    sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
+                             height_);
+    if (sdl_) {
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+      SDL_SetRenderTarget(renderer, sdl_);
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+      SDL_RenderClear(renderer);
+      SDL_SetRenderTarget(renderer, previous);
+    }
+  } else if (surface_) {
+    sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  }
+  if (!sdl_) {
+    ENG_LOGE("render", "cannot make a %dx%d texture for '%s': %s", width_, height_,
+             name_.c_str(), SDL_GetError());
+    return nullptr;
+  }
+  owner_ = renderer;
+  SDL_SetTextureScaleMode(sdl_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return sdl_;
+}
+
+void Texture::forgetRenderer(SDL_Renderer* renderer) {
+  for (Texture* texture : liveTextures())
+    if (texture->owner_ == renderer) texture->dropSdlTexture();
+}
+
+} // namespace eng

@@ -1,0 +1,107 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+namespace eng {
+
+namespace {
+
+// Decodes an image file in memory; null with the reason in `why`.
+SDL_Surface* decode(const std::vector<uint8_t>& bytes, std::string& why) {
+  if (bytes.empty()) {
+    why = "empty file";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) why = format("cannot decode image: %s", IMG_GetError());
+  return surface;
+}
+
+} // namespace
+
+TextureCache& TextureCache::instance() {
+  // Never destroyed: textures may be released during process exit.
+  static TextureCache* cache = [] {
+    auto* c = new TextureCache();
+    Director::instance().addSceneChangeHook([c] { c->purgeUnused(); });
+    return c;
+  }();
+  return *cache;
+}
+
+Texture* TextureCache::get(const std::string& file) const {
+  std::string path = files::fullPath(file);
+  auto it = textures_.find(path.empty() ? file : path);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture* TextureCache::insert(const std::string& key, Texture* texture) {
+  if (!texture) return nullptr;
+  texture->retain();
+  textures_[key] = texture;
+  return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+  std::string path = files::fullPath(file);
+  const std::string& key = path.empty() ? file : path;
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+
+  std::string why;
+  SDL_Surface* surface = nullptr;
+  if (path.empty()) {
+    why = "file not found";
+  } else if (auto bytes = files::readAll(file)) {
+    surface = decode(*bytes, why);
+  } else {
+    why = "cannot read file";
+  }
+  Texture* texture = surface ? Texture::createWithSurface(surface, file) : nullptr;
+  if (!texture) {
+    if (surface && why.empty()) why = "cannot convert image";
+    assetError(file, why);
+    texture = Texture::createPlaceholder(file);
+  }
+  return insert(key, texture);
+}
+
+Texture* TextureCache::addImageData(const std::string& key,
+                                    const std::vector<uint8_t>& bytes) {
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  std::string why;
+  SDL_Surface* surface = decode(bytes, why);
+  Texture* texture = surface ? Texture::createWithSurface(surface, key) : nullptr;
+  if (!texture) {
+    assetError(key, why.empty() ? "cannot convert image" : why);
+    texture = Texture::createPlaceholder(key);
+  }
+  return insert(key, texture);
+}
+
+size_t TextureCache::purgeUnused() {
+  size_t dropped = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->referenceCount() == 1) {
+      it->second->release();
+      it = textures_.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
+void TextureCache::clear() {
+  for (auto& [key, texture] : textures_) texture->release();
+  textures_.clear();
+}
+
+} // namespace eng
