@@ -1,0 +1,22 @@
+#include "engine/actions/EaseBackIn.h"
+
+#include "engine/actions/EaseBackOut.h"
+
+namespace eng {
+
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+  return makeAutoreleased<EaseBackIn>(action);
+}
+
+bool EaseBackIn::init(ActionInterval* action) { return initWithAction(action); }
+
+EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
+
+ActionEase* EaseBackIn::reverse() const { return EaseBackOut::create(reversedInner()); }
+
+float EaseBackIn::ease(float t) const {
+  constexpr float s = 1.70158f;
+  return t * t * ((s + 1) * t - s);
+}
+
+} // namespace eng

@@ -1,0 +1,19 @@
+#include "engine/actions/Hide.h"
+
+#include "engine/actions/Show.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+Hide* Hide::create() { return makeAutoreleased<Hide>(); }
+
+Hide* Hide::clone() const { return create(); }
+
+ActionInstant* Hide::reverse() const { return Show::create(); }
+
+void Hide::update(float t) {
+  if (target_)
+    target_->setVisible(false);
+}
+
+} // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace eng {
+
+// Removes the target from its parent with clean-up (which stops this and every other action of
+// the target). Safe while the action manager steps: the manager keeps the target alive until the
+// step is over and only clears the removed entries; the node is destroyed after that, if nothing
+// else holds it.
+class RemoveSelf : public ActionInstant {
+public:
+  static RemoveSelf* create();
+  bool init() { return true; }
+  RemoveSelf* clone() const override;
+  void update(float t) override;
+};
+
+} // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+// Runs an action `times` times. Each repetition restarts the inner action and ends by stopping
+// it; time left over at the end of one repetition goes to the next.
+class Repeat : public ActionInterval {
+public:
+  static Repeat* create(FiniteTimeAction* action, unsigned times);
+  bool init(FiniteTimeAction* action, unsigned times);
+  Repeat* clone() const override;
+  Repeat* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void update(float t) override;
+
+  unsigned getTimes() const { return times_; }
+  FiniteTimeAction* getInnerAction() const { return inner_.get(); }
+
+private:
+  RefPtr<FiniteTimeAction> inner_;
+  unsigned times_ = 1;
+  unsigned completed_ = 0;
+};
+
+} // namespace eng

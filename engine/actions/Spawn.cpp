@@ -1,0 +1,87 @@
+#include "engine/actions/Spawn.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+  return makeAutoreleased<Spawn>(actions);
+}
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+  return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+  float longest = 0;
+  for (FiniteTimeAction* a : actions) {
+    ENG_ASSERT(a, "Spawn: null action skipped");
+    if (!a)
+      continue;
+    children_.emplace_back(a);
+    longest = std::max(longest, a->getDuration());
+  }
+  finished_.assign(children_.size(), 0);
+  return initWithDuration(longest);
+}
+
+Spawn* Spawn::clone() const {
+  std::vector<FiniteTimeAction*> copies;
+  for (const auto& c : children_)
+    copies.push_back(c->clone());
+  return create(copies);
+}
+
+Spawn* Spawn::reverse() const {
+  std::vector<FiniteTimeAction*> reversed;
+  for (const auto& c : children_)
+    reversed.push_back(c->reverse());
+  return create(reversed);
+}
+
+void Spawn::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  std::fill(finished_.begin(), finished_.end(), 0);
+  const unsigned run = runId();
+  for (auto& c : children_) {
+    c->startWithTarget(target);
+    if (runId() != run)
+      return;
+  }
+}
+
+void Spawn::stop() {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (!finished_[i] && children_[i]->isStarted())
+      children_[i]->stop();
+  ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+  if (!target_)
+    return;
+  const unsigned run = runId();
+  const double now = double(t) * double(duration_);
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (finished_[i])
+      continue;
+    FiniteTimeAction* child = children_[i].get();
+    const double length = child->getDuration();
+    if (now >= length - kTimeEpsilon) {
+      child->update(1.0f);
+      if (runId() != run)
+        return; // stopped meanwhile: stop() has stopped this child too
+      finished_[i] = 1;
+      if (child->isStarted())
+        child->stop();
+    } else {
+      child->update(float(now / length));
+    }
+    if (runId() != run)
+      return;
+  }
+}
+
+} // namespace eng
