@@ -1,0 +1,33 @@
+// Open fonts shared by labels: one TTF_Font per file, point size and outline width, opened from
+// the file's bytes (read once through eng::files). Engine thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class FontCache {
+public:
+  static FontCache& instance();
+  // The font, or null when the file cannot be read or is not a font (one asset_error per file).
+  TTF_Font* get(const std::string& file, int pointSize, int outline = 0);
+  // Closes every font (tests).
+  void clear();
+
+private:
+  FontCache() = default;
+  using Key = std::tuple<std::string, int, int>;
+  std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> bytes_; // by resolved path
+  std::map<Key, TTF_Font*> fonts_;
+  std::set<std::string> failed_;
+};
+
+} // namespace eng
