@@ -1,0 +1,149 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng::audio {
+namespace {
+
+// Below the knee the signal passes unchanged; above it bends smoothly towards full scale, so a
+// sum of loud voices never exceeds -1..1 and never wraps when converted to integers.
+constexpr float kKnee = 0.8f;
+
+float limit(float x) {
+  float a = std::fabs(x);
+  if (a <= kKnee) return x;
+  float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+  return std::copysign(bent, x);
+}
+
+constexpr size_t kBlock = MusicChannel::kMaxBlock;
+
+} // namespace
+
+Mixer::Mixer(size_t musicAheadFrames) : music_(musicAheadFrames) { voices_.reserve(64); }
+
+void Mixer::mix(float* out, size_t frames) {
+  std::memset(out, 0, frames * kChannels * sizeof(float));
+  std::lock_guard<std::mutex> lock(mutex_);
+  float effects[kBlock];
+  float music[kBlock];
+  for (size_t done = 0; done < frames;) {
+    size_t n = std::min(kBlock, frames - done);
+    for (size_t i = 0; i < n; ++i) {
+      effects[i] = effectsVolume_.next();
+      music[i] = musicVolume_.next();
+    }
+    float* block = out + done * kChannels;
+    for (Voice& v : voices_) v.mix(block, effects, n);
+    music_.mix(block, music, n);
+    done += n;
+  }
+  for (size_t i = 0; i < frames * kChannels; ++i) out[i] = limit(out[i]);
+}
+
+void Mixer::add(Voice voice) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  voices_.push_back(std::move(voice));
+}
+
+void Mixer::stop(uint32_t id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.id() == id) v.stop();
+}
+
+void Mixer::stopAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_) v.stop();
+}
+
+void Mixer::pauseAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_) v.pause();
+}
+
+void Mixer::resumeAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_) v.resume();
+}
+
+bool Mixer::live(uint32_t id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Voice& v : voices_)
+    if (v.id() == id) return v.live();
+  return false;
+}
+
+void Mixer::setEffectsVolume(float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  effectsVolume_.moveTo(volume);
+}
+
+void Mixer::collectFinished(std::vector<Voice>& out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto ended = std::stable_partition(voices_.begin(), voices_.end(),
+                                     [](const Voice& v) { return !v.finished(); });
+  std::move(ended, voices_.end(), std::back_inserter(out));
+  voices_.erase(ended, voices_.end());
+}
+
+size_t Mixer::voiceCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return voices_.size();
+}
+
+void Mixer::startMusic() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  music_.start();
+}
+
+void Mixer::stopMusic() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  music_.stop();
+}
+
+void Mixer::pauseMusic() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  music_.pause();
+}
+
+void Mixer::resumeMusic() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  music_.resume();
+}
+
+void Mixer::setMusicVolume(float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  musicVolume_.moveTo(volume);
+}
+
+size_t Mixer::musicSpace() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return music_.space();
+}
+
+void Mixer::pushMusic(const float* frames, size_t count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  music_.push(frames, count);
+}
+
+void Mixer::endMusicInput() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  music_.endInput();
+}
+
+bool Mixer::musicLive() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return music_.live();
+}
+
+void Mixer::clear(std::vector<Voice>& freed) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::move(voices_.begin(), voices_.end(), std::back_inserter(freed));
+  voices_.clear();
+  music_.reset();
+}
+
+} // namespace eng::audio
