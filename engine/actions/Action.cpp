@@ -34,8 +34,7 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-  if (dt > 0)
-    clock_ += dt;
+  if (dt > 0) clock_ += dt;
   elapsed_ = float(clock_);
   float t = isDone() ? 1.0f : float(std::clamp(clock_ / duration_, 0.0, 1.0));
   update(t);

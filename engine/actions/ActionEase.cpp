@@ -8,8 +8,7 @@ namespace eng {
 
 bool ActionEase::initWithAction(ActionInterval* action) {
   ENG_ASSERT(action, "an easing needs an action");
-  if (!action)
-    return false;
+  if (!action) return false;
   inner_ = action;
   return initWithDuration(action->getDuration());
 }
@@ -20,14 +19,12 @@ void ActionEase::startWithTarget(Node* target) {
 }
 
 void ActionEase::stop() {
-  if (inner_->isStarted())
-    inner_->stop();
+  if (inner_->isStarted()) inner_->stop();
   ActionInterval::stop();
 }
 
 void ActionEase::update(float t) {
-  if (target_)
-    inner_->update(ease(t));
+  if (target_) inner_->update(ease(t));
 }
 
 ActionInterval* ActionEase::reversedInner() const {

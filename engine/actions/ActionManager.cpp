@@ -22,11 +22,9 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   ENG_ASSERT(action && target, "addAction needs an action and a target");
-  if (!action || !target)
-    return;
+  if (!action || !target) return;
   ENG_ASSERT(!action->isStarted(), "addAction: the action is already running");
-  if (action->isStarted())
-    return;
+  if (action->isStarted()) return;
   action->retain();
   entries_.push_back({action, target, paused});
   ++live_;
@@ -37,18 +35,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::stopEntry(size_t index) {
   Entry& e = entries_[index];
   Action* action = e.action;
-  if (!action)
-    return;
+  if (!action) return;
   Node* target = e.target;
   // Cleared before the hook runs: the hook may call back into the manager.
   e.action = nullptr;
   ++dead_;
   --live_;
   auto it = perTarget_.find(target);
-  if (it != perTarget_.end() && --it->second == 0)
-    perTarget_.erase(it);
-  if (action->isStarted())
-    action->stop();
+  if (it != perTarget_.end() && --it->second == 0) perTarget_.erase(it);
+  if (action->isStarted()) action->stop();
   if (updating_)
     releaseAfterStep_.push_back(action); // it may be the action that is stepping right now
   else
@@ -56,8 +51,7 @@ void ActionManager::stopEntry(size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-  if (!action)
-    return;
+  if (!action) return;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].action == action) {
       stopEntry(i);
@@ -67,8 +61,7 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-  if (!perTarget_.count(target))
-    return;
+  if (!perTarget_.count(target)) return;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.action && e.target == target && e.action->getTag() == tag) {
@@ -80,8 +73,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
   for (size_t i = 0; i < entries_.size() && perTarget_.count(target); ++i)
-    if (entries_[i].action && entries_[i].target == target)
-      stopEntry(i);
+    if (entries_[i].action && entries_[i].target == target) stopEntry(i);
 }
 
 void ActionManager::removeAllActions() {
@@ -90,11 +82,9 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-  if (!perTarget_.count(target))
-    return nullptr;
+  if (!perTarget_.count(target)) return nullptr;
   for (const Entry& e : entries_)
-    if (e.action && e.target == target && e.action->getTag() == tag)
-      return e.action;
+    if (e.action && e.target == target && e.action->getTag() == tag) return e.action;
   return nullptr;
 }
 
@@ -104,39 +94,32 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 void ActionManager::pauseTarget(Node* target) {
-  if (!perTarget_.count(target))
-    return;
+  if (!perTarget_.count(target)) return;
   for (Entry& e : entries_)
-    if (e.target == target)
-      e.paused = true;
+    if (e.target == target) e.paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-  if (!perTarget_.count(target))
-    return;
+  if (!perTarget_.count(target)) return;
   for (Entry& e : entries_)
-    if (e.target == target)
-      e.paused = false;
+    if (e.target == target) e.paused = false;
 }
 
 void ActionManager::update(float dt) {
   ENG_ASSERT(!updating_, "ActionManager::update called from inside an action");
-  if (updating_)
-    return;
+  if (updating_) return;
   updating_ = true;
   // Actions started during this loop are appended past `count` and wait for the next frame.
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry e = entries_[i]; // a copy: the vector may grow while the action steps
-    if (!e.action || e.paused)
-      continue;
+    if (!e.action || e.paused) continue;
     // The target stays alive until its action has finished stepping, even if the step removes
     // it from its parent (remove-self, a call-back). Dropping it may destroy it, which clears
     // its remaining entries.
     RefPtr<Node> keepTarget(e.target);
     e.action->step(dt);
-    if (entries_[i].action && e.action->isDone())
-      stopEntry(i);
+    if (entries_[i].action && e.action->isDone()) stopEntry(i);
   }
   updating_ = false;
 
@@ -150,8 +133,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-  if (dead_ == 0)
-    return;
+  if (dead_ == 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.action == nullptr; });
   dead_ = 0;
 }

@@ -19,11 +19,9 @@ void CallFunc::startWithTarget(Node* target) {
 }
 
 void CallFunc::update(float t) {
-  if (called_)
-    return;
+  if (called_) return;
   called_ = true;
-  if (fn_)
-    fn_();
+  if (fn_) fn_();
 }
 
 } // namespace eng

@@ -15,8 +15,7 @@ EaseBackInOut* EaseBackInOut::reverse() const { return EaseBackInOut::create(rev
 float EaseBackInOut::ease(float t) const {
   constexpr float s = 1.70158f * 1.525f;
   t *= 2;
-  if (t < 1)
-    return t * t * ((s + 1) * t - s) / 2;
+  if (t < 1) return t * t * ((s + 1) * t - s) / 2;
   t -= 2;
   return t * t * ((s + 1) * t + s) / 2 + 1;
 }

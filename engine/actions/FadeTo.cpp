@@ -24,8 +24,7 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-  if (!target_)
-    return;
+  if (!target_) return;
   // Clamped: an easing that overshoots must not wrap the opacity around.
   float v = std::round(float(start_) + (float(end_) - float(start_)) * t);
   target_->setOpacity(uint8_t(std::clamp(v, 0.0f, 255.0f)));

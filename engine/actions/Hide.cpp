@@ -12,8 +12,7 @@ Hide* Hide::clone() const { return create(); }
 ActionInstant* Hide::reverse() const { return Show::create(); }
 
 void Hide::update(float t) {
-  if (target_)
-    target_->setVisible(false);
+  if (target_) target_->setVisible(false);
 }
 
 } // namespace eng

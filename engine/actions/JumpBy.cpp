@@ -27,8 +27,7 @@ void JumpBy::startWithTarget(Node* target) {
 }
 
 void JumpBy::update(float t) {
-  if (!target_)
-    return;
+  if (!target_) return;
   float frac = std::fmod(t * float(jumps_), 1.0f);
   float hop = height_ * 4.0f * frac * (1.0f - frac);
   target_->setPosition(start_.x + delta_.x * t, start_.y + delta_.y * t + hop);

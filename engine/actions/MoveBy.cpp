@@ -23,8 +23,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-  if (target_)
-    target_->setPosition(start_ + delta_ * t);
+  if (target_) target_->setPosition(start_ + delta_ * t);
 }
 
 } // namespace eng

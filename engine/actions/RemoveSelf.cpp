@@ -9,8 +9,7 @@ RemoveSelf* RemoveSelf::create() { return makeAutoreleased<RemoveSelf>(); }
 RemoveSelf* RemoveSelf::clone() const { return create(); }
 
 void RemoveSelf::update(float t) {
-  if (!target_)
-    return;
+  if (!target_) return;
   // Held here too, for a caller that updates this action outside the manager. The clean-up
   // stops this action, so nothing of it is touched after the call.
   RefPtr<Node> keep(target_);

@@ -23,8 +23,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-  if (target_)
-    target_->setRotation(start_ + delta_ * t);
+  if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
 } // namespace eng

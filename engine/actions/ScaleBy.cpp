@@ -19,8 +19,7 @@ bool ScaleBy::init(float duration, float sx, float sy) {
 ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
 
 ScaleBy* ScaleBy::reverse() const {
-  if (factorX_ == 0 || factorY_ == 0)
-    return clone();
+  if (factorX_ == 0 || factorY_ == 0) return clone();
   return create(duration_, 1.0f / factorX_, 1.0f / factorY_);
 }
 

@@ -18,8 +18,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
   double total = 0;
   for (FiniteTimeAction* a : actions) {
     ENG_ASSERT(a, "Sequence: null action skipped");
-    if (!a)
-      continue;
+    if (!a) continue;
     children_.emplace_back(a);
     starts_.push_back(total);
     total += a->getDuration();
@@ -45,19 +44,16 @@ void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   current_ = 0;
   currentFired_ = false;
-  if (!children_.empty())
-    children_[0]->startWithTarget(target);
+  if (!children_.empty()) children_[0]->startWithTarget(target);
 }
 
 void Sequence::stop() {
-  if (current_ < children_.size() && children_[current_]->isStarted())
-    children_[current_]->stop();
+  if (current_ < children_.size() && children_[current_]->isStarted()) children_[current_]->stop();
   ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-  if (children_.empty() || !target_)
-    return;
+  if (children_.empty() || !target_) return;
   // A child may stop or restart this sequence (a call-back, remove-self): leave at once then.
   const unsigned run = runId();
   const double now = double(t) * double(duration_);
@@ -69,16 +65,12 @@ void Sequence::update(float t) {
     if (current_ < last && now >= start + length - kTimeEpsilon) {
       // This slot is over: complete the child, stop it, start the next one.
       child->update(1.0f);
-      if (runId() != run)
-        return;
-      if (child->isStarted())
-        child->stop();
-      if (runId() != run)
-        return;
+      if (runId() != run) return;
+      if (child->isStarted()) child->stop();
+      if (runId() != run) return;
       ++current_;
       children_[current_]->startWithTarget(target_);
-      if (runId() != run)
-        return;
+      if (runId() != run) return;
       continue;
     }
     if (length <= 0) {
@@ -91,10 +83,8 @@ void Sequence::update(float t) {
     }
     // Easing may push the clock outside [0, 1]: only the first and last child see it.
     double local = (now - start) / length;
-    if (current_ > 0)
-      local = std::max(local, 0.0);
-    if (current_ < last)
-      local = std::min(local, 1.0);
+    if (current_ > 0) local = std::max(local, 0.0);
+    if (current_ < last) local = std::min(local, 1.0);
     child->update(float(local));
     return;
   }

@@ -12,8 +12,7 @@ Show* Show::clone() const { return create(); }
 ActionInstant* Show::reverse() const { return Hide::create(); }
 
 void Show::update(float t) {
-  if (target_)
-    target_->setVisible(true);
+  if (target_) target_->setVisible(true);
 }
 
 } // namespace eng

@@ -23,8 +23,7 @@ void SkewTo::startWithTarget(Node* target) {
 }
 
 void SkewTo::update(float t) {
-  if (!target_)
-    return;
+  if (!target_) return;
   target_->setSkewX(startX_ + (endX_ - startX_) * t);
   target_->setSkewY(startY_ + (endY_ - startY_) * t);
 }

@@ -18,8 +18,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
   float longest = 0;
   for (FiniteTimeAction* a : actions) {
     ENG_ASSERT(a, "Spawn: null action skipped");
-    if (!a)
-      continue;
+    if (!a) continue;
     children_.emplace_back(a);
     longest = std::max(longest, a->getDuration());
   }
@@ -47,40 +46,33 @@ void Spawn::startWithTarget(Node* target) {
   const unsigned run = runId();
   for (auto& c : children_) {
     c->startWithTarget(target);
-    if (runId() != run)
-      return;
+    if (runId() != run) return;
   }
 }
 
 void Spawn::stop() {
   for (size_t i = 0; i < children_.size(); ++i)
-    if (!finished_[i] && children_[i]->isStarted())
-      children_[i]->stop();
+    if (!finished_[i] && children_[i]->isStarted()) children_[i]->stop();
   ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
-  if (!target_)
-    return;
+  if (!target_) return;
   const unsigned run = runId();
   const double now = double(t) * double(duration_);
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (finished_[i])
-      continue;
+    if (finished_[i]) continue;
     FiniteTimeAction* child = children_[i].get();
     const double length = child->getDuration();
     if (now >= length - kTimeEpsilon) {
       child->update(1.0f);
-      if (runId() != run)
-        return; // stopped meanwhile: stop() has stopped this child too
+      if (runId() != run) return; // stopped meanwhile: stop() has stopped this child too
       finished_[i] = 1;
-      if (child->isStarted())
-        child->stop();
+      if (child->isStarted()) child->stop();
     } else {
       child->update(float(now / length));
     }
-    if (runId() != run)
-      return;
+    if (runId() != run) return;
   }
 }
 
