@@ -11,9 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/nodes/Plist.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneDump.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -353,14 +352,7 @@ void ParticleSystem::applyDefinition() {
 
 void ParticleSystem::loadTexture() {
   const ParticleDefinition& d = *def_;
-  // FIXME: interim loader until the shared texture cache lands.
-  auto addImage = [](const std::string& path) -> Texture* {
-    return Texture::createWithSurface(IMG_Load(path.c_str()), path);
-  };
-  auto addImageData = [](const std::string& key, const std::vector<uint8_t>& bytes) -> Texture* {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    return Texture::createWithSurface(IMG_Load_RW(rw, 1), key);
-  };
+  TextureCache& cache = TextureCache::instance();
   std::string dir = files::dirName(d.path);
   const std::string& name = d.textureFileName;
   if (!name.empty()) {
@@ -374,7 +366,7 @@ void ParticleSystem::loadTexture() {
     if (!base.empty() && base != name) candidates.push_back(files::join(dir, base));
     for (const std::string& c : candidates) {
       if (!files::exists(c)) continue;
-      if (Texture* t = addImage(c)) {
+      if (Texture* t = cache.addImage(c)) {
         texture_ = t;
         return;
       }
@@ -382,7 +374,7 @@ void ParticleSystem::loadTexture() {
   }
   if (!d.textureImage.empty()) {
     // Cached under the plist and the name it gives, so every system of this file shares it.
-    if (Texture* t = addImageData(d.path + "#" + name, d.textureImage)) {
+    if (Texture* t = cache.addImageData(d.path + "#" + name, d.textureImage)) {
       texture_ = t;
       return;
     }

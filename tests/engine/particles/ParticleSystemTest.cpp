@@ -5,6 +5,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
@@ -51,6 +52,7 @@ protected:
     Director::instance().reset();
     eng::trace::removeSink(sink_);
     ParticleSystem::purgeDefinitions();
+    eng::TextureCache::instance().clear();
     EXPECT_EQ(eng::Ref::liveCount(), live_) << "engine objects left alive";
   }
   eng::Scene* runScene() {
@@ -304,6 +306,8 @@ TEST_F(ParticlesTest, TextureComesFromTheFileOrTheEmbeddedImage) {
   EXPECT_EQ(embedded->getTexture()->width(), 4);
   EXPECT_FALSE(embedded->getTexture()->isPlaceholder());
   EXPECT_EQ(assetErrors_, 0);
+  auto* again = ParticleSystem::create(kFixtures + "embedded.plist");
+  EXPECT_EQ(again->getTexture(), embedded->getTexture()) << "shared through the texture cache";
   // Neither a file nor embedded data: one error naming the texture.
   auto* none = ParticleSystem::create(
       writePlist("no_texture.plist", stillEmitter("<key>textureFileName</key><string>gone.png"
