@@ -15,6 +15,8 @@ public:
   virtual SDL_Renderer* renderer() const = 0;
   // The window frames are presented in, or null when headless.
   virtual SDL_Window* window() const = 0;
+  // Added to pixel positions before SDL sees them (see the software back end).
+  virtual float vertexBias() const { return 0.0f; }
 };
 
 } // namespace eng

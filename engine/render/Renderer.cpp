@@ -256,13 +256,14 @@ void Renderer::drawGeometry(const Command& c) {
   float sx = vp.design.size.width != 0 ? vp.pixels.size.width / vp.design.size.width : 0;
   float sy = vp.design.size.height != 0 ? vp.pixels.size.height / vp.design.size.height : 0;
   // Design point -> pixel of the target (y up) -> SDL's pixel (y down from the top row).
+  const float bias = backend_->vertexBias();
   scratchXY_.resize(c.vertices.size() * 2);
   for (size_t i = 0; i < c.vertices.size(); ++i) {
     const Vec2& p = c.vertices[i].pos;
     float px = (p.x - vp.design.origin.x) * sx + vp.pixels.origin.x;
     float py = (p.y - vp.design.origin.y) * sy + vp.pixels.origin.y;
-    scratchXY_[2 * i] = px;
-    scratchXY_[2 * i + 1] = float(b.height) - py;
+    scratchXY_[2 * i] = px + bias;
+    scratchXY_[2 * i + 1] = float(b.height) - py + bias;
   }
   SDL_Texture* texture = nullptr;
   if (c.texture) {

@@ -19,6 +19,9 @@ public:
   const char* name() const override { return "software"; }
   SDL_Renderer* renderer() const override { return renderer_; }
   SDL_Window* window() const override { return window_; }
+  // NOTE: SDL's software renderer truncates vertex positions to whole pixels; half a pixel
+  // turns that into rounding, so edges land within half a pixel of where they belong.
+  float vertexBias() const override { return 0.5f; }
 
 private:
   SoftwareBackend() = default;

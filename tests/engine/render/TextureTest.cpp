@@ -1,0 +1,96 @@
+// The texture cache: sharing by path, dropping unused textures, and bad image files.
+#include "RenderFixture.h"
+
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+
+namespace rendertest {
+namespace {
+
+using eng::Sprite;
+using eng::Texture;
+using eng::TextureCache;
+
+class TextureTest : public RenderTest {};
+
+TEST_F(TextureTest, CachedByPathAndDroppedWhenUnused) {
+  writeImage("a.png", 3, 2, kRed);
+  TextureCache& cache = TextureCache::instance();
+  Texture* a = cache.addImage("a.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->width(), 3);
+  EXPECT_EQ(a->height(), 2);
+  EXPECT_EQ(cache.addImage("a.png"), a);
+  // The same file under its full path is the same texture.
+  EXPECT_EQ(cache.addImage(dir_ + "/a.png"), a);
+  EXPECT_EQ(cache.size(), 1u);
+
+  Sprite* s = Sprite::create("a.png");
+  s->retain();
+  eng::ReleasePool::instance().drain();
+  EXPECT_EQ(s->getTexture(), a);
+  EXPECT_EQ(cache.purgeUnused(), 0u); // the sprite still uses it
+  s->release();
+  EXPECT_EQ(cache.purgeUnused(), 1u);
+  EXPECT_EQ(cache.get("a.png"), nullptr);
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(TextureTest, SceneChangePurgesUnusedTextures) {
+  writeImage("a.png", 2, 2, kRed);
+  TextureCache::instance().addImage("a.png");
+  eng::ReleasePool::instance().drain(); // only the cache holds it now
+  eng::Director& director = eng::Director::instance();
+  director.runWithScene(eng::Scene::create());
+  director.mainLoop(false);
+  EXPECT_EQ(TextureCache::instance().size(), 0u);
+}
+
+TEST_F(TextureTest, BadImagesGiveOneErrorAndAVisiblePlaceholder) {
+  makeRenderer(64, 64);
+  writeFile("corrupt.png", "\x89PNG\r\n\x1a\nthis is not a png at all");
+  writeFile("empty.png", "");
+  for (const char* name : {"corrupt.png", "empty.png", "missing.png"}) {
+    SCOPED_TRACE(name);
+    assetErrors_ = 0;
+    Sprite* s = Sprite::create(name);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(s->getContentSize(), eng::Size(64, 64));
+    EXPECT_EQ(s->getImageFile(), name);
+    EXPECT_EQ(assetErrors_, 1);
+    Sprite::create(name); // the placeholder is cached: no second error
+    EXPECT_EQ(assetErrors_, 1);
+
+    s->setPosition(32, 32);
+    Image img = frame(s);
+    // Magenta and black squares of 8 pixels.
+    EXPECT_EQ(img.at(1, 1), (Color4B{255, 0, 255, 255}));
+    EXPECT_EQ(img.at(9, 1), (Color4B{0, 0, 0, 255}));
+    EXPECT_EQ(img.at(9, 9), (Color4B{255, 0, 255, 255}));
+  }
+  // Embedded image data goes the same way.
+  assetErrors_ = 0;
+  Texture* t = TextureCache::instance().addImageData("file.plist#star.png", {1, 2, 3});
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->isPlaceholder());
+  EXPECT_EQ(assetErrors_, 1);
+}
+
+TEST_F(TextureTest, TexturesOutliveTheRendererThatDrewThem) {
+  writeImage("red.png", 4, 4, kRed);
+  Sprite* s = Sprite::create("red.png");
+  s->retain();
+  s->setPosition(2, 2);
+  for (int round = 0; round < 3; ++round) {
+    // Each renderer uploads the texture again; the one before it is gone.
+    makeRenderer(4, 4);
+    EXPECT_EQ(frame(s).at(1, 1), kRed) << round;
+  }
+  s->release();
+}
+
+} // namespace
+} // namespace rendertest
