@@ -1,5 +1,7 @@
 #include "engine/actions/Spawn.h"
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -34,9 +36,14 @@ Spawn* Spawn::clone() const {
 }
 
 Spawn* Spawn::reverse() const {
+  // A shorter child ran at the start, so its reverse runs at the end: it waits for the rest.
   std::vector<FiniteTimeAction*> reversed;
-  for (const auto& c : children_)
-    reversed.push_back(c->reverse());
+  for (const auto& c : children_) {
+    FiniteTimeAction* r = c->reverse();
+    const float wait = duration_ - c->getDuration();
+    if (wait > kTimeEpsilon) r = Sequence::create(DelayTime::create(wait), r);
+    reversed.push_back(r);
+  }
   return create(reversed);
 }
 

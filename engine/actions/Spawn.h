@@ -22,6 +22,7 @@ public:
   bool init(const std::vector<FiniteTimeAction*>& actions);
 
   Spawn* clone() const override;
+  // The reversed children, each ending with the spawn (shorter ones wait first).
   Spawn* reverse() const override;
   void startWithTarget(Node* target) override;
   void stop() override;

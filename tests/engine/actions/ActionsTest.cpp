@@ -503,6 +503,22 @@ TEST_F(ActionsTest, IntervalsEndOnTheirTargetValues) {
   EXPECT_EQ(node->getOpacity(), 255);
 }
 
+TEST_F(ActionsTest, AReversedSpawnEndsItsShorterChildrenWithIt) {
+  Node* node = addNode();
+  Spawn* spawn = Spawn::create(MoveBy::create(1, {0, 60}), ScaleBy::create(0.5f, 2));
+  node->runAction(Sequence::create(spawn, spawn->reverse()));
+  frames(60);
+  EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
+  frames(15); // the reversed scale waits half a second
+  EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
+  EXPECT_NEAR(node->getPositionY(), 45.0f, 1e-3);
+  frames(30);
+  EXPECT_NEAR(node->getScale(), 1.5f, 1e-3); // half-way from 2 back to 1
+  frames(15);
+  EXPECT_NEAR(node->getScale(), 1.0f, 1e-5);
+  EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-3);
+}
+
 TEST_F(ActionsTest, ReversedAndClonedActionsRunOnTheirOwn) {
   Node* a = addNode();
   Node* b = addNode();
