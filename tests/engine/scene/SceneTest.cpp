@@ -132,20 +132,19 @@ TEST_F(SceneTest, SchedulerCallsCountsDelaysAndCancels) {
 
 TEST_F(SceneTest, CallbacksStopWithTheNodesCleanUpAndWaitWhileItIsOffStage) {
   eng::Scene* scene = runScene();
-  Node* n = Node::create();
+  eng::RefPtr<Node> n(Node::create());
   int calls = 0;
   n->schedule([&](float) { ++calls; }, "tick", 0.0f);
   frames(3);
   EXPECT_EQ(calls, 0); // not in a running scene yet
-  scene->addChild(n);
+  scene->addChild(n.get());
   frames(3);
   EXPECT_EQ(calls, 3);
-  n->retain();
-  scene->removeChild(n, true);
-  scene->addChild(n);
-  n->release();
+  scene->removeChild(n.get(), true);
+  scene->addChild(n.get());
   frames(3);
   EXPECT_EQ(calls, 3);
+  scene->removeChild(n.get());
 }
 
 TEST_F(SceneTest, StoppedLoopAdvancesNothing) {
@@ -264,6 +263,8 @@ TEST_F(SceneTest, SceneChangesAreTracedAndFadesHoldBothScenesThenTheNewOne) {
   touch(Phase::Began, 1, 1);
   touch(Phase::Ended, 1, 1);
   frames(59);
+  EXPECT_TRUE(Director::instance().isFading());
+  frames(1); // 1.0 s after the fade began
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(Director::instance().isFading());
   eng::trace::removeSink(sink);
