@@ -1,0 +1,36 @@
+#include "skeleton/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skel {
+
+Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines,
+                     float minDuration)
+    : name_(std::move(name)), timelines_(std::move(timelines)), duration_(minDuration) {
+  for (const auto& t : timelines_) duration_ = std::max(duration_, t->lastTime());
+}
+
+float Animation::animationTime(double time, bool loop) const {
+  // Frame steps summed in floating point land a hair off key times; within this they count as
+  // on the key (the same tolerance AnimationState uses to switch entries).
+  constexpr double kEpsilon = 1e-6;
+  if (!(time > 0)) return 0.f; // also catches NaN
+  const double d = duration_;
+  if (d <= 0) return 0.f;
+  if (!loop) return time >= d - kEpsilon ? duration_ : float(time);
+  double t = std::fmod(time, d);
+  if (d - t < kEpsilon) t = 0;
+  return float(t);
+}
+
+void Animation::apply(Skeleton& skeleton, double time, bool loop) const {
+  float t = animationTime(time, loop);
+  for (const auto& timeline : timelines_) timeline->apply(skeleton, t);
+}
+
+void Animation::resetToSetup(Skeleton& skeleton) const {
+  for (const auto& timeline : timelines_) timeline->resetToSetup(skeleton);
+}
+
+} // namespace skel

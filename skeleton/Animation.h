@@ -1,0 +1,38 @@
+// A named animation: timelines and the duration they span.
+#pragma once
+
+#include "skeleton/Timeline.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace skel {
+
+class Skeleton;
+
+class Animation {
+public:
+  // `minDuration` covers keys that have no timeline here (events, skipped constraints).
+  Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines,
+            float minDuration = 0);
+
+  const std::string& name() const { return name_; }
+  // The time of the latest key over all timelines; 0 when there are none.
+  float duration() const { return duration_; }
+  const std::vector<std::unique_ptr<Timeline>>& timelines() const { return timelines_; }
+
+  // Poses the skeleton at `time`: wrapped into the duration when looping, held at the end
+  // otherwise. Writes only what the timelines key.
+  void apply(Skeleton& skeleton, double time, bool loop) const;
+  // The animation time `apply` would use for that track time.
+  float animationTime(double time, bool loop) const;
+  void resetToSetup(Skeleton& skeleton) const;
+
+private:
+  std::string name_;
+  std::vector<std::unique_ptr<Timeline>> timelines_;
+  float duration_ = 0;
+};
+
+} // namespace skel
