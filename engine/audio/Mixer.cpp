@@ -144,6 +144,8 @@ void Mixer::clear(std::vector<Voice>& freed) {
   std::move(voices_.begin(), voices_.end(), std::back_inserter(freed));
   voices_.clear();
   music_.reset();
+  effectsVolume_.jumpTo(1.0f);
+  musicVolume_.jumpTo(1.0f);
 }
 
 } // namespace eng::audio

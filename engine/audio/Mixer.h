@@ -48,7 +48,7 @@ public:
   void endMusicInput();
   bool musicLive();
 
-  // Drops every voice and the music at once (shutdown).
+  // Drops every voice and the music at once and resets both volumes to 1 (shutdown).
   void clear(std::vector<Voice>& freed);
 
 private:

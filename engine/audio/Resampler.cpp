@@ -6,11 +6,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace eng::audio {
 namespace {
 constexpr float kMinus3dB = 0.70710678f;
+constexpr size_t kPadFrames = 1024;
+constexpr int kMaxPadChunks = 64; // far more than any filter holds back
 } // namespace
 
 Resampler::~Resampler() {
@@ -19,6 +23,7 @@ Resampler::~Resampler() {
 
 bool Resampler::open(int rate, int channels, std::string& error) {
   channels_ = channels;
+  rate_ = rate;
   if (rate == kRate) return true;
   stream_ = SDL_NewAudioStream(AUDIO_F32SYS, kChannels, rate, AUDIO_F32SYS, kChannels, kRate);
   if (!stream_) {
@@ -56,6 +61,7 @@ void Resampler::foldToStereo(const float* in, size_t frames) {
 void Resampler::put(const float* in, size_t frames) {
   if (frames == 0) return;
   foldToStereo(in, frames);
+  framesIn_ += frames;
   if (stream_) {
     SDL_AudioStreamPut(stream_, stereo_.data(), int(stereo_.size() * sizeof(float)));
     return;
@@ -68,13 +74,29 @@ void Resampler::put(const float* in, size_t frames) {
 }
 
 void Resampler::flush() {
-  if (stream_) SDL_AudioStreamFlush(stream_);
+  if (!stream_) return;
+  // NOTE: SDL 2.26's SDL_AudioStreamFlush leaves the frames its filter holds back inside the
+  // stream when no format conversion stage is involved. Feeding silence pushes them out; the
+  // output is then cut at the exact converted length, so the padding is never heard.
+  outLimit_ = uint64_t(std::llround(double(framesIn_) * kRate / rate_));
+  const std::vector<float> silence(kPadFrames * kChannels, 0.0f);
+  for (int i = 0; i < kMaxPadChunks; ++i) {
+    uint64_t ready = framesOut_ + uint64_t(SDL_AudioStreamAvailable(stream_)) /
+                                      (kChannels * sizeof(float));
+    if (ready >= outLimit_) break;
+    SDL_AudioStreamPut(stream_, silence.data(), int(silence.size() * sizeof(float)));
+  }
+  SDL_AudioStreamFlush(stream_);
 }
 
 size_t Resampler::get(float* out, size_t maxFrames) {
   if (stream_) {
+    maxFrames = size_t(std::min<uint64_t>(maxFrames, outLimit_ - framesOut_));
+    if (maxFrames == 0) return 0;
     int got = SDL_AudioStreamGet(stream_, out, int(maxFrames * kChannels * sizeof(float)));
-    return got > 0 ? size_t(got) / (kChannels * sizeof(float)) : 0;
+    size_t frames = got > 0 ? size_t(got) / (kChannels * sizeof(float)) : 0;
+    framesOut_ += frames;
+    return frames;
   }
   size_t frames = std::min(maxFrames, (pending_.size() - pendingRead_) / kChannels);
   std::memcpy(out, pending_.data() + pendingRead_, frames * kChannels * sizeof(float));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
   bool open(int rate, int channels, std::string& error);
   // Takes `frames` interleaved frames of the source's channel count.
   void put(const float* in, size_t frames);
-  // Marks the end of the input so the last frames held back by the filter come out.
+  // Marks the end of the input so the last frames held back by the filter come out. Afterwards
+  // exactly round(input frames x 48000 / rate) frames come out in all.
   void flush();
   // Up to `maxFrames` stereo frames converted so far; returns how many were written.
   size_t get(float* out, size_t maxFrames);
@@ -32,7 +34,11 @@ private:
   void foldToStereo(const float* in, size_t frames);
 
   _SDL_AudioStream* stream_ = nullptr;
+  int rate_ = 0;
   int channels_ = 0;
+  uint64_t framesIn_ = 0;
+  uint64_t framesOut_ = 0;
+  uint64_t outLimit_ = UINT64_MAX; // set by flush()
   std::vector<float> stereo_;  // the last put() folded to stereo
   std::vector<float> pending_; // pass-through frames not yet taken (48 kHz sources)
   size_t pendingRead_ = 0;     // samples of pending_ already taken
