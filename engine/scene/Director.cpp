@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
@@ -81,6 +82,7 @@ void Director::finishFade() {
   old->cleanup();
   old->release();
   dispatcher_->setTouchEnabled(true);
+  TextureCache::instance().purgeUnused();
 }
 
 void Director::applyPendingScene() {
@@ -107,6 +109,8 @@ void Director::applyPendingScene() {
       .num("fade", fade)
       .emit();
   running_->onEnter();
+  // Images only the old screen used go now (a fading screen's go when the fade ends).
+  TextureCache::instance().purgeUnused();
   for (auto& hook : sceneChangeHooks_) hook();
 }
 
@@ -220,6 +224,7 @@ void Director::reset() {
   input_.clear();
   touchDown_ = false;
   ReleasePool::instance().drain();
+  TextureCache::instance().clear();
   totalTime_ = 0;
   frames_ = 0;
   animating_ = true;

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
+#include "platform/app/LaunchEnv.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/hosts/Hosts.h"
 
@@ -156,13 +157,7 @@ bool Driver::start() {
   auto& director = eng::Director::instance();
   director.reset();
   if (hooks_.resetForLaunch) hooks_.resetForLaunch();
-  eng::seedRandom(options_.seed);
-  eng::trace::setNow(0);
-  eng::files::setWritableDir(options_.data);
-  eng::files::setAssetDir(options_.assets);
-  eng::files::setSearchPaths({});
-  eng::files::makeDirs(options_.data);
-  eng::settings::open(options_.data);
+  shell::prepareLaunch(options_);
   eng::files::makeDirs(options_.out);
 
   renderer_ = createHeadlessRenderer(options_.renderer, options_.width, options_.height);

@@ -1,0 +1,61 @@
+#include "platform/app/DesktopShell.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/host/Host.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "platform/app/LaunchEnv.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/hosts/Hosts.h"
+
+namespace pipit::shell {
+
+int runDesktop(const Options& options, const GameHooks& hooks) {
+  prepareLaunch(options);
+  std::unique_ptr<eng::host::Host> host = createHost(options.host);
+  eng::host::setHost(host.get());
+
+  desktop::DesktopWindow window;
+  desktop::WindowConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.backend = options.renderer == RendererKind::Gl ? eng::RenderBackendKind::Gl
+                                                        : eng::RenderBackendKind::Software;
+  uint64_t frames = 0;
+  config.onStart = [&](eng::Renderer&) {
+    eng::audio::init(eng::audio::Output::Device);
+    if (hooks.nativeInit) hooks.nativeInit(nullptr);
+    eng::Application* app = eng::Application::getInstance();
+    if (!app) {
+      ENG_LOGE("shell", "the game created no application");
+      return false;
+    }
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    return true;
+  };
+  config.onFrame = [&] {
+    ++frames;
+    eng::trace::setNow(double(frames) / 60.0);
+    eng::Director::instance().mainLoop(true);
+  };
+  config.onEnterBackground = [] {
+    if (auto* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
+  };
+  config.onEnterForeground = [] {
+    if (auto* app = eng::Application::getInstance()) app->applicationWillEnterForeground();
+  };
+  config.onQuit = [] {
+    eng::Director::instance().reset();
+    eng::audio::shutdown();
+  };
+  int rc = window.run(config);
+  eng::host::setHost(nullptr);
+  return rc;
+}
+
+} // namespace pipit::shell
