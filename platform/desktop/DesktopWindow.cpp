@@ -1,0 +1,162 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Director.h"
+
+#include <SDL2/SDL.h>
+
+namespace pipit::desktop {
+
+namespace {
+
+constexpr int kBackKey = 6;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+} // namespace
+
+DesktopWindow::DesktopWindow() = default;
+
+DesktopWindow::~DesktopWindow() {
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+int DesktopWindow::run(const WindowConfig& config) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    ENG_LOGE("desktop", "no video: %s", SDL_GetError());
+    return 1;
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  if (config.backend == eng::RenderBackendKind::Gl) flags |= SDL_WINDOW_OPENGL;
+  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config.width, config.height, flags);
+  if (!window_) {
+    ENG_LOGE("desktop", "cannot open a %dx%d window: %s", config.width, config.height,
+             SDL_GetError());
+    return 1;
+  }
+  eng::RendererConfig rc;
+  rc.backend = config.backend;
+  rc.window = window_;
+  rc.viewWidth = config.width;
+  rc.viewHeight = config.height;
+  rc.vsync = config.vsync;
+  renderer_ = eng::createRenderer(rc);
+  if (!renderer_) return 1;
+  ENG_LOGI("desktop", "window %dx%d, %s renderer", config.width, config.height,
+           renderer_->backendName());
+
+  eng::Director& director = eng::Director::instance();
+  director.setRenderer(renderer_.get());
+  if (!director.hasView()) director.createView(config.title);
+  resized();
+
+  quit_ = false;
+  if (config.onStart && !config.onStart(*renderer_)) quit_ = true;
+
+  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  Uint64 next = SDL_GetPerformanceCounter();
+  for (long frame = 0; !quit_; ++frame) {
+    handleEvents(config);
+    if (quit_) break;
+    if (config.onFrame)
+      config.onFrame();
+    else
+      director.mainLoop(true);
+    if (config.maxFrames > 0 && frame + 1 >= config.maxFrames) break;
+    // NOTE: vsync does not always block (minimised windows, X servers without a display), so
+    // the loop also paces itself to 60 frames a second; it never tries to catch up.
+    next += Uint64(kFrameSeconds * ticksPerSecond);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next)
+      SDL_Delay(Uint32(double(next - now) * 1000.0 / ticksPerSecond));
+    else
+      next = now;
+  }
+  if (config.onQuit) config.onQuit();
+  director.setRenderer(nullptr);
+  renderer_.reset();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return 0;
+}
+
+eng::Vec2 DesktopWindow::toViewPixels(int x, int y) const {
+  // Mouse positions are in window coordinates, which differ from pixels on high-DPI screens.
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  float sx = renderer_ ? float(renderer_->viewWidth()) / float(std::max(1, w)) : 1.0f;
+  float sy = renderer_ ? float(renderer_->viewHeight()) / float(std::max(1, h)) : 1.0f;
+  return {float(x) * sx, float(y) * sy};
+}
+
+void DesktopWindow::resized() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0)
+    SDL_GetWindowSize(window_, &w, &h);
+  renderer_->setViewSize(w, h);
+  eng::Director::instance().setFrameSize(eng::Size(float(w), float(h)));
+}
+
+void DesktopWindow::handleEvents(const WindowConfig& config) {
+  using Phase = eng::EventDispatcher::Phase;
+  eng::Director& director = eng::Director::instance();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        resized();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        if (!background_) {
+          background_ = true;
+          if (config.onEnterBackground) config.onEnterBackground();
+        }
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        if (background_) {
+          background_ = false;
+          if (config.onEnterForeground) config.onEnterForeground();
+        }
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        quit_ = true;
+        break;
+      default:
+        break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        mouseDown_ = true;
+        director.queueTouch(Phase::Began, toViewPixels(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) director.queueTouch(Phase::Moved, toViewPixels(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        director.queueTouch(Phase::Ended, toViewPixels(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        director.queueKeyRelease(kBackKey);
+      break;
+    default:
+      break;
+    }
+  }
+}
+
+} // namespace pipit::desktop

@@ -1,0 +1,63 @@
+// The desktop shell's window: an SDL window with a renderer, driving the director at 60 frames a
+// second. The mouse is the finger, Escape is the back key, minimising and restoring the window
+// are the enter-background / enter-foreground hooks, resizing keeps the exact fit, closing the
+// window quits. Depends on the engine and SDL. Main thread only.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace pipit::desktop {
+
+struct WindowConfig {
+  std::string title = "Pipit";
+  int width = 1024, height = 768; // pixels
+  eng::RenderBackendKind backend = eng::RenderBackendKind::Gl;
+  bool vsync = true;
+  bool resizable = true;
+  // Runs once the window, its renderer and the director's view exist (the application's launch
+  // hook goes here). Returning false closes the window again.
+  std::function<bool(eng::Renderer&)> onStart;
+  // One frame. Default: the director's frame loop, drawing.
+  std::function<void()> onFrame;
+  std::function<void()> onEnterBackground;
+  std::function<void()> onEnterForeground;
+  // Runs after the last frame, while the renderer still exists.
+  std::function<void()> onQuit;
+  // Stops after this many frames (0: only when the window is closed); for smoke runs.
+  long maxFrames = 0;
+};
+
+class DesktopWindow {
+public:
+  DesktopWindow();
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Opens the window and runs frames until it is closed; 0 on a normal end, 1 when the window
+  // or renderer could not be made (the reason is logged).
+  int run(const WindowConfig& config);
+  // Ends run() after the current frame (the exit dialog uses it).
+  void requestQuit() { quit_ = true; }
+  // The renderer while run() is going, else null.
+  eng::Renderer* renderer() const { return renderer_.get(); }
+
+private:
+  void handleEvents(const WindowConfig& config);
+  void resized();
+  eng::Vec2 toViewPixels(int x, int y) const;
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<eng::Renderer> renderer_;
+  bool quit_ = false;
+  bool background_ = false;
+  bool mouseDown_ = false;
+};
+
+} // namespace pipit::desktop
