@@ -30,7 +30,8 @@ eng::RefPtr<eng::ParticleSystem> warmSystem() {
   eng::seedRandom(1);
   eng::RefPtr<eng::ParticleSystem> ps(eng::ParticleSystem::create(kPlist));
   ps->setPosition(512, 384);
-  for (int i = 0; i < 120; ++i) ps->update(kDt);
+  for (int i = 0; i < 120; ++i)
+    ps->update(kDt);
   return ps;
 }
 

@@ -6,8 +6,8 @@
 
 namespace eng {
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     Callback callback) {
   return makeAutoreleased<MenuItemImage>(normalFile, selectedFile, std::move(callback));
 }
 

@@ -56,7 +56,7 @@ private:
   void replaceImage(Sprite*& slot, Sprite* image);
   void updateImages();
 
-  Sprite* normal_ = nullptr;   // children of this node (owned by the tree)
+  Sprite* normal_ = nullptr; // children of this node (owned by the tree)
   Sprite* selected_ = nullptr;
   Callback callback_;
   bool enabled_ = true;

@@ -293,7 +293,9 @@ BlendMode ParticleSystem::blendModeFor(int src, int dst) {
     kOneMinusDstColor = 775,
     kSrcAlphaSaturate = 776,
   };
-  auto known = [](int f) { return f == kZero || f == kOne || (f >= kSrcColor && f <= kSrcAlphaSaturate); };
+  auto known = [](int f) {
+    return f == kZero || f == kOne || (f >= kSrcColor && f <= kSrcAlphaSaturate);
+  };
   if (!known(src) || !known(dst) || dst == kSrcAlphaSaturate) {
     ENG_LOGW(kTag, "blend factors (%d, %d) unknown, drawing with normal alpha", src, dst);
     return BlendMode::Normal;
@@ -500,7 +502,8 @@ void ParticleSystem::update(float dt) {
           birth = getNodeToWorldTransform().apply(Vec2(0, 0));
         else if (positionType_ == PositionType::Relative)
           birth = getPosition();
-        for (int i = 0; i < n; ++i) spawn(pool_[size_t(count_++)], birth);
+        for (int i = 0; i < n; ++i)
+          spawn(pool_[size_t(count_++)], birth);
       }
     }
     elapsed_ += dt;
@@ -581,8 +584,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     // Corners bottom-left, bottom-right, top-right, top-left, through the node's linear part.
     const Vec2 local[4] = {{-c - s, s - c}, {c - s, -s - c}, {c + s, -s + c}, {-c + s, s + c}};
     static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {1, 1, 0, 0}; // v = 0 at the image top
-    Color4B colour = Color4F{p.color.r * tr, p.color.g * tg, p.color.b * tb, p.color.a * opacity}
-                         .toBytes();
+    Color4B colour =
+        Color4F{p.color.r * tr, p.color.g * tg, p.color.b * tb, p.color.a * opacity}.toBytes();
     Vertex* v = &vertices_[size_t(i) * 4];
     for (int k = 0; k < 4; ++k) {
       Vec2 l = local[k];
@@ -598,8 +601,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     indices_.resize(size_t(batchQuads) * 6);
     for (int i = 0; i < batchQuads; ++i) {
       uint16_t b = uint16_t(i * 4);
-      const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2),
-                                uint16_t(b + 3)};
+      const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2),
+                                b, uint16_t(b + 2), uint16_t(b + 3)};
       std::copy(quad, quad + 6, &indices_[size_t(i) * 6]);
     }
   }

@@ -31,8 +31,8 @@ struct ParticleDefinition {
   std::string configName;
 
   int maxParticles = 0;
-  float duration = -1;      // seconds; negative: endless
-  float emissionRate = 0;   // explicit particles per second; 0: derived from maxParticles / life
+  float duration = -1;    // seconds; negative: endless
+  float emissionRate = 0; // explicit particles per second; 0: derived from maxParticles / life
   Mode mode = Mode::Gravity;
   float angle = 0, angleVar = 0;
   Vec2 sourcePosition, sourcePositionVar;
@@ -159,7 +159,7 @@ private:
   std::shared_ptr<const ParticleDefinition> def_;
   RefPtr<Texture> texture_;
   std::vector<Particle> pool_;
-  std::vector<Vertex> vertices_;   // reused between frames
+  std::vector<Vertex> vertices_; // reused between frames
   std::vector<uint16_t> indices_;
   int cap_ = 0, count_ = 0;
   float rate_ = 0;

@@ -21,8 +21,10 @@ constexpr int kMaxDepth = 64;
 
 std::string_view trim(std::string_view s) {
   size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+    ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+    --e;
   return s.substr(b, e - b);
 }
 
@@ -194,7 +196,8 @@ struct PlistParser {
     out.type_ = PlistValue::Type::Dict;
     pugi::xml_node c = node.first_child();
     auto nextElement = [](pugi::xml_node n) {
-      while (n && n.type() != pugi::node_element) n = n.next_sibling();
+      while (n && n.type() != pugi::node_element)
+        n = n.next_sibling();
       return n;
     };
     for (c = nextElement(c); c; c = nextElement(c.next_sibling())) {
@@ -263,7 +266,7 @@ std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text, size_t m
   std::vector<uint8_t> out;
   out.reserve(std::min(maxBytes, text.size() / 4 * 3 + 3));
   uint32_t bits = 0;
-  int held = 0;     // sextets in `bits`
+  int held = 0; // sextets in `bits`
   bool padding = false;
   for (unsigned char c : text) {
     if (std::isspace(c)) continue;

@@ -53,8 +53,8 @@ private:
   double number_ = 0;
   std::string text_;
   std::vector<uint8_t> data_;
-  std::vector<std::string> keys_;   // dictionaries: keys_[i] names items_[i]
-  std::vector<PlistValue> items_;   // array elements or dictionary values
+  std::vector<std::string> keys_; // dictionaries: keys_[i] names items_[i]
+  std::vector<PlistValue> items_; // array elements or dictionary values
 };
 
 struct PlistResult {

@@ -1,7 +1,7 @@
 // Menus of image buttons: placement, which item a touch belongs to, pressing, lifting, images.
+#include "engine/nodes/Menu.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
-#include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -23,9 +23,9 @@ using eng::Vec2;
 using Phase = eng::EventDispatcher::Phase;
 
 const std::string kDir = PIPIT_SOURCE_DIR "/tests/engine/menu/fixtures/";
-const std::string kButton = kDir + "button.png";   // 100 x 50
+const std::string kButton = kDir + "button.png"; // 100 x 50
 const std::string kPressed = kDir + "button_pressed.png";
-const std::string kWide = kDir + "wide.png";       // 200 x 40
+const std::string kWide = kDir + "wide.png"; // 200 x 40
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -55,7 +55,8 @@ protected:
     EXPECT_EQ(eng::Ref::liveCount(), live_) << "engine objects left alive";
   }
   static void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::instance().mainLoop(false);
+    for (int i = 0; i < n; ++i)
+      Director::instance().mainLoop(false);
   }
   static void touch(Phase phase, float x, float y) {
     Director& d = Director::instance();

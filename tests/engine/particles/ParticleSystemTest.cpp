@@ -1,8 +1,8 @@
 // Particle systems: loading plists, the emission/ageing simulation, position types, bad files
 // and drawing. Every test runs frames of 1/60 s from seed 1.
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -62,7 +62,8 @@ protected:
     return scene;
   }
   static void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::instance().mainLoop(false);
+    for (int i = 0; i < n; ++i)
+      Director::instance().mainLoop(false);
   }
   // Writes a plist into the temporary folder, next to a copy of the star texture.
   static std::string writePlist(const std::string& name, const std::string& text) {
@@ -83,7 +84,8 @@ protected:
   long live_ = 0;
 };
 
-// --- fixtures: the numbers of the format notes ----------------------------------------------------
+// --- fixtures: the numbers of the format notes
+// ----------------------------------------------------
 
 TEST_F(ParticlesTest, BurstEmitsFivePerUpdateThenFinishesAndStaysInTheTree) {
   eng::Scene* scene = runScene();
@@ -193,7 +195,8 @@ TEST_F(ParticlesTest, SetTotalParticlesCapsRestartsAndReDerivesTheRate) {
   EXPECT_EQ(burst->getParticleCount(), 1);
 }
 
-// --- loader ---------------------------------------------------------------------------------------
+// --- loader
+// ---------------------------------------------------------------------------------------
 
 TEST_F(ParticlesTest, LoaderAppliesDefaultsAliasesAndMixedNumberTypes) {
   auto burst = ParticleSystem::loadDefinition(kFixtures + "burst_sparkle.plist");
@@ -215,12 +218,12 @@ TEST_F(ParticlesTest, LoaderAppliesDefaultsAliasesAndMixedNumberTypes) {
   EXPECT_EQ(ParticleSystem::loadDefinition(kFixtures + "burst_sparkle.plist"), burst)
       << "parsed once, cached by path";
 
-  auto minimal = ParticleSystem::loadDefinition(writePlist(
-      "minimal.plist", "<plist><dict><key>maxParticles</key><real>12.9</real>"
-                       "<key>particleLifeSpan</key><integer>0</integer>"
-                       "<key>radialAccelerationVariance</key><string>7</string>"
-                       "<key>startColorRed</key><real>0.5</real>"
-                       "<key>duration</key><real>nan</real></dict></plist>"));
+  auto minimal = ParticleSystem::loadDefinition(
+      writePlist("minimal.plist", "<plist><dict><key>maxParticles</key><real>12.9</real>"
+                                  "<key>particleLifeSpan</key><integer>0</integer>"
+                                  "<key>radialAccelerationVariance</key><string>7</string>"
+                                  "<key>startColorRed</key><real>0.5</real>"
+                                  "<key>duration</key><real>nan</real></dict></plist>"));
   ASSERT_TRUE(minimal);
   EXPECT_EQ(minimal->maxParticles, 12) << "truncated toward zero";
   EXPECT_FLOAT_EQ(minimal->life, 0) << "alias particleLifeSpan";
@@ -243,12 +246,10 @@ TEST_F(ParticlesTest, BlendFactorPairsMapToTheNearestMode) {
     int src, dst;
     BlendMode mode;
   } cases[] = {
-      {770, 771, BlendMode::Normal},   {1, 771, BlendMode::Normal},
-      {770, 1, BlendMode::Additive},   {1, 1, BlendMode::Additive},
-      {1, 769, BlendMode::Additive},   {774, 0, BlendMode::Multiply},
-      {774, 771, BlendMode::Multiply}, {0, 768, BlendMode::Multiply},
-      {1, 0, BlendMode::Opaque},       {12345, 1, BlendMode::Normal},
-      {0, 0, BlendMode::Normal},
+      {770, 771, BlendMode::Normal},   {1, 771, BlendMode::Normal},   {770, 1, BlendMode::Additive},
+      {1, 1, BlendMode::Additive},     {1, 769, BlendMode::Additive}, {774, 0, BlendMode::Multiply},
+      {774, 771, BlendMode::Multiply}, {0, 768, BlendMode::Multiply}, {1, 0, BlendMode::Opaque},
+      {12345, 1, BlendMode::Normal},   {0, 0, BlendMode::Normal},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParticleSystem::blendModeFor(c.src, c.dst), c.mode) << c.src << ", " << c.dst;
@@ -295,6 +296,33 @@ TEST_F(ParticlesTest, BadFilesGiveOneAssetErrorAndAnEmptySystem) {
   EXPECT_EQ(assetErrors_, 1);
 }
 
+TEST_F(ParticlesTest, MutatedFilesNeverCrashAndReportAtMostOneError) {
+  // Deterministic mutations of real files: flipped bytes, XML-significant characters, cuts.
+  const char kNasty[] = "<>/&;=\"'0123456789-.eE \n\x00\xff";
+  for (const char* name : {"burst_sparkle.plist", "embedded.plist"}) {
+    const std::string original = fixtureText(name);
+    for (int round = 0; round < 150; ++round) {
+      std::string text = original;
+      int edits = 1 + int(eng::random32() % 4);
+      for (int e = 0; e < edits; ++e) {
+        size_t at = eng::random32() % text.size();
+        uint32_t how = eng::random32() % 3;
+        if (how == 0) text[at] = char(eng::random32());
+        if (how == 1) text[at] = kNasty[eng::random32() % (sizeof kNasty - 1)];
+        if (how == 2) text.resize(at);
+        if (text.empty()) text = "<";
+      }
+      ParticleSystem::purgeDefinitions();
+      assetErrors_ = 0;
+      auto* ps = ParticleSystem::create(writePlist("mutated.plist", text));
+      ASSERT_NE(ps, nullptr);
+      for (int i = 0; i < 10; ++i) ps->update(1.0f / 60);
+      EXPECT_LE(assetErrors_, 1) << name << " round " << round;
+      EXPECT_LE(ps->getParticleCount(), ps->getTotalParticles());
+    }
+  }
+}
+
 TEST_F(ParticlesTest, TextureComesFromTheFileOrTheEmbeddedImage) {
   auto* fromFile = ParticleSystem::create(kFixtures + "burst_sparkle.plist");
   ASSERT_NE(fromFile->getTexture(), nullptr);
@@ -316,7 +344,8 @@ TEST_F(ParticlesTest, TextureComesFromTheFileOrTheEmbeddedImage) {
   EXPECT_EQ(assetErrors_, 1);
 }
 
-// --- simulation -----------------------------------------------------------------------------------
+// --- simulation
+// -----------------------------------------------------------------------------------
 
 TEST_F(ParticlesTest, PositionTypesDecideWhoseMovesParticlesFollow) {
   using PT = ParticleSystem::PositionType;
@@ -377,10 +406,9 @@ TEST_F(ParticlesTest, RadiusModeOrbitsInwardAndFlippedFilesMirrorY) {
 }
 
 TEST_F(ParticlesTest, RotationIsDirAlignsTheSpinWithTheVelocity) {
-  std::string file = writePlist(
-      "aligned.plist", stillEmitter("<key>speed</key><real>100</real>"
-                                    "<key>angle</key><real>90</real>"
-                                    "<key>rotationIsDir</key><true/>"));
+  std::string file = writePlist("aligned.plist", stillEmitter("<key>speed</key><real>100</real>"
+                                                              "<key>angle</key><real>90</real>"
+                                                              "<key>rotationIsDir</key><true/>"));
   eng::Scene* scene = runScene();
   auto* ps = ParticleSystem::create(file);
   scene->addChild(ps);
@@ -390,7 +418,8 @@ TEST_F(ParticlesTest, RotationIsDirAlignsTheSpinWithTheVelocity) {
   EXPECT_GT(ps->getParticle(0).position.y, 0);
 }
 
-// --- drawing and introspection --------------------------------------------------------------------
+// --- drawing and introspection
+// --------------------------------------------------------------------
 
 TEST_F(ParticlesTest, DrawsOneBatchOfTexturedQuadsAtTheParticles) {
   auto renderer = eng::createRenderer({eng::RenderBackendKind::Software, nullptr, 64, 64, false});

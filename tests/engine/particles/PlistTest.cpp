@@ -113,12 +113,16 @@ TEST(Plist, RejectsWhatIsNotAPropertyList) {
       {"bad number", wrap("<key>a</key><real>12abc</real>")},
       {"unknown element", wrap("<key>a</key><float>1</float>")},
       {"bad data", wrap("<key>a</key><data>***</data>")},
-      {"too deep", "<plist>" + std::string(200, ' ') + [] {
-         std::string s;
-         for (int i = 0; i < 100; ++i) s += "<array>";
-         for (int i = 0; i < 100; ++i) s += "</array>";
-         return s;
-       }() + "</plist>"},
+      {"too deep", "<plist>" + std::string(200, ' ') +
+                       [] {
+                         std::string s;
+                         for (int i = 0; i < 100; ++i)
+                           s += "<array>";
+                         for (int i = 0; i < 100; ++i)
+                           s += "</array>";
+                         return s;
+                       }() +
+                       "</plist>"},
   };
   for (const Case& c : cases) {
     auto r = eng::parsePlist(c.text);
@@ -133,14 +137,14 @@ TEST(Base64, DecodesLenientlyAndRefusesGarbage) {
     const char* expect; // null: must fail
   } cases[] = {
       {"aGVsbG8=", "hello"},
-      {"aGVsbG8", "hello"},          // padding is optional
+      {"aGVsbG8", "hello"},             // padding is optional
       {" aG\nVs\r\n\tbG8 = ", "hello"}, // whitespace anywhere
       {"aGVsbA==", "hell"},
       {"", ""},
-      {"_-8=", "\xff\xef"},          // the URL-safe alphabet
-      {"aGVs*G8=", nullptr},         // foreign character
-      {"aGVsbG8=aGVs", nullptr},     // data after padding
-      {"aGVsb", nullptr},            // six bits cannot make a byte
+      {"_-8=", "\xff\xef"},      // the URL-safe alphabet
+      {"aGVs*G8=", nullptr},     // foreign character
+      {"aGVsbG8=aGVs", nullptr}, // data after padding
+      {"aGVsb", nullptr},        // six bits cannot make a byte
   };
   for (const auto& c : cases) {
     auto out = eng::decodeBase64(c.text, 1024);
@@ -156,7 +160,8 @@ TEST(Base64, DecodesLenientlyAndRefusesGarbage) {
 
 TEST(Inflate, ReadsGzipAndZlibAndRefusesBrokenOrOversizedStreams) {
   std::vector<uint8_t> payload;
-  for (int i = 0; i < 100000; ++i) payload.push_back(uint8_t(i * 7 % 251));
+  for (int i = 0; i < 100000; ++i)
+    payload.push_back(uint8_t(i * 7 % 251));
   for (int bits : {31, 15}) {
     std::vector<uint8_t> packed = compress(payload, bits);
     EXPECT_TRUE(eng::looksCompressed(packed));
@@ -167,7 +172,8 @@ TEST(Inflate, ReadsGzipAndZlibAndRefusesBrokenOrOversizedStreams) {
     std::vector<uint8_t> cut(packed.begin(), packed.begin() + long(packed.size() / 2));
     EXPECT_FALSE(eng::inflateBytes(cut, payload.size()).has_value()) << "truncated";
     std::vector<uint8_t> corrupt = packed;
-    for (size_t i = 10; i < corrupt.size(); i += 3) corrupt[i] ^= 0x5a;
+    for (size_t i = 10; i < corrupt.size(); i += 3)
+      corrupt[i] ^= 0x5a;
     EXPECT_FALSE(eng::inflateBytes(corrupt, payload.size()).has_value()) << "corrupt";
   }
   EXPECT_FALSE(eng::looksCompressed(bytesOf("\x89PNG")));
