@@ -90,7 +90,8 @@ public:
   const std::vector<Node*>& getChildren() const { return children_; }
   size_t getChildrenCount() const { return children_.size(); }
   Node* getParent() const { return parent_; }
-  // Removal with clean-up stops the child's actions, scheduled callbacks and listeners for good.
+  // Removal with clean-up stops the child's actions and scheduled callbacks for good; its
+  // listeners are not asked while it is off stage and go with the node.
   void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
   void removeAllChildren(bool cleanup = true);
