@@ -1,0 +1,24 @@
+// Sound recipes: synthesises an item of sounds.txt (instrument notes, drums, loops, calls, spoken
+// words through espeak-ng) and encodes it to MP3 with LAME.
+//
+// Depends on LAME and espeak-ng. espeak-ng is not re-entrant, so speech is serialised behind one
+// lock; everything else runs freely on the worker threads. Same item, same bytes.
+#pragma once
+
+#include "tools/assetgen/Manifest.h"
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+constexpr int kSampleRate = 44100;
+
+// The samples of the item, exactly len seconds long, peak about 0.8. Empty with `error` set when
+// the recipe is unknown.
+std::vector<float> synthesise(const Item& item, std::string& error);
+
+// Mono 44.1 kHz, 64 kbit/s CBR, with a LAME tag (gapless length) and no ID3 tag.
+bool writeMp3(const std::vector<float>& samples, const std::string& path, std::string& error);
+
+} // namespace assetgen
