@@ -73,7 +73,9 @@ void frame(benchmark::State& state, RenderBackendKind kind) {
   root->release();
 }
 
-void BM_Frame200SpritesSoftware(benchmark::State& state) { frame(state, RenderBackendKind::Software); }
+void BM_Frame200SpritesSoftware(benchmark::State& state) {
+  frame(state, RenderBackendKind::Software);
+}
 void BM_Frame200SpritesGl(benchmark::State& state) { frame(state, RenderBackendKind::Gl); }
 
 void pixelRead(benchmark::State& state, RenderBackendKind kind) {
@@ -100,7 +102,9 @@ void pixelRead(benchmark::State& state, RenderBackendKind kind) {
   target->release();
 }
 
-void BM_PixelReadSoftware(benchmark::State& state) { pixelRead(state, RenderBackendKind::Software); }
+void BM_PixelReadSoftware(benchmark::State& state) {
+  pixelRead(state, RenderBackendKind::Software);
+}
 void BM_PixelReadGl(benchmark::State& state) { pixelRead(state, RenderBackendKind::Gl); }
 
 // Argument: 0 interleaved textures, 1 grouped.

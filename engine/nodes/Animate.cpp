@@ -20,7 +20,8 @@ bool Animate::init(const std::vector<std::string>& files, float delayPerFrame,
   delay_ = std::isfinite(delayPerFrame) && delayPerFrame > 0 ? delayPerFrame : 0.0f;
   restore_ = restoreOriginal;
   frames_.clear();
-  for (const std::string& f : files_) frames_.emplace_back(TextureCache::instance().addImage(f));
+  for (const std::string& f : files_)
+    frames_.emplace_back(TextureCache::instance().addImage(f));
   return initWithDuration(delay_ * float(files_.size()));
 }
 

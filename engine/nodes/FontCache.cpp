@@ -39,7 +39,7 @@ TTF_Font* FontCache::get(const std::string& file, int pointSize, int outline) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
   TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pointSize) : nullptr;
   if (!font) {
-    bytes_.erase(id);
+    // NOTE: the bytes stay: fonts of this file at other sizes may be reading them.
     return fail(format("not a font: %s", TTF_GetError()));
   }
   if (outline > 0) TTF_SetFontOutline(font, outline);
@@ -48,7 +48,8 @@ TTF_Font* FontCache::get(const std::string& file, int pointSize, int outline) {
 }
 
 void FontCache::clear() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, font] : fonts_)
+    TTF_CloseFont(font);
   fonts_.clear();
   bytes_.clear();
   failed_.clear();

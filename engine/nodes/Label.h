@@ -25,8 +25,8 @@ public:
                        float boxWidth = 0, TextHAlign hAlign = TextHAlign::Left,
                        TextVAlign vAlign = TextVAlign::Top);
   bool init() override;
-  bool init(const std::string& text, const std::string& fontFile, float pointSize,
-            float boxWidth, TextHAlign hAlign, TextVAlign vAlign);
+  bool init(const std::string& text, const std::string& fontFile, float pointSize, float boxWidth,
+            TextHAlign hAlign, TextVAlign vAlign);
 
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }

@@ -44,8 +44,8 @@ std::unique_ptr<GlBackend> GlBackend::create(SDL_Window* window, bool vsync, con
         return nullptr;
       }
     }
-    window = SDL_CreateWindow("pipit-offscreen", 0, 0, 16, 16,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window =
+        SDL_CreateWindow("pipit-offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
       reason = std::string("offscreen window: ") + SDL_GetError();
       *why = reason.c_str();

@@ -48,8 +48,8 @@ struct Renderer::Bound {
 };
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, int viewWidth, int viewHeight)
-    : backend_(std::move(backend)), viewW_(std::max(1, viewWidth)),
-      viewH_(std::max(1, viewHeight)), design_(float(viewW_), float(viewH_)) {}
+    : backend_(std::move(backend)), viewW_(std::max(1, viewWidth)), viewH_(std::max(1, viewHeight)),
+      design_(float(viewW_), float(viewH_)) {}
 
 Renderer::~Renderer() {
   clearStack();
@@ -152,7 +152,8 @@ void Renderer::bindTop() {
 }
 
 void Renderer::clearStack() {
-  for (Bound& b : stack_) b.target->release();
+  for (Bound& b : stack_)
+    b.target->release();
   stack_.clear();
 }
 
@@ -179,7 +180,8 @@ void Renderer::render() {
     std::vector<Command> commands;
     commands.swap(queue_);
     bindTop();
-    for (Command& c : commands) execute(c);
+    for (Command& c : commands)
+      execute(c);
   }
 }
 
@@ -211,9 +213,7 @@ void Renderer::setDesignSize(float width, float height) {
 void Renderer::execute(Command& c) {
   SDL_Renderer* r = sdlRenderer();
   switch (c.kind) {
-  case Command::Triangles:
-    drawGeometry(c);
-    break;
+  case Command::Triangles: drawGeometry(c); break;
   case Command::Custom:
     if (c.fn) c.fn();
     // The callback may have rendered (a nested render()) and moved the binding.
@@ -314,8 +314,8 @@ std::vector<uint8_t> Renderer::readScreen() {
 bool Renderer::saveScreenshot(const std::string& path) {
   std::vector<uint8_t> pixels = readScreen();
   if (pixels.empty()) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), viewW_, viewH_, 32,
-                                                      viewW_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), viewW_, viewH_, 32, viewW_ * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
   bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
   if (!ok) ENG_LOGE("render", "cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
   if (s) SDL_FreeSurface(s);

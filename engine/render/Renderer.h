@@ -30,13 +30,13 @@ enum class BlendMode {
   Additive, // src * a + dst
   Multiply, // src * dst
   Modulate = Multiply,
-  Opaque,   // src replaces dst
+  Opaque, // src replaces dst
 };
 
 struct Vertex {
-  Vec2 pos;       // design points (world)
+  Vec2 pos; // design points (world)
   float u = 0, v = 0;
-  Color4B color;  // straight alpha
+  Color4B color; // straight alpha
 };
 
 // Which design rectangle lands on which pixel rectangle of the bound target. Pixel rectangles
@@ -128,7 +128,7 @@ private:
   int viewW_, viewH_;
   Size design_;
   std::vector<Command> queue_;
-  std::vector<Bound> stack_; // targets bound while executing; the screen when empty
+  std::vector<Bound> stack_;  // targets bound while executing; the screen when empty
   Texture* screen_ = nullptr; // retained: the frame is drawn here, then shown
   int drawCalls_ = 0, triangles_ = 0;
   std::vector<float> scratchXY_; // pixel positions of the batch being drawn

@@ -124,8 +124,8 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
   }
   if (!sdl_) {
-    ENG_LOGE("render", "cannot make a %dx%d texture for '%s': %s", width_, height_,
-             name_.c_str(), SDL_GetError());
+    ENG_LOGE("render", "cannot make a %dx%d texture for '%s': %s", width_, height_, name_.c_str(),
+             SDL_GetError());
     return nullptr;
   }
   owner_ = renderer;

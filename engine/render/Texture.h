@@ -54,7 +54,7 @@ private:
   bool smooth_ = true;
   SDL_Surface* surface_ = nullptr; // RGBA32; null for targets
   SDL_Texture* sdl_ = nullptr;
-  SDL_Renderer* owner_ = nullptr;  // the renderer `sdl_` belongs to
+  SDL_Renderer* owner_ = nullptr; // the renderer `sdl_` belongs to
 };
 
 } // namespace eng

@@ -72,8 +72,7 @@ Texture* TextureCache::addImage(const std::string& file) {
   return insert(key, texture);
 }
 
-Texture* TextureCache::addImageData(const std::string& key,
-                                    const std::vector<uint8_t>& bytes) {
+Texture* TextureCache::addImageData(const std::string& key, const std::vector<uint8_t>& bytes) {
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::string why;
   SDL_Surface* surface = decode(bytes, why);
@@ -100,7 +99,8 @@ size_t TextureCache::purgeUnused() {
 }
 
 void TextureCache::clear() {
-  for (auto& [key, texture] : textures_) texture->release();
+  for (auto& [key, texture] : textures_)
+    texture->release();
   textures_.clear();
 }
 

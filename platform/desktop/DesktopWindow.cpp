@@ -104,14 +104,10 @@ void DesktopWindow::handleEvents(const WindowConfig& config) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        resized();
-        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_HIDDEN:
         if (!background_) {
@@ -127,11 +123,8 @@ void DesktopWindow::handleEvents(const WindowConfig& config) {
           if (config.onEnterForeground) config.onEnterForeground();
         }
         break;
-      case SDL_WINDOWEVENT_CLOSE:
-        quit_ = true;
-        break;
-      default:
-        break;
+      case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+      default: break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -153,8 +146,7 @@ void DesktopWindow::handleEvents(const WindowConfig& config) {
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
         director.queueKeyRelease(kBackKey);
       break;
-    default:
-      break;
+    default: break;
     }
   }
 }

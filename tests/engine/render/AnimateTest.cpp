@@ -69,7 +69,8 @@ TEST_F(AnimateTest, RestoresTheOriginalAndReverses) {
   eng::Node* plain = eng::Node::create();
   Animate* onNode = Animate::create({"f0.png"}, 0.05f);
   onNode->startWithTarget(plain);
-  for (int i = 0; i < 5; ++i) onNode->step(1.0f / 60.0f);
+  for (int i = 0; i < 5; ++i)
+    onNode->step(1.0f / 60.0f);
   EXPECT_TRUE(onNode->isDone());
   onNode->stop();
 }

@@ -126,7 +126,8 @@ TEST_F(LabelTest, TextColourOutlineColourAndNodeColour) {
   label->setColor({0, 255, 255});
   img = frame(label);
   for (int y = 0; y < img.h; ++y)
-    for (int x = 0; x < img.w; ++x) EXPECT_EQ(img.at(x, y).r, 0);
+    for (int x = 0; x < img.w; ++x)
+      EXPECT_EQ(img.at(x, y).r, 0);
 }
 
 TEST_F(LabelTest, MissingFontGivesOneErrorAndDrawsNothing) {

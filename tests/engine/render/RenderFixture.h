@@ -84,8 +84,7 @@ protected:
   std::string writeImage(const std::string& name, int w, int h, Color4B color) {
     return writeImage(name, w, h, [color](int, int) { return color; });
   }
-  template <class Fill>
-  std::string writeImage(const std::string& name, int w, int h, Fill fill) {
+  template <class Fill> std::string writeImage(const std::string& name, int w, int h, Fill fill) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {

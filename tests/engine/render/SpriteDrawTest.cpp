@@ -66,7 +66,8 @@ void expectCoverage(const Image& img, const Sprite* s, float viewScaleX, float v
       Vec2 centre(float(x) + 0.5f, float(y) + 0.5f);
       float d = depth(centre);
       bool nearCorner = false;
-      for (Vec2 c : corners) nearCorner = nearCorner || c.distance(centre) < 1.5f;
+      for (Vec2 c : corners)
+        nearCorner = nearCorner || c.distance(centre) < 1.5f;
       if (nearCorner) continue;
       if (d > 0.8f) {
         ++inside;
@@ -128,8 +129,8 @@ TEST_F(SpriteDrawTest, RotationIsClockwise) {
   s->setRotation(90); // the bar now points down from (8, 8)
   root->addChild(s);
   Image img = frame(root);
-  EXPECT_EQ(img.at(8, 11), kRed);  // design (8.5, 4.5): below the pivot
-  EXPECT_EQ(img.at(8, 5).a, 0);    // design (8.5, 10.5): above it stays empty
+  EXPECT_EQ(img.at(8, 11), kRed); // design (8.5, 4.5): below the pivot
+  EXPECT_EQ(img.at(8, 5).a, 0);   // design (8.5, 10.5): above it stays empty
 }
 
 TEST_F(SpriteDrawTest, InvisibleOrTransparentDrawsNothing) {
@@ -208,7 +209,7 @@ TEST_F(SpriteDrawTest, ZOrderThenInsertionOrderDecideOverlap) {
     }
     return frame(root).at(4, 4);
   };
-  EXPECT_EQ(top(0, 0, 0), kBlue);  // equal z: the last added is on top
+  EXPECT_EQ(top(0, 0, 0), kBlue); // equal z: the last added is on top
   EXPECT_EQ(top(5, 0, 0), kRed);
   EXPECT_EQ(top(0, 1, 1), kBlue);
   EXPECT_EQ(top(0, 2, 1), kGreen);
@@ -247,9 +248,8 @@ TEST_F(SpriteDrawTest, ImageSwapKeepsPlacementAndTakesTheNewSize) {
 
   // A rectangle of a texture: only those texels, at their size.
   Sprite* part = Sprite::createWithTexture(
-      eng::TextureCache::instance().addImage(writeImage("halves.png", 8, 4, [](int x, int) {
-        return x < 4 ? kRed : kGreen;
-      })),
+      eng::TextureCache::instance().addImage(
+          writeImage("halves.png", 8, 4, [](int x, int) { return x < 4 ? kRed : kGreen; })),
       eng::Rect(4, 0, 4, 4));
   part->setAnchorPoint(Vec2(0, 0));
   EXPECT_EQ(part->getContentSize(), eng::Size(4, 4));
@@ -299,9 +299,9 @@ TEST_F(SpriteDrawTest, BlendModes) {
     eng::BlendMode mode;
     Color4B expect;
   } cases[] = {
-      {eng::BlendMode::Normal, {150, 75, 50, 255}},   // 200*.5+100*.5, 50*.5+100*.5, 100*.5
+      {eng::BlendMode::Normal, {150, 75, 50, 255}},     // 200*.5+100*.5, 50*.5+100*.5, 100*.5
       {eng::BlendMode::Additive, {200, 125, 100, 255}}, // 100 + 200*.5, 100 + 50*.5, 100
-      {eng::BlendMode::Multiply, {78, 20, 0, 255}},   // 100 * 200/255, 100 * 50/255, 0
+      {eng::BlendMode::Multiply, {78, 20, 0, 255}},     // 100 * 200/255, 100 * 50/255, 0
       {eng::BlendMode::Opaque, {200, 50, 0, 128}},
   };
   for (const Case& c : cases) {

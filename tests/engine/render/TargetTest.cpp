@@ -14,8 +14,8 @@ namespace {
 
 using eng::Node;
 using eng::RenderTarget;
-using eng::Sprite;
 using eng::Size;
+using eng::Sprite;
 using eng::Vec2;
 
 class TargetTest : public RenderTest {};
@@ -50,12 +50,8 @@ TEST_F(TargetTest, OnePixelTargetReadsThePixelUnderTheDesignOrigin) {
     Vec2 touch;
     Color4B expect;
   } cases[] = {
-      {{11, 21}, kGreen},
-      {{12, 23}, kGreen},
-      {{16, 21}, {255, 0, 0, 128}},
-      {{9, 21}, kClear},
-      {{12, 25}, kClear},
-      {{30, 5}, kClear},
+      {{11, 21}, kGreen}, {{12, 23}, kGreen}, {{16, 21}, {255, 0, 0, 128}},
+      {{9, 21}, kClear},  {{12, 25}, kClear}, {{30, 5}, kClear},
   };
   for (const auto& c : cases) {
     Color4B got = pixelUnder(r, s, c.touch, {64, 32});
@@ -133,15 +129,17 @@ TEST_F(TargetTest, AutoDrawShowsTheTargetLikeASprite) {
 
   target->setAutoDraw(true);
   Image img = frame(root);
-  EXPECT_EQ(img.at(0, 7), kRed);    // bottom-left stays bottom-left
+  EXPECT_EQ(img.at(0, 7), kRed); // bottom-left stays bottom-left
   EXPECT_EQ(img.at(3, 4), kGreen);
-  EXPECT_EQ(img.at(0, 3), kClear);  // outside the 4 x 4 node
+  EXPECT_EQ(img.at(0, 3), kClear); // outside the 4 x 4 node
 }
 
 TEST_F(TargetTest, ScreenshotsAreThePngOfTheViewAndRepeatable) {
   eng::Renderer& r = makeRenderer(40, 30, 80, 60);
   Node* root = Node::create();
-  writeImage("a.png", 9, 7, [](int x, int y) { return Color4B{uint8_t(x * 25), uint8_t(y * 30), 90, 200}; });
+  writeImage("a.png", 9, 7, [](int x, int y) {
+    return Color4B{uint8_t(x * 25), uint8_t(y * 30), 90, 200};
+  });
   for (int i = 0; i < 12; ++i) {
     Sprite* s = Sprite::create("a.png");
     s->setPosition(float(7 * i), float(5 * i));
