@@ -233,7 +233,7 @@ private:
   void readSlots(const element& e);
   void readIk(const element& e);
   void readSkins(const element& e);
-  void readSkin(const std::string& name, const object& attachments, const object* skinObject);
+  void readSkin(const std::string& name, const object* attachments, const object* skinObject);
   Attachment* readAttachment(const object& o, const std::string& key, int slot,
                              const std::string& skinName);
   void readVertexData(const element& e, int vertexCount, VertexData& out);
@@ -499,7 +499,7 @@ Attachment* Loader::readAttachment(const object& o, const std::string& key, int 
   return nullptr;
 }
 
-void Loader::readSkin(const std::string& name, const object& attachments, const object* skinObj) {
+void Loader::readSkin(const std::string& name, const object* attachments, const object* skinObj) {
   auto skin = std::make_unique<Skin>(name);
   if (skinObj) {
     element e;
@@ -517,7 +517,8 @@ void Loader::readSkin(const std::string& name, const object& attachments, const 
           if (ik.name == cn) skin->ikConstraints.push_back(ik.index);
       }
   }
-  for (auto slotKv : attachments) {
+  if (attachments)
+  for (auto slotKv : *attachments) {
     int slot = slotIndex(slotKv.key, "skin '" + name + "'");
     for (auto attKv : asObject(slotKv.value, "skin slot")) {
       std::string key(attKv.key);
@@ -537,14 +538,17 @@ void Loader::readSkins(const element& e) {
       std::string name = str(o, "name");
       element att;
       object attachments;
-      if (field(o, "attachments", att)) attachments = asObject(att, "skin attachments");
-      if (att.is_object() || !has(o, "attachments"))
-        readSkin(name, attachments, &o);
+      bool any = field(o, "attachments", att);
+      if (any) attachments = asObject(att, "skin attachments");
+      readSkin(name, any ? &attachments : nullptr, &o);
     }
     return;
   }
   // [<=3.7]: an object keyed by skin name, each directly slot -> key -> attachment.
-  for (auto kv : asObject(e, "skins")) readSkin(std::string(kv.key), asObject(kv.value, "skin"), nullptr);
+  for (auto kv : asObject(e, "skins")) {
+    object attachments = asObject(kv.value, "skin");
+    readSkin(std::string(kv.key), &attachments, nullptr);
+  }
 }
 
 void Loader::resolveLinkedMeshes() {
