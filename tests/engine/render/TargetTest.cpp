@@ -170,6 +170,11 @@ TEST_F(TargetTest, ScreenshotsAreThePngOfTheViewAndRepeatable) {
 }
 
 TEST_F(TargetTest, GlBackendWhenAvailableIsRepeatableToo) {
+#if defined(__SANITIZE_ADDRESS__)
+  // NOTE: Mesa's EGL/llvmpipe driver leaks a few allocations that LeakSanitizer reports after
+  // the driver is unloaded; the software back end carries the pixel tests under the sanitizers.
+  GTEST_SKIP() << "Mesa's GL driver is not leak-clean under AddressSanitizer";
+#endif
   eng::RendererConfig config;
   config.backend = eng::RenderBackendKind::Gl;
   config.viewWidth = 32;
