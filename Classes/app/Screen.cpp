@@ -13,6 +13,13 @@ namespace {
 constexpr float kTallScreenScaleX = 0.75f;
 } // namespace
 
+eng::Vec2 fitScale() {
+  eng::Size win = eng::Director::instance().getWinSize();
+  float w = win.width < win.height ? 768.0f : 1024.0f;
+  float h = win.width > win.height ? 768.0f : 1024.0f;
+  return {win.width / w, win.height / h};
+}
+
 ScreenBase::~ScreenBase() { removeFixedListener(); }
 
 bool ScreenBase::init() {

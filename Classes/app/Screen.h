@@ -14,6 +14,10 @@
 
 #include <typeinfo>
 
+// The fit scale: window width / (768 when narrower than tall, else 1024), and height / (768 when
+// wider than tall, else 1024). 1.0 on each axis under the design resolution set at start-up.
+eng::Vec2 fitScale();
+
 // How a screen takes touches.
 enum class TouchInput {
   SceneGraph,    // lives and dies with the screen; the screen drawn on top is asked first

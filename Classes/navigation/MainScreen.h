@@ -43,4 +43,16 @@ public:
 
 protected:
   bool buildScreen() override;
+
+private:
+  void startEntryActions();
+  void applyToggles();
+  bool hits(const eng::Node* node) const;
+  void pressPlay();
+  void pressMoreApps();
+  void tapRabbit();
+  void tapBee();
+  void tapTitle();
+  void toggleSound();
+  void toggleMusic();
 };

@@ -1,0 +1,125 @@
+#include "Classes/navigation/LevelScreen.h"
+
+#include "Classes/app/Globals.h"
+#include "Classes/navigation/MainScreen.h"
+#include "Classes/navigation/ModeStandIn.h"
+#include "Classes/navigation/NavigationCommon.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
+
+#if defined(PIPIT_HAVE_INSTRUMENT)
+#include "Classes/instruments/Instrument.h"
+#endif
+
+namespace {
+// Where each card starts: odd cards above the screen, even ones below it. On tall screens the
+// cards sit 30, 20, 10 points left and 20 points right of their normal x.
+struct CardStart {
+  eng::Vec2 normal;
+  eng::Vec2 tall;
+};
+constexpr CardStart kCardStarts[5] = {
+    {},
+    {{150.6f, 1159.55f}, {120.6f, 1159.55f}},
+    {{412.67f, -375}, {392.67f, -375}},
+    {{643.28f, 1159.55f}, {633.28f, 1159.55f}},
+    {{883.89f, -375}, {903.89f, -375}},
+};
+constexpr float kCardScale = 0.15f;
+constexpr float kFlyDistance = 500;
+constexpr float kFirstFlyDelay = 0.2f, kFlyStagger = 0.25f;
+constexpr eng::Vec2 kHomePosition{46.27f, 722.96f};
+constexpr float kHomeScale = 0.8f;
+constexpr int32_t kHomeMode = 5;
+} // namespace
+
+bool LevelScreen::buildScreen() {
+  restartBackgroundMusicIfChanged();
+  eng::Size win = eng::Director::instance().getWinSize();
+  eng::Vec2 fit = fitScale();
+
+  Level_Background = eng::Sprite::create("mainlevel.png");
+  Level_Background->setPosition(win.width / 2, win.height / 2);
+  Level_Background->setScale(fit.x, fit.y);
+  addChild(Level_Background, 0);
+
+  for (int n = 1; n <= 4; ++n) {
+    bool odd = n % 2 == 1;
+    eng::Sprite* card = eng::Sprite::create(eng::format("Level_Thumb%d.png", n));
+    card->setScale(fit.x * kCardScale, fit.y * kCardScale);
+    addChild(card, 0);
+    card->setAnchorPoint({0.5f, odd ? 0.9f : 0.1f});
+    eng::Vec2 start = isIphone5 ? kCardStarts[n].tall : kCardStarts[n].normal;
+    card->setPosition(start);
+    eng::Vec2 rest{start.x, odd ? start.y - kFlyDistance : start.y + kFlyDistance};
+    card->runAction(eng::Sequence::create(
+        eng::DelayTime::create(kFirstFlyDelay + kFlyStagger * float(n - 1)),
+        eng::Spawn::create(eng::MoveTo::create(0.45f, rest), eng::ScaleTo::create(0.45f, 1, 1)),
+        eng::ScaleTo::create(0.15f, 1, 0.8f), eng::ScaleTo::create(0.15f, 1, 1)));
+    Mode_Cards[size_t(n)] = card;
+  }
+
+  Home_Button = eng::Sprite::create("Home.png");
+  Home_Button->setPosition(kHomePosition.x - float(iphonPos), kHomePosition.y);
+  Home_Button->setScale(kHomeScale, kHomeScale);
+  addChild(Home_Button, 0);
+  return true;
+}
+
+void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+  storeTouchLocation(touch);
+  for (int n = 1; n <= 4; ++n) {
+    eng::Sprite* card = Mode_Cards[size_t(n)];
+    if (Chosen_Mode != 0 || !card->getBoundingBox().containsPoint(Touch_Location)) continue;
+    eng::audio::playEffect("test2.mp3");
+    Chosen_Mode = n;
+    card->runAction(eng::Sequence::create(eng::ScaleTo::create(0.3f, 0.8f, 0.8f),
+                                          eng::ScaleTo::create(0.3f, 1, 1),
+                                          eng::CallFunc::create([this] { GotoPlay(); })));
+    if (eng::ParticleSystem* burst = eng::ParticleSystem::create("Letter_Tap.plist")) {
+      eng::Size size = card->getContentSize();
+      burst->setPosition(size.width / 2, size.height / 2);
+      card->addChild(burst);
+    }
+  }
+  if (Chosen_Mode == 0 && Home_Button->getBoundingBox().containsPoint(Touch_Location)) {
+    eng::audio::playEffect("tap.mp3");
+    Chosen_Mode = kHomeMode;
+    Home_Button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.3f, 0.6f),
+                                                 eng::ScaleTo::create(0.3f, 0.8f, 0.8f),
+                                                 eng::CallFunc::create([this] { GotoPlay(); })));
+  }
+}
+
+void LevelScreen::onKeyReleased(int, eng::Event*) {
+  eng::audio::stopAllEffects();
+  eng::audio::playEffect("tap.mp3");
+  leaving_ = true;
+  eng::Director::instance().replaceScene(MainScreen::createScene());
+}
+
+void LevelScreen::GotoPlay() {
+  // NOTE: a choice whose 0.6 s ran out in the very frame the back key was read must not win
+  // over the main screen the back key already asked for.
+  if (leaving_) return;
+  eng::Scene* next = nullptr;
+  switch (Chosen_Mode) {
+  case 1:
+#if defined(PIPIT_HAVE_INSTRUMENT)
+    next = Instrument::createScene();
+#else
+    next = ModeStandIn::createSceneFor("Instrument");
+#endif
+    break;
+  case 2: next = ModeStandIn::createSceneFor("Song_View"); break;
+  case 3: next = ModeStandIn::createSceneFor("Sound_View"); break;
+  case 4: next = ModeStandIn::createSceneFor("PlayArea"); break;
+  case kHomeMode: next = MainScreen::createScene(); break;
+  default: return;
+  }
+  eng::Director::instance().replaceScene(next);
+}
