@@ -10,16 +10,17 @@ namespace eng::audio {
 
 class StreamRing {
 public:
-  explicit StreamRing(size_t capacityFrames) : data_(capacityFrames * 2), capacity_(capacityFrames) {}
+  explicit StreamRing(size_t capacityFrames)
+      : data_(capacityFrames * 2), capacity_(capacityFrames) {}
 
   size_t size() const { return size_; }
   size_t space() const { return capacity_ - size_; }
   size_t capacity() const { return capacity_; }
 
   // Each returns the frames actually copied.
-  size_t write(const float* in, size_t frames);
-  size_t read(float* out, size_t frames);
-  size_t peek(float* out, size_t frames) const; // like read, without consuming
+  size_t write(const float *in, size_t frames);
+  size_t read(float *out, size_t frames);
+  size_t peek(float *out, size_t frames) const; // like read, without consuming
   void clear() { head_ = size_ = 0; }
 
 private:

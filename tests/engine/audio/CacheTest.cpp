@@ -11,8 +11,8 @@ using namespace eng::audio;
 namespace {
 std::shared_ptr<const Pcm> pcmOf(double seconds) {
   std::string error;
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(
-      wavBytes(sine(1000.0, seconds), 1, kRate));
+  auto bytes =
+      std::make_shared<const std::vector<uint8_t>>(wavBytes(sine(1000.0, seconds), 1, kRate));
   return Pcm::decode(bytes, error);
 }
 } // namespace

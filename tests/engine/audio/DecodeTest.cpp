@@ -9,18 +9,18 @@ using eng::audio::Pcm;
 
 namespace {
 
-std::shared_ptr<const Pcm> decode(std::vector<uint8_t> bytes, std::string& error) {
+std::shared_ptr<const Pcm> decode(std::vector<uint8_t> bytes, std::string &error) {
   return Pcm::decode(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), error);
 }
 
-std::vector<float> samplesOf(const Pcm& pcm) {
+std::vector<float> samplesOf(const Pcm &pcm) {
   return std::vector<float>(pcm.data(), pcm.data() + pcm.frames() * 2);
 }
 
 } // namespace
 
 struct WavCase {
-  const char* name;
+  const char *name;
   Encoding encoding;
   int channels;
   int rate;
@@ -32,7 +32,7 @@ struct WavCase {
 class WavFormats : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavFormats, DecodeToTheSameToneAt48kStereo) {
-  const WavCase& c = GetParam();
+  const WavCase &c = GetParam();
   // 0.5 s of 1 kHz at 0.5 in every channel.
   std::vector<float> in = sine(1000.0, 0.5, c.rate, 0.5f, c.channels);
   std::string error;
@@ -48,33 +48,36 @@ TEST_P(WavFormats, DecodeToTheSameToneAt48kStereo) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, WavFormats,
     // Surround folds down with the centre and the rear channels at -3 dB into each side.
-    ::testing::Values(WavCase{"u8", Encoding::U8, 1, 48000, false, 0.5, 0.01},
-                      WavCase{"s16", Encoding::S16, 2, 48000, false, 0.5, 0.001},
-                      WavCase{"s24", Encoding::S24, 1, 48000, false, 0.5, 0.001},
-                      WavCase{"s32", Encoding::S32, 2, 48000, false, 0.5, 0.001},
-                      WavCase{"f32", Encoding::F32, 1, 48000, false, 0.5, 0.001},
-                      WavCase{"f64", Encoding::F64, 1, 48000, false, 0.5, 0.001},
-                      WavCase{"s16_extensible", Encoding::S16, 2, 48000, true, 0.5, 0.001},
-                      WavCase{"f32_extensible", Encoding::F32, 1, 48000, true, 0.5, 0.001},
-                      WavCase{"s16_44k", Encoding::S16, 1, 44100, false, 0.5, 0.01},
-                      WavCase{"s16_22k", Encoding::S16, 2, 22050, false, 0.5, 0.01},
-                      WavCase{"s16_11k", Encoding::S16, 1, 11025, false, 0.5, 0.01},
-                      WavCase{"s16_96k", Encoding::S16, 2, 96000, false, 0.5, 0.01},
-                      WavCase{"s16_three", Encoding::S16, 3, 48000, false, 0.5 * (1 + kCentre), 0.001},
-                      WavCase{"s16_six", Encoding::S16, 6, 44100, false, 0.5 * (1 + 2 * kCentre), 0.01}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        WavCase{"u8", Encoding::U8, 1, 48000, false, 0.5, 0.01},
+        WavCase{"s16", Encoding::S16, 2, 48000, false, 0.5, 0.001},
+        WavCase{"s24", Encoding::S24, 1, 48000, false, 0.5, 0.001},
+        WavCase{"s32", Encoding::S32, 2, 48000, false, 0.5, 0.001},
+        WavCase{"f32", Encoding::F32, 1, 48000, false, 0.5, 0.001},
+        WavCase{"f64", Encoding::F64, 1, 48000, false, 0.5, 0.001},
+        WavCase{"s16_extensible", Encoding::S16, 2, 48000, true, 0.5, 0.001},
+        WavCase{"f32_extensible", Encoding::F32, 1, 48000, true, 0.5, 0.001},
+        WavCase{"s16_44k", Encoding::S16, 1, 44100, false, 0.5, 0.01},
+        WavCase{"s16_22k", Encoding::S16, 2, 22050, false, 0.5, 0.01},
+        WavCase{"s16_11k", Encoding::S16, 1, 11025, false, 0.5, 0.01},
+        WavCase{"s16_96k", Encoding::S16, 2, 96000, false, 0.5, 0.01},
+        WavCase{"s16_three", Encoding::S16, 3, 48000, false, 0.5 * (1 + kCentre), 0.001},
+        WavCase{"s16_six", Encoding::S16, 6, 44100, false, 0.5 * (1 + 2 * kCentre), 0.01}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Decode, SurroundFoldsChannelsToTheirSides) {
   // Tone only in the front-right channel of a 6-channel file: right gets it, left nothing.
   std::vector<float> in(4800 * 6, 0.0f);
   std::vector<float> t = sine(1000.0, 0.1, 48000, 0.5f);
-  for (size_t i = 0; i < 4800; ++i) in[i * 6 + 1] = t[i];
+  for (size_t i = 0; i < 4800; ++i)
+    in[i * 6 + 1] = t[i];
   std::string error;
   auto pcm = decode(wavBytes(in, 6, 48000), error);
   std::vector<float> out = samplesOf(*pcm);
   EXPECT_NEAR(tone(out, 1, 0, 4800, 1000.0), 0.5, 0.001);
   double left = 0;
-  for (size_t i = 0; i < 4800; ++i) left = std::fmax(left, std::fabs(out[2 * i]));
+  for (size_t i = 0; i < 4800; ++i)
+    left = std::fmax(left, std::fabs(out[2 * i]));
   EXPECT_EQ(left, 0.0);
 }
 
@@ -98,7 +101,8 @@ TEST(Decode, NonFiniteFloatSamplesBecomeSilence) {
   auto pcm = decode(b, error);
   ASSERT_EQ(pcm->frames(), 5u);
   const float expected[] = {0.5f, 0.0f, 0.0f, 0.0f, 0.25f};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(pcm->data()[2 * i], expected[i]) << i;
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_EQ(pcm->data()[2 * i], expected[i]) << i;
 }
 
 TEST(Decode, Mp3IsGaplessAndResampled) {
@@ -119,10 +123,11 @@ TEST(Decode, Mp3IsGaplessAndResampled) {
 TEST(Decode, BrokenDataIsReportedNotCrashed) {
   std::vector<uint8_t> good = mp3Bytes(sine(440.0, 1.0, 44100), 1, 44100);
   std::vector<uint8_t> garbage(20000);
-  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t("not an mp3 file "[i % 16]);
+  for (size_t i = 0; i < garbage.size(); ++i)
+    garbage[i] = uint8_t("not an mp3 file "[i % 16]);
   std::vector<uint8_t> wav = wavBytes(sine(1000.0, 0.5), 1, 48000);
   struct Case {
-    const char* name;
+    const char *name;
     std::vector<uint8_t> bytes;
     bool someAudio; // what decoded before the damage is kept
   } cases[] = {
@@ -134,7 +139,7 @@ TEST(Decode, BrokenDataIsReportedNotCrashed) {
       {"wav_half", std::vector<uint8_t>(wav.begin(), wav.begin() + long(wav.size() / 2)), true},
       {"riff_without_chunks", std::vector<uint8_t>(wav.begin(), wav.begin() + 12), false},
   };
-  for (auto& c : cases) {
+  for (auto &c : cases) {
     std::string error;
     auto pcm = decode(c.bytes, error);
     EXPECT_NE(error, "") << c.name;

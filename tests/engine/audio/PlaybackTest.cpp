@@ -55,7 +55,8 @@ TEST_F(Playback, LoopedEffectLoopsWithoutASeam) {
   std::vector<float> h = heard();
   std::vector<float> expected = sine(500.0, 0.5, kRate, 0.5f * kCentre);
   double worst = 0;
-  for (size_t i = 0; i < 24000; ++i) worst = std::fmax(worst, std::fabs(h[2 * i] - expected[i]));
+  for (size_t i = 0; i < 24000; ++i)
+    worst = std::fmax(worst, std::fabs(h[2 * i] - expected[i]));
   EXPECT_LT(worst, 2.0 / 32767.0);
 }
 
@@ -120,7 +121,8 @@ TEST_F(Playback, LoopedMusicHasNoGapOrClickAtTheSeam) {
   std::vector<float> h = heard();
   std::vector<float> expected = sine(400.0, 1.0, kRate, 0.5f);
   double worst = 0;
-  for (size_t i = 0; i < 48000; ++i) worst = std::fmax(worst, std::fabs(h[2 * i] - expected[i]));
+  for (size_t i = 0; i < 48000; ++i)
+    worst = std::fmax(worst, std::fabs(h[2 * i] - expected[i]));
   EXPECT_LT(worst, 2.0 / 32767.0);
 }
 
@@ -135,7 +137,8 @@ TEST_F(Playback, LoopedMp3MusicHasNoGapAtTheSeam) {
   // falls, would break both.
   const double maxStep = 2.0 * M_PI * 440.0 / kRate * 0.5;
   double worst = 0;
-  for (size_t i = 0; i + 1 < 96000; ++i) worst = std::fmax(worst, std::fabs(h[2 * (i + 1)] - h[2 * i]));
+  for (size_t i = 0; i + 1 < 96000; ++i)
+    worst = std::fmax(worst, std::fabs(h[2 * (i + 1)] - h[2 * i]));
   EXPECT_LT(worst, maxStep * 1.5);
   for (size_t at = 0; at + 1200 <= 96000; at += 1200)
     ASSERT_NEAR(tone(h, 0, at, 1200, 440.0), kLameTone, 0.02) << "window at " << at;
@@ -193,13 +196,15 @@ TEST_F(Playback, TwoEffectsAdd) {
   std::vector<float> a = sine(440.0, 0.5, kRate, 0.3f * kCentre);
   std::vector<float> b = sine(1000.0, 0.5, kRate, 0.3f * kCentre);
   double worst = 0;
-  for (size_t i = 0; i < 24000; ++i) worst = std::fmax(worst, std::fabs(h[2 * i] - (a[i] + b[i])));
+  for (size_t i = 0; i < 24000; ++i)
+    worst = std::fmax(worst, std::fabs(h[2 * i] - (a[i] + b[i])));
   EXPECT_LT(worst, 2.0 / 32767.0);
 }
 
 TEST_F(Playback, LoudSumsAreLimitedWithoutWrapping) {
   wavAsset("loud.wav", sine(200.0, 0.5, kRate, 1.0f));
-  for (int i = 0; i < 8; ++i) audio::playEffect("loud.wav");
+  for (int i = 0; i < 8; ++i)
+    audio::playEffect("loud.wav");
   frames(30);
   std::vector<float> h = heard();
   std::vector<float> ref = sine(200.0, 0.5, kRate, 1.0f);
@@ -222,7 +227,8 @@ TEST_F(Playback, PitchAndPan) {
   EXPECT_NEAR(tone(h, 0, 0, 12000, 1000.0), 0.5, 0.005);
   EXPECT_TRUE(silent(h, 12002, 11990)); // twice as fast: half as long
   double right = 0;
-  for (size_t i = 0; i < 24000; ++i) right = std::fmax(right, std::fabs(h[2 * i + 1]));
+  for (size_t i = 0; i < 24000; ++i)
+    right = std::fmax(right, std::fabs(h[2 * i + 1]));
   EXPECT_EQ(right, 0.0);
   EXPECT_NEAR(tone(h, 1, 24000, 48000, 250.0), 0.5, 0.005);
   EXPECT_NEAR(double(lastSound(h)), 24000.0 + 48000.0, 2.0); // half as fast: twice as long
@@ -257,7 +263,8 @@ TEST_F(Playback, IdsCountUpAndAreNeverReused) {
   audio::shutdown();
   ASSERT_TRUE(audio::init(audio::Output::Headless));
   ids.push_back(audio::playEffect("short.wav"));
-  for (size_t i = 1; i < ids.size(); ++i) EXPECT_GT(ids[i], ids[i - 1]);
+  for (size_t i = 1; i < ids.size(); ++i)
+    EXPECT_GT(ids[i], ids[i - 1]);
   EXPECT_EQ(ids.back(), ids.front() + 5);
 }
 
@@ -314,7 +321,8 @@ TEST_F(Playback, WavLengthIsTheSimulatedTimeToTheSample) {
     audio::shutdown();
     ASSERT_TRUE(audio::init(audio::Output::Headless));
     ASSERT_TRUE(audio::startWav(path("len.wav")));
-    for (int i = 0; i < c.steps; ++i) audio::advance(c.dt);
+    for (int i = 0; i < c.steps; ++i)
+      audio::advance(c.dt);
     audio::finishWav();
     std::vector<uint8_t> b = readFile(path("len.wav"));
     uint64_t expected = uint64_t(std::llround(c.steps * c.dt * kRate));
@@ -329,17 +337,21 @@ TEST_F(Playback, HeadlessOutputIsBitIdenticalForTheSameCalls) {
   asset("m.mp3", mp3Bytes(sine(330.0, 0.4, 44100), 1, 44100));
   wavAsset("fx.wav", sine(880.0, 0.3));
   asset("fx22.wav", wavBytes(sine(660.0, 0.3, 22050), 1, 22050));
-  auto run = [&](const std::string& file) {
+  auto run = [&](const std::string &file) {
     audio::shutdown();
     EXPECT_TRUE(audio::init(audio::Output::Headless));
     EXPECT_TRUE(audio::startWav(path(file)));
     audio::playMusic("m.mp3", true);
     audio::setMusicVolume(0.2f);
     for (int i = 0; i < 90; ++i) {
-      if (i % 7 == 0) audio::playEffect(i % 2 ? "fx.wav" : "fx22.wav", false, 1.3f, -0.4f, 0.8f);
-      if (i == 40) audio::pauseAllEffects();
-      if (i == 50) audio::resumeAllEffects();
-      if (i == 70) audio::stopEffect(3);
+      if (i % 7 == 0)
+        audio::playEffect(i % 2 ? "fx.wav" : "fx22.wav", false, 1.3f, -0.4f, 0.8f);
+      if (i == 40)
+        audio::pauseAllEffects();
+      if (i == 50)
+        audio::resumeAllEffects();
+      if (i == 70)
+        audio::stopEffect(3);
       audio::advance(kFrame);
     }
     audio::finishWav();
