@@ -50,7 +50,9 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     };
     const std::string& name = w[0];
     size_t args = w.size() - 1;
-    Command c{Command::Quit, lineNo};
+    Command c;
+    c.kind = Command::Quit;
+    c.line = lineNo;
     auto needArgs = [&](size_t n) { return args == n; };
     if (name == "size") {
       if (!needArgs(2) || !toNumber(w[1], c.x) || !toNumber(w[2], c.y) || c.x < 1 || c.y < 1 ||

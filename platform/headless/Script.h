@@ -15,7 +15,7 @@ struct Command {
   enum Kind {
     Size, Seed, Start, Wait, Frames, Down, Move, Up, Tap, Key, Background, Foreground, Shot, Dump,
     Quit
-  } kind;
+  } kind = Quit;
   int line = 0;
   double x = 0, y = 0; // Wait: seconds in x; Size: W, H; Frames/Seed/Key: x
   unsigned long long n = 0;
