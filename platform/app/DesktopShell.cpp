@@ -42,6 +42,8 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
     ++frames;
     eng::trace::setNow(double(frames) / 60.0);
     eng::Director::instance().mainLoop(true);
+    // Music is decoded ahead and finished voices are freed on this thread.
+    eng::audio::advance(1.0 / 60.0);
   };
   config.onEnterBackground = [] {
     if (auto* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
