@@ -24,7 +24,8 @@ bool HitDetectHelper::HitDetectHelperNode::init(const eng::Vec2& point) {
 
 void HitDetectHelper::HitDetectHelperNode::reset() {
   _pixelRead = false;
-  for (uint8_t& byte : _pixelBuffer) byte = 0;
+  for (uint8_t& byte : _pixelBuffer)
+    byte = 0;
 }
 
 HitDetectHelper::HitDetectHelperNode::~HitDetectHelperNode() = default;

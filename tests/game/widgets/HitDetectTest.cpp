@@ -119,8 +119,8 @@ TEST_F(HitDetectTest, TransformedSpriteIsTestedInItsOwnSpaceAndRestored) {
     s->setSkewY(c.skewY);
     s->setPosition(c.pos);
     s->setAnchorPoint(c.anchor);
-    SCOPED_TRACE(testing::Message() << "rotation " << c.rotX << "/" << c.rotY << " skew "
-                                    << c.skewX << "/" << c.skewY);
+    SCOPED_TRACE(testing::Message() << "rotation " << c.rotX << "/" << c.rotY << " skew " << c.skewX
+                                    << "/" << c.skewY);
     EXPECT_TRUE(HitDetectHelper::hitTest(s, kOpaque));
     EXPECT_FALSE(HitDetectHelper::hitTest(s, kCorner));
     EXPECT_TRUE(HitDetectHelper::hitTest(s, kFaint));
