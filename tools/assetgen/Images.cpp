@@ -566,7 +566,8 @@ void drawPanel(cairo_t* cr, const Item& item, double w, double h) {
     cairo_stroke(cr);
   }
   if (item.has("title"))
-    drawText(cr, item.str("title"), w / 2, 60, 44, w * 0.8, kWhite, darker(c, 0.5), 4);
+    drawText(cr, item.str("title"), w / 2, item.number("title_y", 60), 44, w * 0.8, kWhite,
+             darker(c, 0.5), 4);
   // rows="Text@y;Text@y": labels at a distance from the top (for the settings toggles)
   for (const auto& row : splitList(item.str("rows"), ';')) {
     size_t at = row.find('@');
@@ -1187,8 +1188,13 @@ cairo_surface_t* drawImage(const Item& item, const Manifest& manifest, std::stri
   else if (k == "flag") drawFlag(cr, item, w, h);
   else if (k == "note") drawNote(cr, static_cast<int>(item.number("style", 1)), c, w, h);
   else if (k == "cloud") {
+    // stroke every puff first and fill over it, so only the outer edge keeps an outline
     cloudShape(cr, w / 2, h * 0.55, w * 0.8);
-    fillOutline(cr, c, 3);
+    setColour(cr, darker(c, 0.2));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    setColour(cr, c);
+    cairo_fill(cr);
   } else if (k == "planet") drawPlanet(cr, item, w, h);
   else if (k == "ptex") drawParticleTexture(cr, item.str("draw"), w, h);
   else if (k == "front") drawFront(cr, c, w, h);

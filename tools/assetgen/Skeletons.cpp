@@ -99,7 +99,7 @@ Look lookFor(const std::string& name) {
   Look l;
   if (name == "rabbit") { l.ears = "long"; l.face = "snout whiskers"; l.tail = "puff"; }
   else if (name == "bee") { l.ears = "antenna"; l.arms = "wing"; l.body = "stripes"; l.legs = "none"; l.face = ""; }
-  else if (name == "panda") { l.ears = "round_dark"; l.face = "patches snout"; l.tail = "puff"; }
+  else if (name == "panda") { l.ears = "round_dark"; l.face = "patches snout"; l.tail = "puff"; l.arms = "dark"; }
   else if (name == "lion") { l.face = "mane snout whiskers"; l.tail = "long"; }
   else if (name == "hippo") { l.ears = "small"; l.face = "bigsnout"; }
   else if (name == "leopard") { l.ears = "round"; l.face = "spots snout whiskers"; l.body = "spots"; l.tail = "long"; }
@@ -524,6 +524,7 @@ void drawBody(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
 
 void drawArm(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   double line = std::max(2.0, w * 0.08);
+  if (l.arms == "dark") c = c2;
   if (l.arms == "wing") {
     cairo_move_to(cr, w * 0.5, line);
     cairo_curve_to(cr, w - line, h * 0.2, w - line, h * 0.8, w * 0.5, h - line);
@@ -553,7 +554,7 @@ void drawArm(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   }
 }
 
-void drawLeg(cairo_t* cr, double w, double h, const Look& l, Rgba c) {
+void drawLeg(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   double line = std::max(2.0, h * 0.08);
   if (l.legs == "bird") {
     cairo_move_to(cr, w / 2, 0);
@@ -568,6 +569,7 @@ void drawLeg(cairo_t* cr, double w, double h, const Look& l, Rgba c) {
     return;
   }
   Rgba foot = l.body == "suit" ? kDark : (l.body == "tux" ? parseColour("#ff922b") : darker(c, 0.12));
+  if (l.arms == "dark") foot = c2;
   ellipsePath(cr, w / 2, h / 2, w / 2 - line, h / 2 - line);
   fillOutline(cr, foot, line);
 }
@@ -978,11 +980,12 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
   double bodyW = W * (snow ? 0.86 : 0.66), bodyH = H * (snow ? 0.5 : 0.4);
   double bodyBottom = l.legs == "none" ? 0 : legH * 0.45;
   double bodyY = bodyBottom + bodyH / 2;
-  double headW = W * 0.98, headH = H - (bodyBottom + bodyH * 0.9);
-  if (lookName == "frog") headH = H - (bodyBottom + bodyH * 0.75);
+  // the head overlaps the top of the body (a frog's sits lower) and reaches the top of the row
+  double headBase = bodyBottom + bodyH * (lookName == "frog" ? 0.75 : 0.9);
+  double headW = W * 0.98, headH = H - headBase;
   double faceR = std::min(headW * 0.4, headH * 0.4);
   // the head region's face centre is at 58 % of its height from the top
-  double headBoneY = bodyBottom + bodyH * 0.9 + headH * 0.42; // world y of the face centre
+  double headBoneY = headBase + headH * 0.42; // world y of the face centre
   rig.bone("root", "", 0, 0);
   rig.bone("body", "root", 0, bodyY);
   rig.bone("head", "body", 0, headBoneY - bodyY);
@@ -997,16 +1000,17 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
     rig.bone("leg_l", "body", -bodyW * 0.26, -bodyH / 2 + legH * 0.1);
     rig.bone("leg_r", "body", bodyW * 0.26, -bodyH / 2 + legH * 0.1);
   }
-  if (!l.tail.empty()) rig.bone("tail", "body", bodyW * 0.4, -bodyH * 0.15);
+  // the tail stays inside the size row: bone at 30 % of the body, region 26 % of the width
+  if (!l.tail.empty()) rig.bone("tail", "body", bodyW * 0.3, -bodyH * 0.15);
 
   // regions
   if (!l.tail.empty()) {
     std::string t = l.tail;
-    rig.region("tail", W * 0.34, H * 0.3, [t, c, c2](cairo_t* cr, double w, double h) { drawTail(cr, w, h, t, c, c2); });
-    rig.part("tail", "tail", "tail", W * 0.17 - 4, H * 0.08);
+    rig.region("tail", W * 0.26, H * 0.3, [t, c, c2](cairo_t* cr, double w, double h) { drawTail(cr, w, h, t, c, c2); });
+    rig.part("tail", "tail", "tail", W * 0.13 - 4, H * 0.08);
   }
   if (legH > 0) {
-    rig.region("leg", W * 0.24, legH, [l, c](cairo_t* cr, double w, double h) { drawLeg(cr, w, h, l, c); });
+    rig.region("leg", W * 0.24, legH, [l, c, c2](cairo_t* cr, double w, double h) { drawLeg(cr, w, h, l, c, c2); });
     rig.part("leg_l", "leg_l", "leg", 0, 0, -1);
     rig.part("leg_r", "leg_r", "leg", 0, 0);
   }
@@ -1041,15 +1045,15 @@ Rig shapeRig(const Item& item, double W, double H) {
   rig.bone("head", "body", 0, bodyH * 0.12);
   rig.bone("arm_l", "body", -bodyW * 0.4, 0);
   rig.bone("arm_r", "body", bodyW * 0.4, 0);
-  rig.bone("leg_l", "body", -bodyW * 0.2, -bodyH * 0.42);
-  rig.bone("leg_r", "body", bodyW * 0.2, -bodyH * 0.42);
+  rig.bone("leg_l", "body", -bodyW * 0.2, -bodyH / 2 - legH * 0.1); // feet on the ground
+  rig.bone("leg_r", "body", bodyW * 0.2, -bodyH / 2 - legH * 0.1);
   rig.region("arm", W * 0.12, H * 0.22, [c](cairo_t* cr, double w, double h) {
     Look l;
     drawArm(cr, w, h, l, darker(c, 0.1), c);
   });
   rig.region("leg", W * 0.2, legH, [c](cairo_t* cr, double w, double h) {
     Look l;
-    drawLeg(cr, w, h, l, c);
+    drawLeg(cr, w, h, l, c, c);
   });
   rig.region("body", bodyW, bodyH, [c, shape, label](cairo_t* cr, double w, double h) {
     shapePath(cr, shape, w, h);
@@ -1083,10 +1087,17 @@ Rig toyRig(const Item& item, double W, double H) {
   rig.spinHead = spinner;
   double bodyH = spinner ? H * 0.62 : H * 0.95, bodyW = W * (toy == "windmill" ? 0.7 : 0.95);
   if (toy == "whirligig" || toy == "yoyo") bodyW = W * 0.4;
+  if (toy == "yoyo") bodyH = H - W * 0.25 - 4; // string down to the disc, whose bottom is the floor
   rig.bone("root", "", 0, 0);
-  rig.bone("body", "root", 0, bodyH / 2 + 2);
+  // the yo-yo hangs from its string, so its body sits at the top of the row
+  rig.bone("body", "root", 0, toy == "yoyo" ? H - bodyH / 2 - 2 : bodyH / 2 + 2);
   double headD = toy == "yoyo" ? W * 0.5 : W * 0.8;
-  double headY = toy == "yoyo" ? -bodyH * 0.45 + headD * 0.1 : bodyH / 2 - (toy == "windmill" ? bodyH * 0.25 : 0);
+  double headY = 0;
+  if (toy == "yoyo") headY = -bodyH / 2;
+  else if (spinner) headY = bodyH / 2 - (toy == "windmill" ? bodyH * 0.25 : 0);
+  else if (toy == "rattle") headY = bodyH * 0.2; // the rattle's ball
+  else if (toy == "pyramid") headY = -bodyH * 0.3; // the bottom ring
+  else headY = bodyH * 0.1;
   rig.bone("head", "body", 0, headY);
   rig.region("body", bodyW, bodyH, [toy, c, c2](cairo_t* cr, double w, double h) { drawToyBody(cr, w, h, toy, c, c2); });
   rig.part("body", "body", "body", 0, 0);
@@ -1096,7 +1107,7 @@ Rig toyRig(const Item& item, double W, double H) {
     // the yo-yo and the pinwheel smile from the middle of their disc
     eyes(rig, "head", headD * 0.16, headD * 0.12, headD * 0.16, false);
   } else {
-    eyes(rig, "head", W * 0.12, -bodyH * 0.4 + (toy == "rattle" ? bodyH * 0.6 : bodyH * 0.5), W * 0.12, false);
+    if (toy != "blowout") eyes(rig, "head", W * 0.12, 0, W * 0.12, false);
   }
   return rig;
 }
@@ -1127,7 +1138,7 @@ Rig vehicleRig(const Item& item, double W, double H) {
     rig.bone("arm_r", "body", wx, -bodyH / 2 + wheelD * 0.15);
   }
   if (!topKind.empty()) {
-    double tx = v == "train" ? -W * 0.28 : (v == "boat" ? W * 0.05 : (v == "helicopter" ? W * 0.13 : 0));
+    double tx = v == "train" ? -W * 0.28 : (v == "boat" ? W * 0.05 : (v == "helicopter" ? W * 0.04 : 0));
     double ty = v == "helicopter" ? bodyH * 0.42 : (v == "boat" ? bodyH * 0.32 : bodyH * 0.5);
     rig.bone("top", "body", tx, ty);
   }
@@ -1139,7 +1150,7 @@ Rig vehicleRig(const Item& item, double W, double H) {
     rig.part("arm_r", "arm_r", "wheel", 0, 0);
   }
   if (!topKind.empty()) {
-    double tw = topKind == "rotor" ? W * 0.9 : W * 0.16, th = topKind == "rotor" ? H * 0.1 : H * 0.22;
+    double tw = topKind == "rotor" ? W * 0.85 : W * 0.16, th = topKind == "rotor" ? H * 0.1 : H * 0.22;
     rig.region("top", tw, th, [v, c2](cairo_t* cr, double w, double h) { drawVehicleTop(cr, w, h, v, c2); });
     rig.part("top", "top", "top", 0, 0);
   }

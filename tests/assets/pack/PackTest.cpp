@@ -1,0 +1,293 @@
+// The generated asset pack is complete and sound: every file the manifest lists is in the pack,
+// every image decodes at its size, every sound decodes to its length, every particle file parses
+// with its texture, every skeleton loads with the animations the game asks of it, the font opens.
+#include "skeleton/Skel.h"
+#include "tools/assetgen/Manifest.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <mpg123.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using assetgen::Item;
+using assetgen::Manifest;
+
+namespace {
+
+const std::string kPack = PIPIT_ASSET_DIR;
+
+const Manifest& manifest() {
+  static Manifest m = [] {
+    Manifest loaded;
+    loaded.load(std::string(PIPIT_SOURCE_DIR) + "/assets/manifest");
+    return loaded;
+  }();
+  return m;
+}
+
+std::string path(const std::string& file) { return kPack + "/" + file; }
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct Png {
+  SDL_Surface* s = nullptr;
+  explicit Png(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(path(file).c_str());
+    if (raw) {
+      s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Png() { SDL_FreeSurface(s); }
+  uint8_t alpha(int x, int y) const {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    return row[x * 4 + 3];
+  }
+};
+
+// Decoded length in seconds and the loudest sample (0..1), or a negative length on failure.
+std::pair<double, double> decodeMp3(const std::string& file) {
+  int err = 0;
+  mpg123_handle* mh = mpg123_new(nullptr, &err);
+  if (!mh) return {-1, 0};
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(mh);
+  for (long rate : {44100L, 48000L}) mpg123_format(mh, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_open(mh, path(file).c_str()) != MPG123_OK) {
+    mpg123_delete(mh);
+    return {-1, 0};
+  }
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  mpg123_getformat(mh, &rate, &channels, &encoding);
+  std::vector<int16_t> buf(8192);
+  size_t frames = 0;
+  int peak = 0;
+  for (;;) {
+    size_t done = 0;
+    int r = mpg123_read(mh, reinterpret_cast<unsigned char*>(buf.data()), buf.size() * 2, &done);
+    for (size_t i = 0; i < done / 2; ++i) peak = std::max(peak, std::abs(int(buf[i])));
+    frames += done / 2 / std::max(1, channels);
+    if (r == MPG123_DONE) break;
+    if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
+      frames = 0;
+      break;
+    }
+    if (r == MPG123_NEW_FORMAT) mpg123_getformat(mh, &rate, &channels, &encoding);
+  }
+  mpg123_close(mh);
+  mpg123_delete(mh);
+  if (rate <= 0 || frames == 0) return {-1, 0};
+  return {double(frames) / rate, peak / 32768.0};
+}
+
+class PackTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    mpg123_init();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(manifest().errors.empty()) << manifest().errors.front();
+    ASSERT_TRUE(fs::is_directory(kPack)) << "no asset pack at " << kPack << " (build the assets target)";
+  }
+};
+
+TEST_F(PackTest, ManifestNamesTheFilesTheScreensAskFor) {
+  // A sample across every screen, patterns expanded over their whole ranges: a typo or a lost
+  // entry in the manifest shows here before the game trips over it.
+  std::set<std::string> all;
+  for (const Item& it : manifest().items) all.insert(it.outputs.begin(), it.outputs.end());
+  struct Pattern {
+    const char* format;
+    int lo, hi;
+  };
+  const Pattern patterns[] = {
+      {"Piano_white%d.mp3", 1, 8}, {"Piano_black%d.mp3", 1, 5}, {"pianokey%don.png", 1, 9},
+      {"pianokey%doff.png", 1, 9}, {"pianobtn%don.png", 1, 6}, {"Guitar_Tar%d.mp3", 1, 8},
+      {"Guitar_%d.mp3", 1, 8},     {"Trumpet_%d.mp3", 1, 8},   {"Level_key%d.mp3", 1, 8},
+      {"Drum_key%d.mp3", 1, 10},   {"Inst_Drom%d.png", 1, 9},  {"KeyMusic%d.mp3", 1, 5},
+      {"alphabet_%d.mp3", 1, 26},  {"alphabet_%d.png", 1, 26}, {"Number_%d.mp3", 1, 20},
+      {"Sound_Number%d.png", 1, 20}, {"Color_%d.mp3", 1, 12},  {"Ballon%d.png", 1, 12},
+      {"Flag%d.mp3", 1, 15},       {"Flag_thumb%d.png", 1, 15}, {"Shape_sound%d.mp3", 1, 10},
+      {"Cat_%d.json", 1, 6},       {"Penguin_%d.atlas", 1, 6}, {"Frog_%d.png", 1, 6},
+      {"Bird_%d.json", 1, 8},      {"Dumy_cat%d.png", 1, 6},   {"Dumy_penguin%d.png", 1, 6},
+      {"Sound_button_on%d.png", 1, 9}, {"Play_Button_Off%d.png", 1, 8},
+      {"Song_button_On%d.png", 1, 6}, {"songkey%doff.png", 1, 8}, {"1musicnote%d.png", 1, 8},
+      {"3musicnote%d.png", 1, 8},  {"Level_Thumb%d.png", 1, 4}, {"Monstar_Sound%d.mp3", 1, 6},
+      {"Vehical_Sound%d.mp3", 1, 8}, {"Toy_sound%d.mp3", 1, 8}, {"Bird_sond_%d.mp3", 1, 8},
+      {"Animal_v_Sound%d.mp3", 1, 8}, {"Snow_Man%d.mp3", 1, 4},
+  };
+  for (const auto& p : patterns)
+    for (int i = p.lo; i <= p.hi; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, p.format, i);
+      EXPECT_TRUE(all.count(name)) << name;
+    }
+  for (const char* name : {"Courier Prime Sans Bold.ttf", "Song_Lion.json", "Cat_s.atlas",
+                           "Yellow_bee.png", "Stacking_Pyramid.json", "Elephant_2.json",
+                           "background_music.mp3", "Pain_Complet.plist", "monster_bg_part3.plist",
+                           "pehguincloud2.png", "mioanlittle.png", "Black.png", "leopard7.mp3"})
+    EXPECT_TRUE(all.count(name)) << name;
+}
+
+TEST_F(PackTest, EveryListedFileIsInThePack) {
+  for (const Item& it : manifest().items)
+    for (const auto& out : it.outputs) {
+      std::error_code ec;
+      EXPECT_GT(fs::file_size(path(out), ec), 0u) << out << " (" << it.where << ")";
+    }
+}
+
+TEST_F(PackTest, ImagesDecodeAtTheSizeOfTheirRow) {
+  for (const Item& it : manifest().items) {
+    if (!endsWith(it.file, ".png")) continue;
+    Png png(it.file);
+    ASSERT_NE(png.s, nullptr) << it.file << ": " << IMG_GetError();
+    if (it.kind == "hitshape") continue; // sized from the character's pose, checked below
+    const assetgen::Size* size = manifest().sizeOf(it);
+    ASSERT_NE(size, nullptr) << it.file;
+    EXPECT_EQ(png.s->w, size->w) << it.file;
+    EXPECT_EQ(png.s->h, size->h) << it.file;
+  }
+}
+
+TEST_F(PackTest, PixelTestedPicturesAreTransparentAroundTheirShape) {
+  // The drum kit and the hidden hit shapes are tested pixel by pixel: their corners must be
+  // see-through and their middle solid, or taps would land on empty space.
+  std::vector<std::string> files;
+  for (int i = 1; i <= 9; ++i) files.push_back("Inst_Drom" + std::to_string(i) + ".png");
+  for (int i = 1; i <= 6; ++i) {
+    files.push_back("Dumy_cat" + std::to_string(i) + ".png");
+    files.push_back("Dumy_penguin" + std::to_string(i) + ".png");
+  }
+  for (const auto& f : files) {
+    Png png(f);
+    ASSERT_NE(png.s, nullptr) << f;
+    int w = png.s->w, h = png.s->h;
+    EXPECT_EQ(png.alpha(0, 0), 0) << f;
+    EXPECT_EQ(png.alpha(w - 1, 0), 0) << f;
+    EXPECT_EQ(png.alpha(0, h - 1), 0) << f;
+    EXPECT_EQ(png.alpha(w - 1, h - 1), 0) << f;
+    int opaque = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) opaque += png.alpha(x, y) == 255;
+    EXPECT_GT(opaque, w * h / 8) << f << " has almost nothing to hit";
+  }
+}
+
+TEST_F(PackTest, HitShapesCoverTheCharacterAboveItsFeet) {
+  // Dumy_cat%d sits 130 points above the cat's feet (the first one 160): the pixel under the
+  // character's middle must be solid and the pixel well below its feet empty.
+  for (const Item& it : manifest().items) {
+    if (it.kind != "hitshape") continue;
+    Png png(it.file);
+    ASSERT_NE(png.s, nullptr) << it.file;
+    double feet = it.number("feet", 130), shift = it.number("shift", 0);
+    int cx = int(png.s->w / 2.0 + shift);
+    int feetRow = int(png.s->h / 2.0 + feet); // y down
+    ASSERT_LT(feetRow, png.s->h + 2) << it.file;
+    EXPECT_EQ(png.alpha(cx, std::max(0, feetRow - 30)), 255) << it.file << " body";
+    if (feetRow + 4 < png.s->h) {
+      EXPECT_EQ(png.alpha(cx, feetRow + 4), 0) << it.file << " below the feet";
+    }
+  }
+}
+
+TEST_F(PackTest, SoundsDecodeToTheirLength) {
+  for (const Item& it : manifest().items) {
+    if (!endsWith(it.file, ".mp3")) continue;
+    auto [seconds, peak] = decodeMp3(it.file);
+    double want = it.number("len", 0);
+    ASSERT_GT(seconds, 0) << it.file << " does not decode";
+    EXPECT_NEAR(seconds, want, want * 0.05) << it.file;
+    EXPECT_GT(peak, 0.3) << it.file << " is (nearly) silent";
+  }
+}
+
+TEST_F(PackTest, ParticleFilesParseWithTheKeysAndTexture) {
+  const char* required[] = {"maxParticles", "particleLifespan", "duration", "emitterType",
+                            "startParticleSize", "finishParticleSize", "startColorAlpha",
+                            "blendFuncSource", "blendFuncDestination", "textureFileName"};
+  for (const Item& it : manifest().items) {
+    if (it.kind != "particle") continue;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(path(it.file).c_str())) << it.file;
+    pugi::xml_node dict = doc.child("plist").child("dict");
+    ASSERT_TRUE(dict) << it.file;
+    std::set<std::string> keys;
+    std::string texture;
+    double count = 0;
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+      keys.insert(k.text().get());
+      pugi::xml_node v = k.next_sibling();
+      if (std::string(k.text().get()) == "textureFileName") texture = v.text().get();
+      if (std::string(k.text().get()) == "maxParticles") count = v.text().as_double();
+    }
+    for (const char* key : required) EXPECT_TRUE(keys.count(key)) << it.file << " lacks " << key;
+    EXPECT_GT(count, 0) << it.file;
+    Png png(texture);
+    EXPECT_NE(png.s, nullptr) << it.file << ": texture " << texture;
+  }
+}
+
+TEST_F(PackTest, SkeletonsLoadWithEveryAnimationTheGameAsks) {
+  for (const Item& it : manifest().items) {
+    if (it.kind != "skeleton") continue;
+    const std::string& json = it.outputs[0];
+    auto result = skel::loadSkeletonFiles(path(json), path(it.outputs[1]));
+    ASSERT_TRUE(result) << json << ": " << result.error;
+    EXPECT_TRUE(result.warnings.empty()) << json << ": " << result.warnings.front();
+    for (const auto& name : assetgen::splitList(it.str("anims"), ',')) {
+      const skel::Animation* a = result.data->findAnimation(name);
+      ASSERT_NE(a, nullptr) << json << " lacks " << name;
+      EXPECT_GE(a->duration(), 0.5f) << json << " " << name;
+      EXPECT_LE(a->duration(), 2.0f) << json << " " << name;
+    }
+    Png page(it.outputs[2]);
+    EXPECT_NE(page.s, nullptr) << it.outputs[2];
+  }
+}
+
+TEST_F(PackTest, SkeletonsStandAtTheSizeOfTheirRow) {
+  // The layouts were measured against these sizes: a character much larger would pile onto its
+  // neighbours at the scene's scale.
+  for (const Item& it : manifest().items) {
+    if (it.kind != "skeleton") continue;
+    auto result = skel::loadSkeletonFiles(path(it.outputs[0]), path(it.outputs[1]));
+    ASSERT_TRUE(result) << it.file;
+    skel::Skeleton pose(result.data);
+    pose.updateWorldTransform();
+    skel::Bounds b = skel::computeBounds(pose);
+    const assetgen::Size* size = manifest().sizeOf(it);
+    ASSERT_NE(size, nullptr);
+    EXPECT_LE(b.maxX - b.minX, size->w * 1.05) << it.file;
+    EXPECT_LE(b.maxY - b.minY, size->h * 1.05) << it.file;
+    EXPECT_GE(b.maxY - b.minY, size->h * 0.7) << it.file;
+    EXPECT_NEAR(b.minY, 0, size->h * 0.05) << it.file << " should stand on its origin";
+  }
+}
+
+TEST_F(PackTest, TheFontOpens) {
+  TTF_Font* font = TTF_OpenFont(path("Courier Prime Sans Bold.ttf").c_str(), 45);
+  ASSERT_NE(font, nullptr) << TTF_GetError();
+  int w = 0, h = 0;
+  EXPECT_EQ(TTF_SizeUTF8(font, "DO RE MI", &w, &h), 0);
+  EXPECT_GT(w, 0);
+  TTF_CloseFont(font);
+}
+
+} // namespace
