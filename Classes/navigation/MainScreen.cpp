@@ -14,7 +14,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
-#include "Classes/app/SkeletonNodeCompat.h"
+#include "skeleton/node/SkeletonNode.h"
 
 #include <array>
 
