@@ -8,7 +8,8 @@ namespace skel {
 Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines,
                      float minDuration)
     : name_(std::move(name)), timelines_(std::move(timelines)), duration_(minDuration) {
-  for (const auto& t : timelines_) duration_ = std::max(duration_, t->lastTime());
+  for (const auto& t : timelines_)
+    duration_ = std::max(duration_, t->lastTime());
 }
 
 float Animation::animationTime(double time, bool loop) const {
@@ -26,11 +27,13 @@ float Animation::animationTime(double time, bool loop) const {
 
 void Animation::apply(Skeleton& skeleton, double time, bool loop) const {
   float t = animationTime(time, loop);
-  for (const auto& timeline : timelines_) timeline->apply(skeleton, t);
+  for (const auto& timeline : timelines_)
+    timeline->apply(skeleton, t);
 }
 
 void Animation::resetToSetup(Skeleton& skeleton) const {
-  for (const auto& timeline : timelines_) timeline->resetToSetup(skeleton);
+  for (const auto& timeline : timelines_)
+    timeline->resetToSetup(skeleton);
 }
 
 } // namespace skel

@@ -82,7 +82,8 @@ TrackEntry* AnimationState::addAnimation(int index, std::string_view name, bool 
 }
 
 void AnimationState::clearTracks() {
-  for (int i = 0; i < int(tracks_.size()); ++i) clearTrack(i);
+  for (int i = 0; i < int(tracks_.size()); ++i)
+    clearTrack(i);
 }
 
 void AnimationState::clearTrack(int index) {
@@ -129,7 +130,8 @@ void AnimationState::update(float dt) {
 
 void AnimationState::apply(Skeleton& skeleton) {
   for (Track& t : tracks_) {
-    for (const Animation* a : t.leaving) a->resetToSetup(skeleton);
+    for (const Animation* a : t.leaving)
+      a->resetToSetup(skeleton);
     t.leaving.clear();
     if (t.entries.empty()) continue;
     TrackEntry& e = t.entries.front();

@@ -29,7 +29,7 @@ struct TrackEntry {
   double delay = 0;
   double trackTime = 0; // seconds since it became current, scaled by timeScale
   float timeScale = 1;
-  bool applied = false;  // posed at least once
+  bool applied = false;   // posed at least once
   bool completed = false; // a non-looping entry reported `complete`
   double lastTrackTime = 0;
 };
@@ -71,7 +71,7 @@ public:
 
 private:
   struct Track {
-    std::deque<TrackEntry> entries; // front = current
+    std::deque<TrackEntry> entries;        // front = current
     std::vector<const Animation*> leaving; // to reset on the next apply
   };
   Track* track(int index);

@@ -19,9 +19,9 @@ struct AtlasPage {
 
 struct AtlasRegion {
   std::string name;
-  int page = 0;             // index into Atlas::pages()
-  int x = 0, y = 0;         // top-left on the page, pixels
-  int width = 0, height = 0; // packed size, in the image's own orientation
+  int page = 0;                 // index into Atlas::pages()
+  int x = 0, y = 0;             // top-left on the page, pixels
+  int width = 0, height = 0;    // packed size, in the image's own orientation
   int offsetX = 0, offsetY = 0; // whitespace stripped at the left and bottom
   int originalWidth = 0, originalHeight = 0;
   int degrees = 0; // stored turned this many degrees counter-clockwise (0, 90, 180, 270)

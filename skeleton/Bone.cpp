@@ -58,9 +58,7 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float ox
     c = pc * la + pd * lc;
     d = pc * lb + pd * ld;
     return;
-  case Inherit::OnlyTranslation:
-    local(arotation, la, lb, lc, ld);
-    break;
+  case Inherit::OnlyTranslation: local(arotation, la, lb, lc, ld); break;
   case Inherit::NoRotationOrReflection: {
     // Keep the parent's scale, drop its rotation and any mirroring.
     float isx = sx != 0 ? 1 / sx : 0, isy = sy != 0 ? 1 / sy : 0;

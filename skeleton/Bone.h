@@ -18,9 +18,9 @@ public:
   // the skeleton's own scale and position.
   void updateWorldTransform(const Bone* parent, float sx, float sy, float ox, float oy);
   // Sets the applied pose, then updates the world transform from it (constraints use this).
-  void updateWorldTransformWith(const Bone* parent, float sx, float sy, float ox, float oy,
-                                float x, float y, float rotation, float scaleX, float scaleY,
-                                float shearX, float shearY);
+  void updateWorldTransformWith(const Bone* parent, float sx, float sy, float ox, float oy, float x,
+                                float y, float rotation, float scaleX, float scaleY, float shearX,
+                                float shearY);
   // Copies the local pose into the applied pose.
   void resetApplied();
 

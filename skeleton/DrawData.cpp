@@ -51,8 +51,8 @@ void DrawData::build(const Skeleton& sk) {
       continue;
     }
     for (int i = 0; i < count; ++i)
-      vertices.push_back({scratch_[size_t(i) * 2], scratch_[size_t(i) * 2 + 1], uvs[i * 2],
-                          uvs[i * 2 + 1], c});
+      vertices.push_back(
+          {scratch_[size_t(i) * 2], scratch_[size_t(i) * 2 + 1], uvs[i * 2], uvs[i * 2 + 1], c});
     item.vertexCount = uint32_t(count);
     item.indexCount = uint32_t(indices.size()) - item.firstIndex;
     items.push_back(item);

@@ -15,8 +15,8 @@ namespace skel {
 class Skeleton;
 
 struct DrawVertex {
-  float x, y; // skeleton space
-  float u, v; // v = 0 at the top row of the page image
+  float x, y;  // skeleton space
+  float u, v;  // v = 0 at the top row of the page image
   Color color; // skeleton x slot x attachment colour; r, g, b premultiplied on pma pages
 };
 

@@ -47,8 +47,8 @@ void toLocal(const Frame& f, float wx, float wy, float& lx, float& ly) {
   ly = (y * f.a - x * f.c) / det;
 }
 
-void updateWith(Skeleton& sk, Bone& bone, float x, float y, float rot, float sx, float sy,
-                float hx, float hy) {
+void updateWith(Skeleton& sk, Bone& bone, float x, float y, float rot, float sx, float sy, float hx,
+                float hy) {
   bone.updateWorldTransformWith(parentOf(sk, bone), sk.scaleX, sk.scaleY, sk.x, sk.y, x, y, rot, sx,
                                 sy, hx, hy);
 }
@@ -87,7 +87,8 @@ void aimOne(Skeleton& sk, Bone& bone, float targetX, float targetY, bool compres
   turn = wrap180(turn);
   float sx = bone.ascaleX, sy = bone.ascaleY;
   if (compress || stretch) {
-    if (bone.data().inherit == Inherit::NoScale || bone.data().inherit == Inherit::NoScaleOrReflection) {
+    if (bone.data().inherit == Inherit::NoScale ||
+        bone.data().inherit == Inherit::NoScaleOrReflection) {
       tx = targetX - bone.worldX;
       ty = targetY - bone.worldY;
     }
@@ -184,7 +185,9 @@ void bendTwo(Skeleton& sk, Bone& parent, Bone& child, float targetX, float targe
     // Uneven parent scale: the child's tip runs on an ellipse (a cos t, b sin t) around the
     // child's origin. Squared reach as a function of c = cos t is a quadratic; solve for dd.
     float ea = psx * l2, eb = psy * l2;
-    auto reach2 = [&](float c) { return (ea * ea - eb * eb) * c * c + 2 * l1 * ea * c + l1 * l1 + eb * eb; };
+    auto reach2 = [&](float c) {
+      return (ea * ea - eb * eb) * c * c + 2 * l1 * ea * c + l1 * l1 + eb * eb;
+    };
     float qa = ea * ea - eb * eb, qb = 2 * l1 * ea, qc = l1 * l1 + eb * eb - dd;
     float best = 2;
     if (std::fabs(qa) > 1e-6f) {

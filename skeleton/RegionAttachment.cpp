@@ -41,7 +41,8 @@ void RegionAttachment::placeInAtlas(const AtlasRegion* region, const AtlasPage* 
   const float plain[8] = {u0, v1, u0, v0, u1, v0, u1, v1};
   // Stored turned 90 degrees counter-clockwise: the image's top edge runs up the left side.
   const float rotated[8] = {u1, v1, u0, v1, u0, v0, u1, v0};
-  for (int i = 0; i < 8; ++i) uvs[i] = turned ? rotated[i] : plain[i];
+  for (int i = 0; i < 8; ++i)
+    uvs[i] = turned ? rotated[i] : plain[i];
 }
 
 void RegionAttachment::computeWorldVertices(const Bone& bone, float out[8]) const {

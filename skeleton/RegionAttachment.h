@@ -11,7 +11,8 @@ struct AtlasPage;
 
 class RegionAttachment : public Attachment {
 public:
-  explicit RegionAttachment(std::string name) : Attachment(AttachmentType::Region, std::move(name)) {}
+  explicit RegionAttachment(std::string name)
+      : Attachment(AttachmentType::Region, std::move(name)) {}
 
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
   std::string path;

@@ -4,23 +4,27 @@ namespace skel {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   bones_.reserve(data_->bones.size());
-  for (const BoneData& b : data_->bones) bones_.emplace_back(b);
+  for (const BoneData& b : data_->bones)
+    bones_.emplace_back(b);
   slots_.reserve(data_->slots.size());
-  for (const SlotData& s : data_->slots) slots_.emplace_back(s);
+  for (const SlotData& s : data_->slots)
+    slots_.emplace_back(s);
   ik_.reserve(data_->ikConstraints.size());
   for (const IkConstraintData& c : data_->ikConstraints) {
     ik_.emplace_back(c);
     // A bone lies below a constrained bone when its parent chain reaches one; parents come
     // first in the array, so one forward pass finds them all.
     std::vector<bool> below(bones_.size(), false);
-    for (int b : c.bones) below[size_t(b)] = true;
+    for (int b : c.bones)
+      below[size_t(b)] = true;
     std::vector<int> list;
     for (size_t i = 0; i < bones_.size(); ++i) {
       int p = bones_[i].parent();
       if (p >= 0 && below[size_t(p)]) {
         below[i] = true;
         bool constrained = false;
-        for (int b : c.bones) constrained |= b == int(i);
+        for (int b : c.bones)
+          constrained |= b == int(i);
         if (!constrained) list.push_back(int(i));
       }
     }
@@ -49,17 +53,21 @@ bool Skeleton::setSkin(std::string_view name) {
 }
 
 void Skeleton::updateActive() {
-  for (Bone& b : bones_) b.active = !b.data().skinRequired;
+  for (Bone& b : bones_)
+    b.active = !b.data().skinRequired;
   if (skin_)
     for (int i : skin_->bones) {
       // A listed bone also turns on its ancestors.
-      for (int b = i; b >= 0; b = bones_[size_t(b)].parent()) bones_[size_t(b)].active = true;
+      for (int b = i; b >= 0; b = bones_[size_t(b)].parent())
+        bones_[size_t(b)].active = true;
     }
   for (IkConstraint& c : ik_) {
     bool on = !c.data().skinRequired;
     if (skin_ && !on)
-      for (int k : skin_->ikConstraints) on = on || k == c.data().index;
-    for (int b : c.data().bones) on = on && bones_[size_t(b)].active;
+      for (int k : skin_->ikConstraints)
+        on = on || k == c.data().index;
+    for (int b : c.data().bones)
+      on = on && bones_[size_t(b)].active;
     on = on && bones_[size_t(c.data().target)].active;
     c.active = on;
   }
@@ -79,8 +87,10 @@ void Skeleton::setToSetupPose() {
 }
 
 void Skeleton::setBonesToSetupPose() {
-  for (Bone& b : bones_) b.setToSetupPose();
-  for (IkConstraint& c : ik_) c.setToSetupPose();
+  for (Bone& b : bones_)
+    b.setToSetupPose();
+  for (IkConstraint& c : ik_)
+    c.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {

@@ -44,14 +44,13 @@ constexpr size_t kMaxMeshVertices = 65535;
 
 bool has(const object& o, std::string_view key) { return !o.at_key(key).error(); }
 
-bool field(const object& o, std::string_view key, element& out) {
-  return !o.at_key(key).get(out);
-}
+bool field(const object& o, std::string_view key, element& out) { return !o.at_key(key).get(out); }
 
 double toNumber(const element& e, std::string_view what) {
   double v = 0;
   if (e.get_double().get(v)) fail(std::string(what) + ": not a number");
-  if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude) fail(std::string(what) + ": number out of range");
+  if (!std::isfinite(v) || std::fabs(v) > kMaxMagnitude)
+    fail(std::string(what) + ": number out of range");
   return v;
 }
 
@@ -98,7 +97,8 @@ array asArray(const element& e, std::string_view what) {
 
 std::vector<float> floats(const element& e, std::string_view what, float scale = 1) {
   std::vector<float> out;
-  for (element v : asArray(e, what)) out.push_back(float(toNumber(v, what)) * scale);
+  for (element v : asArray(e, what))
+    out.push_back(float(toNumber(v, what)) * scale);
   return out;
 }
 
@@ -137,9 +137,11 @@ float maxKeyTime(const element& e, int depth = 0) {
   array a;
   if (!e.get_object().get(o)) {
     if (has(o, "time") || depth > 0) t = std::max(t, num(o, "time", 0));
-    for (auto kv : o) t = std::max(t, maxKeyTime(kv.value, depth + 1));
+    for (auto kv : o)
+      t = std::max(t, maxKeyTime(kv.value, depth + 1));
   } else if (!e.get_array().get(a)) {
-    for (element k : a) t = std::max(t, maxKeyTime(k, depth + 1));
+    for (element k : a)
+      t = std::max(t, maxKeyTime(k, depth + 1));
   }
   return t;
 }
@@ -334,7 +336,7 @@ void Loader::readIk(const element& e) {
     IkConstraintData c;
     c.name = str(o, "name");
     std::string context = "ik '" + c.name + "'";
-    c.order = integer(o, "order", 0, 0, 1 << 20);
+    c.order = integer(o, "order", 0, -(1 << 20), 1 << 20);
     element bones;
     if (field(o, "bones", bones))
       for (element b : asArray(bones, context)) {
@@ -360,9 +362,11 @@ void Loader::readIk(const element& e) {
     }
     list.push_back(std::move(c));
   }
-  std::stable_sort(list.begin(), list.end(),
-                   [](const IkConstraintData& a, const IkConstraintData& b) { return a.order < b.order; });
-  for (size_t i = 0; i < list.size(); ++i) list[i].index = int(i);
+  std::stable_sort(
+      list.begin(), list.end(),
+      [](const IkConstraintData& a, const IkConstraintData& b) { return a.order < b.order; });
+  for (size_t i = 0; i < list.size(); ++i)
+    list[i].index = int(i);
   data_->ikConstraints = std::move(list);
 }
 
@@ -375,7 +379,8 @@ void Loader::readVertexData(const element& e, int vertexCount, VertexData& out) 
   std::vector<float> v = floats(e, "vertices");
   out.vertexCount = vertexCount;
   if (v.size() == size_t(vertexCount) * 2) {
-    for (float& f : v) f *= scale_;
+    for (float& f : v)
+      f *= scale_;
     out.vertices = std::move(v);
     return;
   }
@@ -411,7 +416,8 @@ std::string sequencePath(const object& o, const std::string& path) {
   int start = integer(seq, "start", 1, 0, 1 << 24), setup = integer(seq, "setup", 0, 0, 1 << 24);
   int digits = integer(seq, "digits", 0, 0, 16);
   std::string n = std::to_string(start + setup);
-  while (int(n.size()) < digits) n.insert(n.begin(), '0');
+  while (int(n.size()) < digits)
+    n.insert(n.begin(), '0');
   return path + n;
 }
 
@@ -424,7 +430,8 @@ Attachment* Loader::readAttachment(const object& o, const std::string& key, int 
   const AtlasPage* pages = atlas_ ? atlas_->pages().data() : nullptr;
   auto findRegion = [&]() -> const AtlasRegion* {
     const AtlasRegion* r = region(path, key);
-    if (atlas_ && !r) warnOnce("region '" + path + "' missing from the atlas: " + context + " left out");
+    if (atlas_ && !r)
+      warnOnce("region '" + path + "' missing from the atlas: " + context + " left out");
     return r;
   };
 
@@ -474,7 +481,8 @@ Attachment* Loader::readAttachment(const object& o, const std::string& key, int 
     if (n > kMaxMeshVertices) fail(context + ": too many vertices");
     readVertexData(verts, int(n), g->vertexData);
     for (float t : floats(tris, context)) {
-      if (t < 0 || t != std::floor(t) || size_t(t) >= n) fail(context + ": triangle index out of range");
+      if (t < 0 || t != std::floor(t) || size_t(t) >= n)
+        fail(context + ": triangle index out of range");
       g->triangles.push_back(uint16_t(t));
     }
     if (g->triangles.size() % 3 != 0) fail(context + ": triangles not a multiple of 3");
@@ -518,14 +526,14 @@ void Loader::readSkin(const std::string& name, const object* attachments, const 
       }
   }
   if (attachments)
-  for (auto slotKv : *attachments) {
-    int slot = slotIndex(slotKv.key, "skin '" + name + "'");
-    for (auto attKv : asObject(slotKv.value, "skin slot")) {
-      std::string key(attKv.key);
-      Attachment* a = readAttachment(asObject(attKv.value, key), key, slot, name);
-      if (a) skin->setAttachment(slot, key, a);
+    for (auto slotKv : *attachments) {
+      int slot = slotIndex(slotKv.key, "skin '" + name + "'");
+      for (auto attKv : asObject(slotKv.value, "skin slot")) {
+        std::string key(attKv.key);
+        Attachment* a = readAttachment(asObject(attKv.value, key), key, slot, name);
+        if (a) skin->setAttachment(slot, key, a);
+      }
     }
-  }
   if (name == "default") data_->defaultSkin = skin.get();
   data_->skins.push_back(std::move(skin));
 }
@@ -583,7 +591,8 @@ void Loader::splitTimelines(const Keys& keys, size_t n, const std::vector<T*>& t
     T* t = targets[i];
     t->times = keys.times;
     t->values.resize(count);
-    for (size_t k = 0; k < count; ++k) t->values[k] = keys.values[k][i];
+    for (size_t k = 0; k < count; ++k)
+      t->values[k] = keys.values[k][i];
     if (wrap)
       for (size_t k = 1; k < count; ++k) {
         float delta = t->values[k] - t->values[k - 1];
@@ -681,11 +690,16 @@ void Loader::readSlotTimelines(const object& slots, std::vector<std::unique_ptr<
       // first in the key's curve array, so curve indices line up.
       const char* colorField = nullptr;
       size_t channels = 0, first = 0;
-      if (name == "color" || name == "rgba") colorField = "color", channels = 4;
-      else if (name == "rgb") colorField = "color", channels = 3;
-      else if (name == "twoColor" || name == "rgba2") colorField = "light", channels = 4;
-      else if (name == "rgb2") colorField = "light", channels = 3;
-      else if (name == "alpha") channels = 1, first = 3;
+      if (name == "color" || name == "rgba")
+        colorField = "color", channels = 4;
+      else if (name == "rgb")
+        colorField = "color", channels = 3;
+      else if (name == "twoColor" || name == "rgba2")
+        colorField = "light", channels = 4;
+      else if (name == "rgb2")
+        colorField = "light", channels = 3;
+      else if (name == "alpha")
+        channels = 1, first = 3;
       else {
         warnOnce("slot timeline '" + std::string(name) + "' ignored");
         continue;
@@ -697,7 +711,8 @@ void Loader::readSlotTimelines(const object& slots, std::vector<std::unique_ptr<
         }
         Color c = parseColor(str(o, colorField, channels == 4 ? "ffffffff" : "ffffff"));
         const float all[4] = {c.r, c.g, c.b, c.a};
-        for (size_t i = 0; i < channels; ++i) v[i] = all[i];
+        for (size_t i = 0; i < channels; ++i)
+          v[i] = all[i];
       });
       if (keys.times.empty()) continue;
       std::vector<SlotColorTimeline*> targets;
@@ -715,7 +730,8 @@ void Loader::readSlotTimelines(const object& slots, std::vector<std::unique_ptr<
 
 // [3.8/4.0] deform: skin -> slot -> attachment -> keys; [4.1+] attachments: skin -> slot ->
 // attachment -> {deform: keys, sequence: keys}.
-void Loader::readDeforms(const object& skins, bool nested, std::vector<std::unique_ptr<Timeline>>& out) {
+void Loader::readDeforms(const object& skins, bool nested,
+                         std::vector<std::unique_ptr<Timeline>>& out) {
   for (auto skinKv : skins) {
     const Skin* skin = data_->findSkin(skinKv.key);
     if (!skin) fail("deform: unknown skin '" + std::string(skinKv.key) + "'");
@@ -752,12 +768,14 @@ void Loader::readDeforms(const object& skins, bool nested, std::vector<std::uniq
           if (field(o, "vertices", ve)) {
             std::vector<float> v = floats(ve, "deform vertices", scale_);
             int offset = integer(o, "offset", 0, 0, int(length));
-            if (v.size() > length - size_t(offset)) fail("deform of '" + key + "': too many vertices");
+            if (v.size() > length - size_t(offset))
+              fail("deform of '" + key + "': too many vertices");
             std::copy(v.begin(), v.end(), frame.begin() + offset);
           }
           // Unweighted deforms are stored as absolute positions.
           if (!vd.weighted())
-            for (size_t i = 0; i < length; ++i) frame[i] += vd.vertices[i];
+            for (size_t i = 0; i < length; ++i)
+              frame[i] += vd.vertices[i];
           t->times.push_back(last);
           t->frames.push_back(std::move(frame));
           objects.push_back(o);
@@ -789,12 +807,14 @@ void Loader::readDrawOrder(const element& e, std::vector<std::unique_ptr<Timelin
         object off = asObject(oe, "drawOrder offset");
         int slot = slotIndex(str(off, "slot"), "drawOrder");
         if (slot < original) fail("drawOrder: slots not in setup order");
-        while (original != slot) unchanged.push_back(original++);
+        while (original != slot)
+          unchanged.push_back(original++);
         int pos = original + integer(off, "offset", 0, -n, n);
         if (pos < 0 || pos >= n || order[size_t(pos)] != -1) fail("drawOrder: bad offset");
         order[size_t(pos)] = original++;
       }
-      while (original < n) unchanged.push_back(original++);
+      while (original < n)
+        unchanged.push_back(original++);
       size_t u = 0;
       for (int& slot : order)
         if (slot == -1) {
@@ -825,7 +845,8 @@ void Loader::readAnimation(const std::string& name, const object& o) {
       readDrawOrder(kv.value, timelines);
     else if (section == "events")
       minDuration = std::max(minDuration, maxKeyTime(kv.value)); // parsed, not fired
-    else if (section == "ik" || section == "transform" || section == "path" || section == "physics") {
+    else if (section == "ik" || section == "transform" || section == "path" ||
+             section == "physics") {
       warnOnce(std::string(section) + " constraint timelines ignored");
       minDuration = std::max(minDuration, maxKeyTime(kv.value));
     }
@@ -851,7 +872,8 @@ bool sniffVersion3(const object& root) {
         object bo;
         element rot;
         array keys;
-        if (b.value.get_object().get(bo) || !field(bo, "rotate", rot) || rot.get_array().get(keys)) continue;
+        if (b.value.get_object().get(bo) || !field(bo, "rotate", rot) || rot.get_array().get(keys))
+          continue;
         for (element k : keys) {
           object ko;
           if (k.get_object().get(ko)) continue;
@@ -900,7 +922,8 @@ std::shared_ptr<SkeletonData> Loader::load(const element& rootElement) {
     if (field(root, s.key, e)) {
       *s.count = int(asArray(e, s.key).size());
       if (*s.count > 0)
-        warnOnce(std::to_string(*s.count) + " " + s.key + " constraint(s) not applied; bake them for exact poses");
+        warnOnce(std::to_string(*s.count) + " " + s.key +
+                 " constraint(s) not applied; bake them for exact poses");
     }
   if (field(root, "skins", e)) readSkins(e);
   resolveLinkedMeshes();
@@ -942,11 +965,13 @@ LoadResult loadSkeletonData(std::string_view json, std::shared_ptr<const Atlas> 
     result.data.reset();
     result.error = std::string("load failed: ") + e.what();
   }
-  for (const std::string& w : result.warnings) warn(w);
+  for (const std::string& w : result.warnings)
+    warn(w);
   return result;
 }
 
-bool readFileCapped(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
+bool readFileCapped(const std::string& path, size_t maxBytes, std::string& out,
+                    std::string& error) {
   std::error_code ec;
   auto size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -972,6 +997,10 @@ LoadResult loadSkeletonFiles(const std::string& jsonPath, const std::string& atl
                              const LoadOptions& options) {
   LoadResult result;
   std::string atlasText, jsonText, error;
+  if (!readFileCapped(jsonPath, options.maxBytes, jsonText, error)) {
+    result.error = error;
+    return result;
+  }
   if (!readFileCapped(atlasPath, Atlas::kMaxBytes, atlasText, error)) {
     result.error = error;
     return result;
@@ -979,10 +1008,6 @@ LoadResult loadSkeletonFiles(const std::string& jsonPath, const std::string& atl
   std::shared_ptr<Atlas> atlas = Atlas::parse(atlasText, &error);
   if (!atlas) {
     result.error = atlasPath + ": " + error;
-    return result;
-  }
-  if (!readFileCapped(jsonPath, options.maxBytes, jsonText, error)) {
-    result.error = error;
     return result;
   }
   result = loadSkeletonData(jsonText, atlas, options);

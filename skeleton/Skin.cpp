@@ -22,7 +22,8 @@ const std::unordered_map<std::string, Attachment*>* Skin::slotAttachments(int sl
 
 size_t Skin::attachmentCount() const {
   size_t n = 0;
-  for (const auto& m : bySlot_) n += m.size();
+  for (const auto& m : bySlot_)
+    n += m.size();
   return n;
 }
 

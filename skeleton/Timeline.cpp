@@ -33,15 +33,13 @@ void Curves::setBezier(size_t key, float t0, float v0, float cx1, float cy1, flo
 
 float Curves::evaluate(size_t key, float time, float t0, float v0, float t1, float v1) const {
   switch (types_[key]) {
-  case CurveType::Stepped:
-    return v0;
+  case CurveType::Stepped: return v0;
   case CurveType::Linear: {
     float span = t1 - t0;
     if (!(span > 0)) return v1;
     return v0 + (v1 - v0) * std::clamp((time - t0) / span, 0.f, 1.f);
   }
-  case CurveType::Bezier:
-    break;
+  case CurveType::Bezier: break;
   }
   // First sample at or past `time`, interpolated from the point before it.
   const float* p = &samples_[bezierAt_[key]];
@@ -176,7 +174,8 @@ void DeformTimeline::apply(Skeleton& sk, float time) const {
   const std::vector<float>& to = frames[k + 1];
   float f = curves.evaluate(k, time, times[k], 0.f, times[k + 1], 1.f);
   s.deform.resize(from.size());
-  for (size_t i = 0; i < from.size(); ++i) s.deform[i] = from[i] + (to[i] - from[i]) * f;
+  for (size_t i = 0; i < from.size(); ++i)
+    s.deform[i] = from[i] + (to[i] - from[i]) * f;
 }
 
 void DeformTimeline::resetToSetup(Skeleton& sk) const {
@@ -201,7 +200,8 @@ void DrawOrderTimeline::apply(Skeleton& sk, float time) const {
 
 void DrawOrderTimeline::resetToSetup(Skeleton& sk) const {
   auto& order = sk.drawOrder();
-  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = int(i);
 }
 
 } // namespace skel

@@ -23,8 +23,8 @@ TEST_F(State, LoopingAnimationWraps) {
   skel::AnimationState sa(data), sb(data);
   sa.setAnimation(0, "Idle", true);
   sb.setAnimation(0, "Idle", true);
-  step(sa, a, 15);  // 0.25 s
-  step(sb, b, 75);  // 1.25 s
+  step(sa, a, 15); // 0.25 s
+  step(sb, b, 75); // 1.25 s
   EXPECT_NEAR(a.findBone("body")->rotation, b.findBone("body")->rotation, 1e-3);
   EXPECT_NEAR(b.findBone("body")->rotation, 95, 1e-3);
   EXPECT_EQ(sb.currentName(0), "Idle");
@@ -101,7 +101,8 @@ TEST_F(State, FiveHundredQueuedOneShotsPlayInOrderWithoutDrift) {
   skel::Skeleton sk(data);
   skel::AnimationState st(data);
   st.setAnimation(0, "Idle", false);
-  for (int i = 0; i < 500; ++i) st.addAnimation(0, i % 2 ? "Idle" : "Tap", false, 0);
+  for (int i = 0; i < 500; ++i)
+    st.addAnimation(0, i % 2 ? "Idle" : "Tap", false, 0);
   EXPECT_EQ(st.queued(0), 500u);
   std::vector<std::string> started;
   st.listener = [&](skel::TrackEvent ev, const skel::TrackEntry& e) {
@@ -110,9 +111,11 @@ TEST_F(State, FiveHundredQueuedOneShotsPlayInOrderWithoutDrift) {
   // Idle 1.0 s, then 250 x (Tap 0.3 + Idle 1.0) = 326 s; leftover time carries, so the last
   // entry starts within a frame of 1 + 250 * 1.3 - 1.0 = 325.0 s.
   int frames = 0;
-  while (st.queued(0) > 0 && frames < 60 * 400) step(st, sk), ++frames;
+  while (st.queued(0) > 0 && frames < 60 * 400)
+    step(st, sk), ++frames;
   ASSERT_EQ(started.size(), 500u);
-  for (size_t i = 0; i < started.size(); ++i) ASSERT_EQ(started[i], i % 2 ? "Idle" : "Tap") << i;
+  for (size_t i = 0; i < started.size(); ++i)
+    ASSERT_EQ(started[i], i % 2 ? "Idle" : "Tap") << i;
   EXPECT_NEAR(frames / 60.0, 325.0, 1.5 / 60);
 }
 

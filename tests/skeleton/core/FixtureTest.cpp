@@ -25,12 +25,30 @@ struct Case {
 };
 const Case kCases[] = {
     {nullptr, false, 0, {-50, 40, -50, 100, 50, 100, 50, 40}},
-    {"Idle", true, 0.25f, {-51.5528f, 37.5661f, -56.7822f, 97.3378f, 42.8373f, 106.0534f, 48.0666f, 46.2817f}},
-    {"Idle", true, 0.75f, {-51.5528f, 37.5661f, -56.7822f, 97.3378f, 42.8373f, 106.0534f, 48.0666f, 46.2817f}},
-    {"Idle", true, 1.25f, {-51.5528f, 37.5661f, -56.7822f, 97.3378f, 42.8373f, 106.0534f, 48.0666f, 46.2817f}},
-    {"Idle", true, 0.1f, {-50.4412f, 39.6596f, -51.8035f, 99.6442f, 48.1708f, 101.9146f, 49.5330f, 41.9301f}},
-    {"Tap", false, 0.05f, {-46.9617f, 52.3552f, -39.1301f, 111.8419f, 60.0143f, 98.7893f, 52.1828f, 39.3026f}},
-    {"Tap", false, 0.2f, {-43.1199f, 59.7595f, -27.5908f, 117.7150f, 69.0018f, 91.8331f, 53.4727f, 33.8776f}},
+    {"Idle",
+     true,
+     0.25f,
+     {-51.5528f, 37.5661f, -56.7822f, 97.3378f, 42.8373f, 106.0534f, 48.0666f, 46.2817f}},
+    {"Idle",
+     true,
+     0.75f,
+     {-51.5528f, 37.5661f, -56.7822f, 97.3378f, 42.8373f, 106.0534f, 48.0666f, 46.2817f}},
+    {"Idle",
+     true,
+     1.25f,
+     {-51.5528f, 37.5661f, -56.7822f, 97.3378f, 42.8373f, 106.0534f, 48.0666f, 46.2817f}},
+    {"Idle",
+     true,
+     0.1f,
+     {-50.4412f, 39.6596f, -51.8035f, 99.6442f, 48.1708f, 101.9146f, 49.5330f, 41.9301f}},
+    {"Tap",
+     false,
+     0.05f,
+     {-46.9617f, 52.3552f, -39.1301f, 111.8419f, 60.0143f, 98.7893f, 52.1828f, 39.3026f}},
+    {"Tap",
+     false,
+     0.2f,
+     {-43.1199f, 59.7595f, -27.5908f, 117.7150f, 69.0018f, 91.8331f, 53.4727f, 33.8776f}},
     {"Tap", false, 0.3f, {-50, 43, -50, 103, 50, 103, 50, 43}},
     {"Tap", false, 5.0f, {-50, 43, -50, 103, 50, 103, 50, 43}},
 };
@@ -46,7 +64,8 @@ TEST_P(Fixture, WorldVerticesAtKnownTimes) {
       sk.updateWorldTransform();
     auto v = regionCorners(sk, "body");
     for (int i = 0; i < 8; ++i)
-      EXPECT_NEAR(v[size_t(i)], c.v[i], 2e-3) << (c.anim ? c.anim : "setup") << " t=" << c.t << " i=" << i;
+      EXPECT_NEAR(v[size_t(i)], c.v[i], 2e-3)
+          << (c.anim ? c.anim : "setup") << " t=" << c.t << " i=" << i;
   }
 }
 
@@ -54,7 +73,8 @@ TEST_P(Fixture, SampledBezierValues) {
   auto data = loadFixture(GetParam().json, GetParam().atlas);
   ASSERT_TRUE(data);
   // Rotation offsets on the eased segment, as nine-sample playback gives them.
-  const std::pair<float, float> samples[] = {{0.05f, 0.42553f}, {0.1f, 1.30097f}, {0.25f, 5.0f}, {0.4f, 8.69903f}};
+  const std::pair<float, float> samples[] = {
+      {0.05f, 0.42553f}, {0.1f, 1.30097f}, {0.25f, 5.0f}, {0.4f, 8.69903f}};
   for (auto [t, deg] : samples) {
     skel::Skeleton sk(data);
     poseAt(sk, "Idle", true, t);
@@ -68,8 +88,10 @@ TEST_P(Fixture, RegionUVsAndBounds) {
   skel::Skeleton sk(data);
   sk.updateWorldTransform();
   const auto* face = static_cast<const skel::RegionAttachment*>(sk.slots()[0].attachment());
-  const float uv[8] = {0.0078125f, 0.484375f, 0.0078125f, 0.015625f, 0.3984375f, 0.015625f, 0.3984375f, 0.484375f};
-  for (int i = 0; i < 8; ++i) EXPECT_NEAR(face->uvs[i], uv[i], 1e-6);
+  const float uv[8] = {0.0078125f, 0.484375f, 0.0078125f, 0.015625f,
+                       0.3984375f, 0.015625f, 0.3984375f, 0.484375f};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NEAR(face->uvs[i], uv[i], 1e-6);
 
   skel::Bounds b = skel::computeBounds(sk);
   EXPECT_NEAR(b.minX, -50, 1e-3);
@@ -116,9 +138,11 @@ TEST(FixtureForms, OldSkinsObjectAndMissingVersionLoadTheSame) {
 
 // A stripped, rotated region: quad corners and UVs (both atlas layouts).
 TEST(AtlasRegion, RotatedStrippedRegionPlacesQuadAndUVs) {
-  const char* legacy = "\npage.png\nsize: 128,128\nimg\n  rotate: true\n  xy: 10, 20\n  size: 32, 24\n"
-                       "  orig: 40, 30\n  offset: 3, 2\n  index: -1\n";
-  const char* modern = "page.png\nsize: 128, 128\nimg\nbounds: 10, 20, 32, 24\noffsets: 3, 2, 40, 30\nrotate: 90\n";
+  const char* legacy =
+      "\npage.png\nsize: 128,128\nimg\n  rotate: true\n  xy: 10, 20\n  size: 32, 24\n"
+      "  orig: 40, 30\n  offset: 3, 2\n  index: -1\n";
+  const char* modern =
+      "page.png\nsize: 128, 128\nimg\nbounds: 10, 20, 32, 24\noffsets: 3, 2, 40, 30\nrotate: 90\n";
   for (const char* text : {legacy, modern}) {
     std::string err;
     auto atlas = skel::Atlas::parse(text, &err);
@@ -131,7 +155,8 @@ TEST(AtlasRegion, RotatedStrippedRegionPlacesQuadAndUVs) {
     a.height = 30;
     a.placeInAtlas(r, &atlas->pages()[0]);
     const float quad[8] = {-17, -13, -17, 11, 15, 11, 15, -13};
-    const float uv[8] = {34 / 128.f, 52 / 128.f, 10 / 128.f, 52 / 128.f, 10 / 128.f, 20 / 128.f, 34 / 128.f, 20 / 128.f};
+    const float uv[8] = {34 / 128.f, 52 / 128.f, 10 / 128.f, 52 / 128.f,
+                         10 / 128.f, 20 / 128.f, 34 / 128.f, 20 / 128.f};
     for (int i = 0; i < 8; ++i) {
       EXPECT_NEAR(a.offsets[i], quad[i], 1e-4) << i;
       EXPECT_NEAR(a.uvs[i], uv[i], 1e-6) << i;
@@ -141,9 +166,10 @@ TEST(AtlasRegion, RotatedStrippedRegionPlacesQuadAndUVs) {
 
 TEST(AtlasParse, PagesRegionsCrlfAndPma) {
   std::string err;
-  auto atlas = skel::Atlas::parse("a.png\r\nsize: 64, 32\r\npma: true\r\nx\r\nbounds: 1, 2, 3, 4\r\n\r\n"
-                                  "b.png\r\nsize: 16,16\r\ny\r\nbounds: 0,0,8,8\r\n",
-                                  &err);
+  auto atlas =
+      skel::Atlas::parse("a.png\r\nsize: 64, 32\r\npma: true\r\nx\r\nbounds: 1, 2, 3, 4\r\n\r\n"
+                         "b.png\r\nsize: 16,16\r\ny\r\nbounds: 0,0,8,8\r\n",
+                         &err);
   ASSERT_TRUE(atlas) << err;
   ASSERT_EQ(atlas->pages().size(), 2u);
   EXPECT_TRUE(atlas->pages()[0].pma);

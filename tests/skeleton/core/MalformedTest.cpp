@@ -34,7 +34,8 @@ TEST(Malformed, EachCaseGivesAnErrorNamingTheProblem) {
       {R"({"bones":[]})", "no bones"},
       {R"({"slots":[]})", "no bones"},
       {R"({"bones":[{"name":"a","parent":"a"}]})", "unknown parent"},
-      {R"({"bones":[{"name":"a"},{"name":"b","parent":"c"},{"name":"c","parent":"b"}]})", "unknown parent"},
+      {R"({"bones":[{"name":"a"},{"name":"b","parent":"c"},{"name":"c","parent":"b"}]})",
+       "unknown parent"},
       {R"({"bones":[{"name":"a"},{"name":"a","parent":"a"}]})", "duplicate bone"},
       {R"({"bones":[{"name":"a"},{"name":"b"}]})", "only the first bone"},
       {R"({"bones":[{"name":"a","x":1e300}]})", "out of range"},
@@ -43,7 +44,8 @@ TEST(Malformed, EachCaseGivesAnErrorNamingTheProblem) {
       {doc(R"(,"slots":[{"name":"s","bone":"nope"}])"), "unknown bone 'nope'"},
       {doc(R"(,"slots":[{"name":"s","bone":"b","color":"zz0000ff"}])"), "bad colour"},
       {doc(R"(,"animations":{"A":{"bones":{"ghost":{"rotate":[{}]}}}})"), "unknown bone 'ghost'"},
-      {doc(R"(,"animations":{"A":{"slots":{"ghost":{"attachment":[{}]}}}})"), "unknown slot 'ghost'"},
+      {doc(R"(,"animations":{"A":{"slots":{"ghost":{"attachment":[{}]}}}})"),
+       "unknown slot 'ghost'"},
       {doc(R"(,"slots":[{"name":"s","bone":"b"}],"skins":[{"name":"default","attachments":{"s":{"m":)"
            R"({"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,7],"vertices":[0,0,1,0,1,1]}}}}])"),
        "triangle index out of range"},
@@ -63,7 +65,8 @@ TEST(Malformed, EachCaseGivesAnErrorNamingTheProblem) {
   for (const Case& c : cases) {
     skel::LoadResult r = loadText(c.json);
     EXPECT_FALSE(r) << c.json;
-    EXPECT_NE(r.error.find(c.expect), std::string::npos) << "error: " << r.error << "\nfor: " << c.json;
+    EXPECT_NE(r.error.find(c.expect), std::string::npos)
+        << "error: " << r.error << "\nfor: " << c.json;
   }
 }
 
@@ -107,9 +110,9 @@ TEST(Malformed, RegionMissingFromAtlasLeavesTheAttachmentOut) {
 
 TEST(Malformed, AtlasErrors) {
   const char* bad[] = {
-      "",                                          // no page
-      "p.png\nsize: a, b\n",                       // bad page size
-      "p.png\nsize: 8, 8\nr\nbounds: 1, 2, 3\n",   // too few values
+      "",                                           // no page
+      "p.png\nsize: a, b\n",                        // bad page size
+      "p.png\nsize: 8, 8\nr\nbounds: 1, 2, 3\n",    // too few values
       "p.png\nsize: 8, 8\nr\nxy: 99999999999, 0\n", // out of range
   };
   for (const char* text : bad) {
@@ -128,13 +131,15 @@ TEST(Malformed, MissingFilesNameTheFile) {
 }
 
 TEST(Malformed, HugeTimesAndZeroDurationsDoNotHang) {
-  auto r = loadText(doc(R"(,"animations":{"Far":{"bones":{"b":{"rotate":[{"time":1e8,"value":5}]}}},)"
-                        R"("Empty":{}})"));
+  auto r =
+      loadText(doc(R"(,"animations":{"Far":{"bones":{"b":{"rotate":[{"time":1e8,"value":5}]}}},)"
+                   R"("Empty":{}})"));
   ASSERT_TRUE(r) << r.error;
   skel::Skeleton sk(r.data);
   skel::AnimationState st(r.data);
   st.setAnimation(0, "Empty", true);
-  for (int i = 0; i < 50; ++i) st.addAnimation(0, "Empty", false, 0);
+  for (int i = 0; i < 50; ++i)
+    st.addAnimation(0, "Empty", false, 0);
   st.addAnimation(0, "Far", true, 0);
   st.update(1e30f);
   st.apply(sk);
@@ -146,8 +151,9 @@ TEST(Malformed, HugeTimesAndZeroDurationsDoNotHang) {
 }
 
 TEST(Malformed, UnknownFieldsAndSkippedConstraintsAreReported) {
-  auto r = loadText(doc(R"(,"transform":[{"name":"t","bones":["b"],"target":"root"}],"path":[],)"
-                        R"("mystery":{"deep":[1,2,3]},"animations":{"A":{"transform":{"t":[{"time":2}]}}})"));
+  auto r = loadText(
+      doc(R"(,"transform":[{"name":"t","bones":["b"],"target":"root"}],"path":[],)"
+          R"("mystery":{"deep":[1,2,3]},"animations":{"A":{"transform":{"t":[{"time":2}]}}})"));
   ASSERT_TRUE(r) << r.error;
   EXPECT_EQ(r.data->transformConstraintCount, 1);
   EXPECT_EQ(r.data->pathConstraintCount, 0);

@@ -31,8 +31,10 @@ TEST(Inherit, EachModeTakesWhatItShould) {
   };
   for (const Case& k : cases) {
     for (const char* field : {"transform", "inherit"}) {
-      std::string json = std::string(R"({"bones":[{"name":"root"},{"name":"p","parent":"root","rotation":90,"scaleX":2,"scaleY":2},)") +
-                         R"({"name":"c","parent":"p","x":10,")" + field + R"(":")" + k.mode + R"("}]})";
+      std::string json =
+          std::string(
+              R"({"bones":[{"name":"root"},{"name":"p","parent":"root","rotation":90,"scaleX":2,"scaleY":2},)") +
+          R"({"name":"c","parent":"p","x":10,")" + field + R"(":")" + k.mode + R"("}]})";
       std::unique_ptr<skel::Skeleton> keep;
       skel::Skeleton* sk = makeSkeleton(json, keep);
       ASSERT_TRUE(sk);
@@ -48,9 +50,10 @@ TEST(Inherit, EachModeTakesWhatItShould) {
 }
 
 TEST(Inherit, MirroredParentAndSkeletonFlip) {
-  const char* json = R"({"bones":[{"name":"root"},{"name":"p","parent":"root","scaleY":-1},)"
-                     R"({"name":"keep","parent":"p","inherit":"noScale","scaleX":3},)"
-                     R"({"name":"never","parent":"p","inherit":"noScaleOrReflection","scaleX":3}]})";
+  const char* json =
+      R"({"bones":[{"name":"root"},{"name":"p","parent":"root","scaleY":-1},)"
+      R"({"name":"keep","parent":"p","inherit":"noScale","scaleX":3},)"
+      R"({"name":"never","parent":"p","inherit":"noScaleOrReflection","scaleX":3}]})";
   std::unique_ptr<skel::Skeleton> keep;
   skel::Skeleton* sk = makeSkeleton(json, keep);
   ASSERT_TRUE(sk);
@@ -66,8 +69,9 @@ TEST(Inherit, MirroredParentAndSkeletonFlip) {
 }
 
 TEST(Ik, OneBonePointsAtTargetWithMix) {
-  const char* json = R"({"bones":[{"name":"root"},{"name":"arm","parent":"root","length":10},)"
-                     R"({"name":"goal","parent":"root","y":10}],"ik":[{"name":"k","bones":["arm"],"target":"goal"}]})";
+  const char* json =
+      R"({"bones":[{"name":"root"},{"name":"arm","parent":"root","length":10},)"
+      R"({"name":"goal","parent":"root","y":10}],"ik":[{"name":"k","bones":["arm"],"target":"goal"}]})";
   std::unique_ptr<skel::Skeleton> keep;
   skel::Skeleton* sk = makeSkeleton(json, keep);
   ASSERT_TRUE(sk);
@@ -81,10 +85,14 @@ TEST(Ik, OneBonePointsAtTargetWithMix) {
 TEST(Ik, TwoBonesReachTheTargetBothWays) {
   for (const char* scaleY : {"1", "2"}) {
     for (const char* bend : {"true", "false"}) {
-      std::string json = std::string(R"({"bones":[{"name":"root"},{"name":"upper","parent":"root","length":10,"scaleY":)") + scaleY +
-                         R"(},{"name":"lower","parent":"upper","x":10,"length":10},{"name":"hand","parent":"lower","x":10},)"
-                         R"({"name":"goal","parent":"root","x":8,"y":9}],)"
-                         R"("ik":[{"name":"k","bones":["upper","lower"],"target":"goal","bendPositive":)" + bend + "}]}";
+      std::string json =
+          std::string(
+              R"({"bones":[{"name":"root"},{"name":"upper","parent":"root","length":10,"scaleY":)") +
+          scaleY +
+          R"(},{"name":"lower","parent":"upper","x":10,"length":10},{"name":"hand","parent":"lower","x":10},)"
+          R"({"name":"goal","parent":"root","x":8,"y":9}],)"
+          R"("ik":[{"name":"k","bones":["upper","lower"],"target":"goal","bendPositive":)" +
+          bend + "}]}";
       std::unique_ptr<skel::Skeleton> keep;
       skel::Skeleton* sk = makeSkeleton(json, keep);
       ASSERT_TRUE(sk);
@@ -102,7 +110,8 @@ TEST(Ik, TwoBonesReachTheTargetBothWays) {
   }
 }
 
-const char* kTimelines = R"({"skeleton":{"spine":"4.1.17"},"bones":[{"name":"root"},{"name":"b","parent":"root"}],
+const char* kTimelines =
+    R"({"skeleton":{"spine":"4.1.17"},"bones":[{"name":"root"},{"name":"b","parent":"root"}],
 "slots":[{"name":"s","bone":"b","attachment":"r1"},{"name":"s2","bone":"b","color":"ffffff80","blend":"additive"}],
 "skins":[{"name":"default","attachments":{"s":{"r1":{"width":10,"height":10,"color":"ff0000ff"},"r2":{"width":20,"height":20},
   "m":{"type":"mesh","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[0,0,10,0,10,10],"hull":3}}}},
@@ -245,7 +254,8 @@ TEST_F(Timelines, BoundsSkipHiddenSlotsAndDrawDataCarriesColourAndBlend) {
 }
 
 TEST(Version38, ColourTimelinesAndShortWayRotation) {
-  const char* json = R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"root"},{"name":"b","parent":"root"}],
+  const char* json =
+      R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"root"},{"name":"b","parent":"root"}],
 "slots":[{"name":"s","bone":"b"}],"animations":{"A":{"bones":{"b":{"rotate":[{"angle":170},{"time":1,"angle":-170}]}},
 "slots":{"s":{"color":[{"color":"ffffffff","curve":"stepped"},{"time":1,"color":"00000000"}]}}},
 "B":{"slots":{"s":{"twoColor":[{"light":"ff000080","dark":"000000"},{"time":1,"light":"0000ff00","dark":"ffffff"}]}}}}})";
