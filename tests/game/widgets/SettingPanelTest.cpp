@@ -1,0 +1,228 @@
+// The settings panel on the instrument screen, driven through the headless driver: opening and
+// closing with their guard times, the overlay, the toggles shared with the main screen, and the
+// level and home buttons.
+#include "GameScript.h"
+
+namespace {
+
+using gametest::DumpNode;
+using gametest::dumpOf;
+using gametest::effectCount;
+using gametest::kToInstrument;
+using gametest::run;
+using gametest::since;
+
+// Buttons in design points: the menus sit at the window centre (512, 384).
+const std::string kSettings = "52 716";
+const std::string kLevel = "514 319";
+const std::string kSound = "614 500";
+const std::string kMusic = "614 411";
+const std::string kHome = "514 234";
+const std::string kClose = "514 144";
+const std::string kSnare = "383 302"; // a drum part of the instrument screen below the panel
+
+const std::string kOpen = "tap " + kSettings + "\nwait 0.5\n";
+
+enum Tag { kTagSettings = 1001, kTagLevel = 1002, kTagSound = 1003, kTagMusic = 1005 };
+
+const DumpNode& panelOf(const DumpNode& root) {
+  static const DumpNode kNone;
+  const DumpNode* panel = root.findType("Setting_panel");
+  EXPECT_NE(panel, nullptr);
+  return panel ? *panel : kNone;
+}
+
+// The panel is open when its buttons show and react, closed when only the settings button does.
+void expectOpen(const DumpNode& root, bool open) {
+  const DumpNode& panel = panelOf(root);
+  const DumpNode* level = panel.findTag(kTagLevel);
+  const DumpNode* back =
+      panel.find([](const DumpNode& n) { return n.image == "Setting_Back.png"; });
+  const DumpNode* overlay = panel.find([](const DumpNode& n) { return n.image == "Black.png"; });
+  ASSERT_TRUE(level && back && overlay);
+  EXPECT_EQ(level->visible, open);
+  EXPECT_EQ(level->enabled, open);
+  EXPECT_EQ(back->visible, open);
+  EXPECT_EQ(overlay->visible, open);
+  EXPECT_EQ(overlay->enabled, open);
+}
+
+double instrumentShownAt(const pipit::test::ScriptResult& r) {
+  auto shown = r.events("screen", "\"name\":\"Instrument\"");
+  EXPECT_FALSE(shown.empty());
+  return shown.empty() ? 0 : gametest::timeOf(shown.front());
+}
+
+TEST(SettingPanel, OpensAfter04sAndClosesKeepingTheSettingsButtonDisabled) {
+  auto r = run(kToInstrument +
+               "dump closed.json\n"
+               "tap " +
+               kSettings +
+               "\n"
+               "wait 0.2\n"
+               "dump opening.json\n"
+               "wait 0.3\n"
+               "dump open.json\n"
+               "tap " +
+               kClose +
+               "\n"
+               "wait 0.2\n"
+               "dump closing.json\n"
+               "tap " +
+               kSettings +
+               "\n" // falls on the overlay: nothing
+               "wait 0.5\n"
+               "dump reclosed.json\n"
+               "tap " +
+               kSettings +
+               "\n"
+               "wait 0.5\n"
+               "dump reopened.json\n");
+  DumpNode closed = dumpOf(r, "closed.json");
+  expectOpen(closed, false);
+  EXPECT_TRUE(panelOf(closed).findTag(kTagSettings)->enabled);
+  EXPECT_EQ(panelOf(closed).z, 30);
+
+  DumpNode opening = dumpOf(r, "opening.json");
+  expectOpen(opening, false);
+  EXPECT_FALSE(panelOf(opening).findTag(kTagSettings)->enabled);
+  expectOpen(dumpOf(r, "open.json"), true);
+
+  DumpNode closing = dumpOf(r, "closing.json");
+  expectOpen(closing, true);
+  EXPECT_FALSE(panelOf(closing).findTag(kTagSettings)->enabled);
+
+  DumpNode reclosed = dumpOf(r, "reclosed.json");
+  expectOpen(reclosed, false);
+  EXPECT_TRUE(panelOf(reclosed).findTag(kTagSettings)->enabled);
+  expectOpen(dumpOf(r, "reopened.json"), true);
+  // Open, close, open again: the tap during closing made no click.
+  EXPECT_EQ(since(r, instrumentShownAt(r), "effect", "\"file\":\"tap.mp3\"").size(), 3u);
+}
+
+TEST(SettingPanel, NoButtonReactsFor04sAfterTheSoundToggle) {
+  auto r = run(kToInstrument + kOpen + "tap " + kSound +
+               "\n" // mutes the effects
+               "wait 0.2\n"
+               "tap " +
+               kMusic +
+               "\n" // still pulsing: ignored
+               "tap " +
+               kClose +
+               "\n" // ignored too
+               "wait 0.3\n"
+               "dump blocked.json\n"
+               "tap " +
+               kMusic +
+               "\n"
+               "wait 0.1\n"
+               "dump after.json\n");
+  const DumpNode& blocked = panelOf(dumpOf(r, "blocked.json"));
+  EXPECT_EQ(blocked.findTag(kTagSound)->image, "Setting_off.png");
+  EXPECT_EQ(blocked.findTag(kTagMusic)->image, "Setting_on.png");
+  expectOpen(dumpOf(r, "blocked.json"), true);
+  EXPECT_EQ(panelOf(dumpOf(r, "after.json")).findTag(kTagMusic)->image, "Setting_off.png");
+
+  double t0 = instrumentShownAt(r);
+  auto effectsVolume = since(r, t0, "effects_volume");
+  ASSERT_FALSE(effectsVolume.empty());
+  EXPECT_NE(effectsVolume.back().find("\"v\":0"), std::string::npos);
+  auto musicVolume = since(r, t0, "music_volume");
+  ASSERT_EQ(musicVolume.size(), 2u) << "the panel's build, then the one music tap that counted";
+  EXPECT_NE(musicVolume.back().find("\"v\":0}"), std::string::npos);
+}
+
+TEST(SettingPanel, WhileOpenTheOverlaySwallowsTapsThatMissTheButtons) {
+  auto r = run(kToInstrument + kOpen + "tap " + kSnare +
+               "\n"
+               "tap 361 696\n" // the piano's thumbnail under the overlay
+               "wait 1.6\n"
+               "dump open.json\n"
+               "tap " +
+               kClose +
+               "\n"
+               "wait 0.5\n"
+               "tap " +
+               kSnare +
+               "\n"
+               "wait 0.1\n");
+  DumpNode open = dumpOf(r, "open.json");
+  expectOpen(open, true);
+  const DumpNode* pianoThumb =
+      open.find([](const DumpNode& n) { return n.image == "Inst_Thumb_Off2.png"; });
+  EXPECT_NE(pianoThumb, nullptr) << "the thumbnail under the overlay was selected";
+  // Only the tap after closing reaches the drum kit.
+  EXPECT_EQ(effectCount(r, "Drum_key7.mp3"), 1u);
+}
+
+TEST(SettingPanel, TogglesShowTheSameStateHereAndOnTheMainScreen) {
+  // Muted here, then home: the main screen shows both muted.
+  auto here = run(kToInstrument + kOpen + "tap " + kSound +
+                  "\n"
+                  "wait 0.5\n"
+                  "tap " +
+                  kMusic +
+                  "\n"
+                  "wait 0.5\n"
+                  "tap " +
+                  kHome +
+                  "\n"
+                  "wait 1.5\n"
+                  "dump main.json\n");
+  DumpNode main = dumpOf(here, "main.json");
+  ASSERT_NE(main.findType("MainScreen"), nullptr);
+  EXPECT_NE(main.find([](const DumpNode& n) { return n.image == "Mute.png"; }), nullptr);
+  EXPECT_NE(main.find([](const DumpNode& n) { return n.image == "Music_off.png"; }), nullptr);
+
+  // Muted on the main screen (once its toggles have grown in), then to the instruments: the panel
+  // shows both off; switching music on here sets 0.2 (the main screen's toggle sets 0.12).
+  auto there = run("start\n"
+                   "wait 3.2\n"
+                   "tap 63 719\n"
+                   "wait 0.5\n"
+                   "tap 167 720\n"
+                   "wait 0.5\n"
+                   "tap 615 436\n"
+                   "wait 1.5\n"
+                   "tap 150 540\n"
+                   "wait 1.5\n"
+                   "dump panel.json\n" +
+                   kOpen + "tap " + kMusic +
+                   "\n"
+                   "wait 0.1\n");
+  const DumpNode& panel = panelOf(dumpOf(there, "panel.json"));
+  EXPECT_EQ(panel.findTag(kTagSound)->image, "Setting_off.png");
+  EXPECT_EQ(panel.findTag(kTagMusic)->image, "Setting_off.png");
+  auto musicVolume = since(there, instrumentShownAt(there), "music_volume");
+  ASSERT_EQ(musicVolume.size(), 2u);
+  EXPECT_NE(musicVolume.front().find("\"v\":0}"), std::string::npos) << "built muted";
+  EXPECT_NE(musicVolume.back().find("\"v\":0.2}"), std::string::npos);
+}
+
+// Level: effects stopped, a click, the (silent) full-screen ad call, a 1.0 s fade. Home: a click
+// and the fade, effects left playing. Neither asks the host for anything.
+TEST(SettingPanel, LevelAndHomeFadeOutInOneSecond) {
+  struct Case {
+    std::string button, screen;
+    bool stopsEffects;
+  };
+  for (const Case& c : {Case{kLevel, "LevelScreen", true}, Case{kHome, "MainScreen", false}}) {
+    SCOPED_TRACE(c.screen);
+    auto r = run(kToInstrument + kOpen + "tap " + c.button +
+                 "\n"
+                 "wait 0.5\n"
+                 "dump fading.json\n"
+                 "wait 0.6\n");
+    double t0 = instrumentShownAt(r);
+    auto shown = since(r, t0, "screen");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("\"name\":\"" + c.screen + "\",\"fade\":1"), std::string::npos)
+        << shown[1];
+    EXPECT_EQ(since(r, t0, "effects", "stop_all").size(), c.stopsEffects ? 1u : 0u);
+    EXPECT_EQ(since(r, t0, "host").size(), 0u);
+    // The incoming screen runs at once; the instrument screen goes when the fade ends.
+    EXPECT_NE(dumpOf(r, "fading.json").findType(c.screen), nullptr);
+  }
+}
+
+} // namespace
