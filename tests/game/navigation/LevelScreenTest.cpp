@@ -1,0 +1,152 @@
+// The level screen through the driver: the fly-in, the choice on touch-up, the back key and tall
+// screens. Reached by the play button; it runs from about 4.1 s on.
+#include "game/app/GameScript.h"
+
+#include "engine/core/Log.h"
+
+namespace pipit::test {
+namespace {
+
+const std::string kToLevel = "start\nwait 3.5\ntap 615.33 436.41\nwait 0.7\n";
+
+struct CardRest {
+  const char* image;
+  double x, y;
+};
+const CardRest kRest[] = {{"Level_Thumb1.png", 150.6, 659.55},
+                          {"Level_Thumb2.png", 412.67, 125},
+                          {"Level_Thumb3.png", 643.28, 659.55},
+                          {"Level_Thumb4.png", 883.89, 125}};
+const CardRest kRestTall[] = {{"Level_Thumb1.png", 120.6, 659.55},
+                              {"Level_Thumb2.png", 392.67, 125},
+                              {"Level_Thumb3.png", 633.28, 659.55},
+                              {"Level_Thumb4.png", 903.89, 125}};
+
+double levelStart(const ScriptResult& r) {
+  std::vector<double> t = screenTimes(r, "LevelScreen");
+  return t.empty() ? -1 : t.front();
+}
+
+// A point inside card n at rest.
+std::string cardPoint(const Dump& d, int n) {
+  const DumpNode* card = d.root.find(eng::format("Level_Thumb%d.png", n));
+  return card ? eng::format("%.2f %.2f", card->centreX(), card->centreY()) : "0 0";
+}
+
+TEST(LevelScreen, CardsFlyInToTheirRestingPlaces) {
+  for (bool tall : {false, true}) {
+    SCOPED_TRACE(tall ? "tall" : "normal");
+    std::string size = tall ? "size 1920 1080\n" : "";
+    ScriptResult r = runScript(size + kToLevel + "dump start.json\nwait 2\ndump rest.json\n");
+    expectClean(r);
+    ASSERT_GT(levelStart(r), 0);
+    Dump rest = dumpOf(r, "rest.json");
+    EXPECT_NEAR(rest.screen().scaleX, tall ? 0.75 : 1.0, 1e-6);
+    for (const CardRest& c : tall ? kRestTall : kRest) {
+      const DumpNode* card = rest.root.find(c.image);
+      ASSERT_NE(card, nullptr) << c.image;
+      EXPECT_NEAR(card->x, c.x, 1e-2) << c.image;
+      EXPECT_NEAR(card->y, c.y, 1e-2) << c.image;
+      EXPECT_NEAR(card->scaleX, 1.0, 1e-6);
+      EXPECT_EQ(card->actions, 0);
+    }
+    const DumpNode* home = rest.root.find("Home.png");
+    ASSERT_NE(home, nullptr);
+    EXPECT_NEAR(home->x, 46.27 - (tall ? 167 : 0), 1e-2);
+    // The last card has not left its start yet when the screen has just arrived.
+    const DumpNode* fourth = dumpOf(r, "start.json").root.find("Level_Thumb4.png");
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_NEAR(fourth->y, -375, 1e-2);
+  }
+}
+
+// A card still flying in can be chosen; 0.6 s after the lift its mode opens.
+TEST(LevelScreen, ACardChosenWhileFlyingInOpensItsMode) {
+  ScriptResult probe = runScript(kToLevel + "wait 0.3\ndump fly.json\n");
+  Dump fly = dumpOf(probe, "fly.json");
+  const DumpNode* second = fly.root.find("Level_Thumb2.png");
+  ASSERT_NE(second, nullptr);
+  ASSERT_GT(second->actions, 0);
+  ScriptResult r = runScript(kToLevel + "wait 0.3\ntap " + cardPoint(fly, 2) + "\nwait 1\n");
+  expectClean(r);
+  ASSERT_EQ(r.count("effect", "test2.mp3"), 1u);
+  double chosen = traceNumber(r.events("effect", "test2.mp3").front(), "t");
+  std::vector<double> next = screenTimes(r, "ModeStandIn");
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_NEAR(next.front() - chosen, 0.6, 1.5 * kFrame);
+  EXPECT_EQ(r.count("log", "mode Song_View is not built yet"), 1u);
+  EXPECT_EQ(r.count("host"), 0u); // no advertisement on this path
+}
+
+TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  Dump rest = dumpOf(settle, "rest.json");
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"second card after the first",
+       "tap " + cardPoint(rest, 3) + "\nwait 0.1\ntap " + cardPoint(rest, 4) +
+           "\nwait 0.1\ntap 46.27 722.96\nwait 1\n",
+       "Sound_View"},
+      {"down on one card, up on another",
+       "down " + cardPoint(rest, 3) + "\nwait 0.2\nmove 500 400\nwait 0.1\nmove " +
+           cardPoint(rest, 4) + "\nwait 0.1\nup " + cardPoint(rest, 4) + "\nwait 1\n",
+       "PlayArea"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptResult r = runScript(kToLevel + "wait 2\n" + c.script);
+    expectClean(r);
+    EXPECT_EQ(r.count("effect", "test2.mp3"), 1u);
+    EXPECT_EQ(r.count("effect", "tap.mp3"), 1u); // the play button's; home did not react
+    EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)), 1u);
+    EXPECT_EQ(r.count("screen"), 4u); // splash, main, level, the mode
+  }
+}
+
+TEST(LevelScreen, TheFirstCardOpensTheInstrumentScreen) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap " +
+                             cardPoint(dumpOf(settle, "rest.json"), 1) + "\nwait 1\n");
+  expectClean(r);
+  EXPECT_EQ(screenTimes(r, "Instrument").size(), 1u);
+}
+
+TEST(LevelScreen, HomeButtonReturnsToTheMainScreen) {
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap 46.27 722.96\nwait 1\n");
+  expectClean(r);
+  ASSERT_EQ(screenTimes(r, "MainScreen").size(), 2u);
+  double tapped = traceNumber(r.events("effect", "tap.mp3").back(), "t");
+  EXPECT_NEAR(screenTimes(r, "MainScreen").back() - tapped, 0.6, 1.5 * kFrame);
+}
+
+// The back key leaves at once, also in the 0.6 s after a choice; the choice dies with the screen.
+TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  Dump rest = dumpOf(settle, "rest.json");
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(rest, 2) +
+                             "\nwait 0.3\nkey back\nwait 1.5\n");
+  expectClean(r);
+  EXPECT_EQ(screenTimes(r, "MainScreen").size(), 2u);
+  EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 0u);
+  EXPECT_EQ(r.count("effects", "stop_all"), 2u); // the play button's, then the back key's
+  ASSERT_GE(r.count("effect", "tap.mp3"), 2u);
+  double pressed = traceNumber(r.events("effect", "tap.mp3").back(), "t");
+  EXPECT_NEAR(screenTimes(r, "MainScreen").back(), pressed, kFrame / 2);
+}
+
+TEST(LevelScreen, TheStandInGoesBackToTheLevelScreen) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap " +
+                             cardPoint(dumpOf(settle, "rest.json"), 4) +
+                             "\nwait 1\nkey 3\nwait 0.1\nkey back\nwait 0.1\n");
+  expectClean(r);
+  EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 1u);
+  EXPECT_EQ(screenTimes(r, "LevelScreen").size(), 2u);
+}
+
+} // namespace
+} // namespace pipit::test
