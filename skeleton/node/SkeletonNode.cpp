@@ -19,6 +19,11 @@ SkeletonNode* SkeletonNode::createWithAsset(std::shared_ptr<const SkeletonAsset>
   return eng::makeAutoreleased<SkeletonNode>(std::move(asset));
 }
 
+SkeletonNode* SkeletonNode::createWithAsset(std::shared_ptr<const SkeletonAsset> asset,
+                                            const std::string& jsonFile) {
+  return eng::makeAutoreleased<SkeletonNode>(std::move(asset), jsonFile);
+}
+
 bool SkeletonNode::init() { return init(nullptr, std::string()); }
 
 bool SkeletonNode::init(std::shared_ptr<const SkeletonAsset> asset) {

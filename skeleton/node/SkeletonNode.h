@@ -28,6 +28,9 @@ public:
                               float scale = 1);
   // A node on already loaded data; null data makes an empty node.
   static SkeletonNode* createWithAsset(std::shared_ptr<const SkeletonAsset> asset);
+  // The same, naming the JSON file for the scene dump even when `asset` is null (failed load).
+  static SkeletonNode* createWithAsset(std::shared_ptr<const SkeletonAsset> asset,
+                                       const std::string& jsonFile);
 
   bool init() override;
   bool init(std::shared_ptr<const SkeletonAsset> asset);
