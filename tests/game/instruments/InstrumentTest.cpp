@@ -1,0 +1,517 @@
+// The instrument screen through the headless driver: switching with its flash, the drum kit's
+// pixel tests, the piano's keys, glide and buttons, the guitar's strings, the release of every
+// key, and the tall-screen strip. One case with overlapping trumpet keys builds the screen
+// in-process, since no two keys of the asset pack overlap.
+#include "game/widgets/GameScript.h"
+
+#include "Classes/app/Globals.h"
+#include "Classes/instruments/Instrument.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Files.h"
+#include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using gametest::DumpNode;
+using gametest::dumpOf;
+using gametest::effectCount;
+using gametest::kToInstrument;
+using gametest::run;
+using gametest::since;
+
+// The thumbnail strip (design points) and the way to each instrument: its thumbnail, then the
+// whole 1.4 s flash.
+const char* const kThumb[6] = {"", "243 696", "361 696", "479 696", "597 696", "715 696"};
+std::string toInstrument(int n) { return kToInstrument + "tap " + kThumb[n] + "\nwait 1.5\n"; }
+
+const DumpNode& screenOf(const DumpNode& root) {
+  static const DumpNode kNone;
+  const DumpNode* screen = root.findType("Instrument");
+  EXPECT_NE(screen, nullptr);
+  return screen ? *screen : kNone;
+}
+
+const DumpNode* imaged(const DumpNode& root, const std::string& image) {
+  return root.find([&](const DumpNode& n) { return n.image == image; });
+}
+
+// Sprites of a container (the screen's Layer children in the order they were added: guitar,
+// trumpet, piano, drum, xylophone) whose image starts with `prefix`, in drawing order.
+std::vector<const DumpNode*> keysOf(const DumpNode& root, int container,
+                                    const std::string& prefix) {
+  std::vector<const DumpNode*> out;
+  int seen = 0;
+  for (const DumpNode& c : screenOf(root).children) {
+    if (c.type != "Layer" || ++seen != container) continue;
+    for (const DumpNode& k : c.children)
+      if (k.image.rfind(prefix, 0) == 0) out.push_back(&k);
+  }
+  return out;
+}
+enum Container { kGuitarLayer = 1, kTrumpetLayer, kPianoLayer, kDrumLayer, kXylophoneLayer };
+
+double instrumentShownAt(const pipit::test::ScriptResult& r) {
+  auto shown = r.events("screen", "\"name\":\"Instrument\"");
+  EXPECT_FALSE(shown.empty());
+  return shown.empty() ? 0 : gametest::timeOf(shown.front());
+}
+
+size_t clicks(const pipit::test::ScriptResult& r) {
+  return since(r, instrumentShownAt(r), "effect", "\"file\":\"tap.mp3\"").size();
+}
+
+// --- switching ----------------------------------------------------------------------------------
+
+TEST(InstrumentSwitching, OpensOnTheDrumKitAndSwitchesAtThePeakOfTheFlash) {
+  auto r = run(kToInstrument +
+               "dump drum.json\n"
+               "tap " +
+               kThumb[2] +
+               "\n"
+               "wait 0.3\n"
+               "dump rising.json\n"
+               "wait 1.2\n"
+               "dump piano.json\n");
+  DumpNode drum = dumpOf(r, "drum.json");
+  EXPECT_NE(imaged(drum, "Inst_Thumb_On1.png"), nullptr);
+  EXPECT_EQ(screenOf(drum).findTag(110)->visible, true);
+  EXPECT_EQ(screenOf(drum).findType("Setting_panel")->z, 30);
+
+  // The selection changes at once, the instrument only at the peak.
+  DumpNode rising = dumpOf(r, "rising.json");
+  EXPECT_NE(imaged(rising, "Inst_Thumb_On2.png"), nullptr);
+  EXPECT_NE(imaged(rising, "Inst_Thumb_Off1.png"), nullptr);
+  EXPECT_TRUE(screenOf(rising).findTag(101)->visible);
+  const DumpNode* white = imaged(rising, "WhiteScreen.png");
+  ASSERT_NE(white, nullptr);
+  EXPECT_GT(white->actions, 0);
+  EXPECT_EQ(white->z, 15);
+
+  DumpNode piano = dumpOf(r, "piano.json");
+  for (int tag = 101; tag <= 110; ++tag)
+    EXPECT_FALSE(screenOf(piano).findTag(tag)->visible);
+  auto pianoKeys = keysOf(piano, kPianoLayer, "pianokey");
+  EXPECT_EQ(pianoKeys.size(), 13u);
+  white = imaged(piano, "WhiteScreen.png");
+  EXPECT_EQ(white->opacity, 0);
+  EXPECT_EQ(white->actions, 0);
+  EXPECT_EQ(clicks(r), 1u);
+}
+
+TEST(InstrumentSwitching, ATouchDuringTheFlashIsDeclinedWithItsMovesAndRelease) {
+  auto r = run(kToInstrument + "tap " + kThumb[2] +
+               "\n"
+               "wait 0.6\n"
+               "tap 245 150\n" // a piano key, shown from the peak on
+               "down " +
+               kThumb[3] +
+               "\n"
+               "wait 1.0\n"
+               "up " +
+               kThumb[3] +
+               "\n" // the flash is over, but this touch was declined
+               "wait 0.1\n"
+               "dump after.json\n");
+  EXPECT_EQ(effectCount(r, "Piano_white2.mp3"), 0u);
+  EXPECT_NE(imaged(dumpOf(r, "after.json"), "Inst_Thumb_On2.png"), nullptr);
+  EXPECT_EQ(clicks(r), 1u);
+}
+
+TEST(InstrumentSwitching, TheSelectedThumbnailAgainDoesNothing) {
+  auto r = run(kToInstrument + "tap " + kThumb[1] +
+               "\n"
+               "frames 1\n"
+               "dump same.json\n");
+  DumpNode same = dumpOf(r, "same.json");
+  EXPECT_EQ(imaged(same, "WhiteScreen.png")->actions, 0);
+  EXPECT_EQ(imaged(same, "Inst_Thumb_On1.png")->actions, 0);
+  EXPECT_EQ(clicks(r), 0u);
+}
+
+TEST(InstrumentSwitching, ATouchEndingOnAThumbnailSelectsItWhereverItBegan) {
+  auto r = run(kToInstrument +
+               "down 383 302\n" // the snare sounds
+               "frames 2\n"
+               "move 500 500\n"
+               "frames 2\n"
+               "move " +
+               kThumb[4] +
+               "\n"
+               "frames 2\n"
+               "up " +
+               kThumb[4] +
+               "\n"
+               "wait 1.5\n"
+               "dump trumpet.json\n");
+  EXPECT_EQ(effectCount(r, "Drum_key7.mp3"), 1u);
+  DumpNode trumpet = dumpOf(r, "trumpet.json");
+  EXPECT_NE(imaged(trumpet, "Inst_Thumb_On4.png"), nullptr);
+  ASSERT_EQ(keysOf(trumpet, kTrumpetLayer, "trumpetbtn").size(), 8u);
+  int seen = 0;
+  for (const DumpNode& c : screenOf(trumpet).children) {
+    if (c.type != "Layer") continue;
+    ++seen;
+    if (seen == kDrumLayer)
+      EXPECT_EQ(c.scaleX, 0);
+    else
+      EXPECT_EQ(c.x, seen == kTrumpetLayer ? 0 : 2048) << "container " << seen;
+  }
+}
+
+// Leaving the piano stops the music once any piano button was used (and sets 0.3 first).
+TEST(InstrumentSwitching, LeavingThePianoAfterAButtonWasUsedStopsTheMusic) {
+  for (bool used : {false, true}) {
+    SCOPED_TRACE(used ? "button used" : "no button");
+    auto r = run(toInstrument(2) + (used ? "tap 482 447\nwait 0.5\n" : "") + "tap " + kThumb[3] +
+                 "\nwait 1.5\n");
+    double t0 = instrumentShownAt(r) + 2.0; // after the switch to the piano
+    auto stops = since(r, t0, "music_op", "stop");
+    EXPECT_EQ(stops.size(), used ? 1u : 0u);
+    if (used) {
+      EXPECT_EQ(since(r, t0, "music", "KeyMusic1.mp3").size(), 1u);
+      auto volume = since(r, t0, "music_volume");
+      ASSERT_FALSE(volume.empty());
+      EXPECT_NE(volume.back().find("\"v\":0.3}"), std::string::npos);
+    }
+  }
+}
+
+// --- drum kit -----------------------------------------------------------------------------------
+
+TEST(InstrumentDrum, TransparentCornersFallThroughToThePartBelowOrToNothing) {
+  auto r = run(kToInstrument + "tap 730 340\n" // corner of part 10's box, over the bass drum
+                               "wait 0.2\n"
+                               "tap 45 362\n" // corner of part 1's box, over nothing
+                               "wait 0.2\n"
+                               "tap 790 392\n" // the middle of part 10
+                               "wait 0.2\n");
+  EXPECT_EQ(r.count("log", "Tap 110Sequens_No[i-100]10"), 2u);
+  EXPECT_EQ(r.count("log", "Tap 101Sequens_No[i-100]1"), 1u);
+  EXPECT_EQ(effectCount(r, "Drum_key6.mp3"), 1u);
+  EXPECT_EQ(effectCount(r, "Drum_key10.mp3"), 1u);
+  EXPECT_EQ(effectCount(r, "Drum_key1.mp3"), 0u);
+  EXPECT_EQ(r.count("effect", "Drum_key"), 2u);
+  EXPECT_EQ(r.count("log", "\"text\":\"Drum 3\""), 1u);
+  EXPECT_EQ(r.count("log", "\"text\":\"Drum 10\""), 1u);
+}
+
+TEST(InstrumentDrum, APartStillBouncingIsSkipped) {
+  auto r = run(kToInstrument + "tap 383 302\n"
+                               "tap 383 302\n" // 2 frames later: the 0.08 s bounce runs
+                               "wait 0.1\n"
+                               "tap 383 302\n");
+  EXPECT_EQ(effectCount(r, "Drum_key7.mp3"), 2u);
+  EXPECT_EQ(r.count("effect", "complet.plist"), 0u);
+}
+
+// --- piano --------------------------------------------------------------------------------------
+
+TEST(InstrumentPiano, ABlackKeySoundsAloneOverItsWhiteNeighbour) {
+  auto r = run(toInstrument(2) + "down 194 300\n"
+                                 "frames 1\n"
+                                 "dump down.json\n"
+                                 "up 194 300\n");
+  EXPECT_EQ(effectCount(r, "Piano_black1.mp3"), 1u);
+  EXPECT_EQ(r.count("effect", "Piano_white"), 0u);
+  DumpNode down = dumpOf(r, "down.json");
+  auto black = keysOf(down, kPianoLayer, "pianokey9");
+  ASSERT_EQ(black.size(), 5u);
+  EXPECT_EQ(black[0]->image, "pianokey9on.png");
+  EXPECT_EQ(black[0]->opacity, 254);
+}
+
+TEST(InstrumentPiano, HoldingStillSoundsOnceAndSlidingSoundsTheNextKeyAndReleasesTheFirst) {
+  auto r = run(toInstrument(2) + "down 245 150\n"
+                                 "wait 0.3\n"
+                                 "move 246 150\n"
+                                 "frames 1\n"
+                                 "move 260 140\n"
+                                 "wait 0.3\n"
+                                 "move 351 150\n"
+                                 "frames 1\n"
+                                 "dump slid.json\n"
+                                 "up 351 150\n"
+                                 "frames 1\n"
+                                 "dump up.json\n");
+  EXPECT_EQ(effectCount(r, "Piano_white2.mp3"), 1u);
+  EXPECT_EQ(effectCount(r, "Piano_white3.mp3"), 1u);
+  EXPECT_EQ(r.count("log", "\"text\":\"Key 2\""), 2u);
+
+  DumpNode slidDump = dumpOf(r, "slid.json"), upDump = dumpOf(r, "up.json");
+  auto slid = keysOf(slidDump, kPianoLayer, "pianokey");
+  ASSERT_EQ(slid.size(), 13u);
+  EXPECT_EQ(slid[1]->image, "pianokey2off.png");
+  EXPECT_EQ(slid[1]->opacity, 255);
+  EXPECT_EQ(slid[2]->image, "pianokey3on.png");
+  EXPECT_EQ(slid[2]->opacity, 254);
+  for (const DumpNode* key : keysOf(upDump, kPianoLayer, "pianokey")) {
+    EXPECT_EQ(key->opacity, 255);
+    EXPECT_NE(key->image.find("off"), std::string::npos) << key->image;
+  }
+}
+
+// Buttons 1..5 start rhythm tracks, button 6 the background music. Tags: 1 on, 0 off.
+TEST(InstrumentPiano, ButtonsTurnOffTheOneSwitchedOnLastAndRhythmOffStopsTheMusic) {
+  auto r = run(toInstrument(2) + "dump start.json\n"
+                                 "tap 482 447\n" // 1 on: the first ever, turns nothing off
+                                 "wait 0.5\n"
+                                 "dump first.json\n"
+                                 "tap 540 422\n" // 2 on: turns off 1
+                                 "wait 0.5\n"
+                                 "dump second.json\n"
+                                 "tap 400 421\n" // 6 off
+                                 "wait 0.5\n"
+                                 "tap 400 421\n" // 6 on: the one switched on last
+                                 "wait 0.5\n"
+                                 "tap 609 445\n" // 3 on: turns off 6
+                                 "wait 0.5\n"
+                                 "dump third.json\n"
+                                 "tap 609 445\n" // 3 off: the music stops
+                                 "wait 0.5\n");
+  auto button = [](const DumpNode& root, int n) {
+    auto buttons = keysOf(root, kPianoLayer, "pianobtn");
+    EXPECT_EQ(buttons.size(), 6u);
+    return buttons.size() == 6 ? *buttons[size_t(n - 1)] : DumpNode{};
+  };
+  DumpNode start = dumpOf(r, "start.json");
+  EXPECT_EQ(button(start, 6).tag, 1);
+  EXPECT_EQ(button(start, 6).image, "pianobtn6on.png");
+  EXPECT_EQ(button(start, 1).tag, 0);
+
+  DumpNode first = dumpOf(r, "first.json");
+  EXPECT_EQ(button(first, 1).tag, 1);
+  EXPECT_EQ(button(first, 1).image, "pianobtn1on.png");
+  EXPECT_EQ(button(first, 6).tag, 1);
+  EXPECT_EQ(button(first, 6).image, "pianobtn6on.png");
+
+  DumpNode second = dumpOf(r, "second.json");
+  EXPECT_EQ(button(second, 1).tag, 0);
+  EXPECT_EQ(button(second, 1).image, "pianobtn1off.png");
+  EXPECT_EQ(button(second, 2).tag, 1);
+  EXPECT_EQ(button(second, 6).tag, 1);
+
+  DumpNode third = dumpOf(r, "third.json");
+  EXPECT_EQ(button(third, 6).tag, 0);
+  EXPECT_EQ(button(third, 6).image, "pianobtn6off.png");
+  EXPECT_EQ(button(third, 3).tag, 1);
+  EXPECT_EQ(button(third, 2).tag, 1) << "2 was not the one switched on last";
+
+  double t0 = instrumentShownAt(r);
+  EXPECT_EQ(since(r, t0, "music", "KeyMusic").size(), 3u);
+  auto volumes = since(r, t0, "music_volume");
+  ASSERT_EQ(volumes.size(), 3u); // the panel's build, 6 off, 6 on
+  EXPECT_NE(volumes[1].find("\"v\":0}"), std::string::npos);
+  EXPECT_NE(volumes[2].find("\"v\":0.2}"), std::string::npos);
+  // Only switching 3 off stopped the music.
+  auto stops = since(r, t0, "music_op", "stop");
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_GT(gametest::timeOf(stops[0]), gametest::timeOf(since(r, t0, "music").back()));
+}
+
+TEST(InstrumentPiano, ARhythmButtonSwitchedOffAndOnAgainStaysOn) {
+  auto r = run(toInstrument(2) + "tap 482 447\n"
+                                 "wait 0.5\n"
+                                 "tap 482 447\n"
+                                 "wait 0.5\n"
+                                 "tap 482 447\n"
+                                 "wait 0.5\n"
+                                 "dump again.json\n"
+                                 "tap 482 447\n"
+                                 "wait 0.1\n");
+  DumpNode again = dumpOf(r, "again.json");
+  auto buttons = keysOf(again, kPianoLayer, "pianobtn");
+  ASSERT_EQ(buttons.size(), 6u);
+  EXPECT_EQ(buttons[0]->tag, 1);
+  EXPECT_EQ(buttons[0]->image, "pianobtn1on.png");
+  // The fourth tap switches it off: two tracks started, two stops.
+  EXPECT_EQ(r.count("music", "KeyMusic1.mp3"), 2u);
+  EXPECT_EQ(since(r, instrumentShownAt(r), "music_op", "stop").size(), 2u);
+}
+
+TEST(InstrumentPiano, WithMusicMutedButtonSixOnlyChangesItsImage) {
+  auto r = run(toInstrument(2) + "tap 52 716\n" // the settings panel: music off, close
+                                 "wait 0.5\n"
+                                 "tap 614 411\n"
+                                 "wait 0.5\n"
+                                 "tap 514 144\n"
+                                 "wait 0.5\n"
+                                 "tap 400 421\n"
+                                 "wait 0.5\n"
+                                 "dump off.json\n"
+                                 "tap 400 421\n"
+                                 "wait 0.5\n"
+                                 "dump on.json\n");
+  DumpNode offDump = dumpOf(r, "off.json"), onDump = dumpOf(r, "on.json");
+  auto off = keysOf(offDump, kPianoLayer, "pianobtn");
+  auto on = keysOf(onDump, kPianoLayer, "pianobtn");
+  ASSERT_EQ(off.size(), 6u);
+  ASSERT_EQ(on.size(), 6u);
+  EXPECT_EQ(off[5]->image, "pianobtn6off.png");
+  EXPECT_EQ(on[5]->image, "pianobtn6on.png");
+  auto volumes = since(r, instrumentShownAt(r), "music_volume");
+  ASSERT_EQ(volumes.size(), 2u) << "the panel's build and its music toggle only";
+  EXPECT_NE(volumes.back().find("\"v\":0}"), std::string::npos);
+}
+
+// --- guitar and release -------------------------------------------------------------------------
+
+TEST(InstrumentGuitar, StringsSoundOnEntryAndASquashingStringIsSkipped) {
+  auto r = run(toInstrument(3) + "down 150 470\n" // above string 9: nothing
+                                 "frames 1\n"
+                                 "move 150 435\n" // string 9
+                                 "frames 1\n"
+                                 "move 150 406\n" // string 10
+                                 "frames 1\n"
+                                 "move 150 435\n" // string 9 is still squashing: skipped
+                                 "frames 1\n"
+                                 "wait 0.3\n"
+                                 "move 150 406\n" // string 10 still sounds: skipped
+                                 "frames 1\n"
+                                 "move 150 435\n" // string 9 again
+                                 "frames 1\n"
+                                 "up 150 435\n");
+  EXPECT_EQ(effectCount(r, "Guitar_Tar1.mp3"), 2u);
+  EXPECT_EQ(effectCount(r, "Guitar_Tar2.mp3"), 1u);
+  EXPECT_EQ(r.count("log", "\"text\":\"Tap 9\""), 2u);
+  EXPECT_EQ(r.count("log", "\"text\":\"Tap 10\""), 1u);
+}
+
+// Touch-began marks the key sounding; lifting the finger puts every key back to 255.
+TEST(InstrumentRelease, ReleasingATouchResetsEveryKeyOfTheInstrument) {
+  struct Case {
+    int instrument, container;
+    const char* prefix;
+    const char* point;
+    int mark;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {3, kGuitarLayer, "guitar", "150 435", 205, "Guitar_Tar1.mp3"},
+      {3, kGuitarLayer, "guitar", "440 377", 205, "Guitar_1.mp3"},
+      {4, kTrumpetLayer, "trumpetbtn", "363 437", 205, "Trumpet_1.mp3"},
+      {5, kXylophoneLayer, "xylophonebtn", "231 355", 225, "Level_key2.mp3"},
+      {2, kPianoLayer, "pianokey", "457 150", 254, "Piano_white4.mp3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sound);
+    auto r = run(toInstrument(c.instrument) + "down " + c.point + "\nframes 1\ndump down.json\n" +
+                 "up " + c.point + "\nframes 1\ndump up.json\n");
+    EXPECT_EQ(effectCount(r, c.sound), 1u);
+    DumpNode down = dumpOf(r, "down.json"), up = dumpOf(r, "up.json");
+    int marked = 0;
+    for (const DumpNode* key : keysOf(down, c.container, c.prefix))
+      marked += key->opacity == c.mark;
+    EXPECT_EQ(marked, 1);
+    for (const DumpNode* key : keysOf(up, c.container, c.prefix))
+      EXPECT_EQ(key->opacity, 255) << key->image;
+  }
+}
+
+// --- tall screens -------------------------------------------------------------------------------
+
+TEST(InstrumentLayout, OnATallScreenTheStripStarts55PointsLeftWith38PointGaps) {
+  struct Case {
+    const std::string script;
+    double firstX, step, scaleX;
+  };
+  const Case cases[] = {
+      {kToInstrument, 243.44, 118, 1},
+      {gametest::kToInstrumentTall, 188.44, 148, 0.75},
+  };
+  for (const Case& c : cases) {
+    auto r = run(c.script + "dump d.json\n");
+    DumpNode d = dumpOf(r, "d.json");
+    const DumpNode& screen = screenOf(d);
+    EXPECT_EQ(screen.scaleX, c.scaleX);
+    std::vector<double> xs;
+    for (const DumpNode& n : screen.children)
+      if (n.image.rfind("Inst_Thumb", 0) == 0) xs.push_back(n.x);
+    ASSERT_EQ(xs.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+      EXPECT_NEAR(xs[i], c.firstX + c.step * double(i), 1e-3);
+  }
+}
+
+// --- overlapping trumpet keys, in-process
+// ---------------------------------------------------------
+
+class InstrumentInProcess : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto& director = eng::Director::instance();
+    director.reset();
+    resetGlobalsForLaunch();
+    eng::seedRandom(1);
+    eng::files::setAssetDir(PIPIT_ASSET_DIR);
+    eng::files::setSearchPaths({});
+    eng::audio::init(eng::audio::Output::Headless);
+    director.setFrameSize({1024, 768});
+    director.setDesignResolutionSize(1024, 768);
+    sink_ = eng::trace::addSink([this](const std::string& line) { trace_.push_back(line); });
+    screen_ = Instrument::create();
+    ASSERT_NE(screen_, nullptr);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(screen_);
+    director.runWithScene(scene);
+    director.mainLoop(false);
+  }
+  void TearDown() override {
+    eng::trace::removeSink(sink_);
+    eng::Director::instance().reset();
+    eng::audio::shutdown();
+  }
+  void touch(eng::EventDispatcher::Phase phase, eng::Vec2 design) {
+    auto& director = eng::Director::instance();
+    director.queueTouch(phase, director.convertToUI(design));
+    director.mainLoop(false);
+  }
+  size_t count(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : trace_)
+      n += line.find(text) != std::string::npos;
+    return n;
+  }
+
+  Instrument* screen_ = nullptr;
+  std::vector<std::string> trace_;
+  int sink_ = 0;
+};
+
+TEST_F(InstrumentInProcess, TwoOverlappingTrumpetKeysBothSoundOnTouchBegan) {
+  screen_->Selected_Instrument = 4;
+  screen_->Change_Instrument();
+  for (int i = 0; i < 60; ++i)
+    eng::Director::instance().mainLoop(false); // the flash fades out
+  // Key 2 moved half over key 1.
+  screen_->Trumpet_Swichs[2]->setPosition(screen_->Trumpet_Swichs[1]->getPositionX() + 28, 437.91f);
+  eng::Vec2 between(screen_->Trumpet_Swichs[1]->getPositionX() + 14, 437.91f);
+  touch(eng::EventDispatcher::Phase::Began, between);
+  EXPECT_EQ(count("\"file\":\"Trumpet_1.mp3\""), 1u);
+  EXPECT_EQ(count("\"file\":\"Trumpet_2.mp3\""), 1u);
+  EXPECT_EQ(count("\"file\":\"Trumpet_3.mp3\""), 0u);
+  EXPECT_EQ(screen_->Trumpet_Swichs[1]->getOpacity(), 205);
+  EXPECT_EQ(screen_->Trumpet_Swichs[2]->getOpacity(), 205);
+  EXPECT_EQ(screen_->Last_Key, 2);
+  // Two flying notes on the trumpet's container, over the keys and under the body.
+  int notes = 0;
+  for (eng::Node* n : screen_->Trumpet_Layer->getChildren())
+    if (auto* s = dynamic_cast<eng::Sprite*>(n))
+      notes += s->getImageFile().find("musicnote") != std::string::npos && n->getLocalZOrder() == 3;
+  EXPECT_EQ(notes, 2);
+  // Notes are gone at 1.21 s.
+  for (int i = 0; i < 75; ++i)
+    eng::Director::instance().mainLoop(false);
+  notes = 0;
+  for (eng::Node* n : screen_->Trumpet_Layer->getChildren())
+    if (auto* s = dynamic_cast<eng::Sprite*>(n))
+      notes += s->getImageFile().find("musicnote") != std::string::npos;
+  EXPECT_EQ(notes, 0);
+  touch(eng::EventDispatcher::Phase::Ended, between);
+  EXPECT_EQ(screen_->Last_Key, 0);
+}
+
+} // namespace
