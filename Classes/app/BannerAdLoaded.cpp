@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 
 extern "C" JNIEXPORT void JNICALL Java_org_pipit_game_HostActivity_BannerAdLoaded(JNIEnv* env,
-                                                                                 jobject,
-                                                                                 jstring loaded) {
+                                                                                  jobject,
+                                                                                  jstring loaded) {
   ENG_LOGD("main", "Banner Ad Loaded");
   // NOTE: any thread may call this, so it reads nothing of the game's and writes nothing. The
   // text (modified UTF-8, of any length) is read and handed back untouched: it is not logged, so

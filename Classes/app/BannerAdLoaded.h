@@ -6,5 +6,5 @@
 #include "Classes/app/HostJni.h"
 
 extern "C" JNIEXPORT void JNICALL Java_org_pipit_game_HostActivity_BannerAdLoaded(JNIEnv* env,
-                                                                                 jobject thiz,
-                                                                                 jstring loaded);
+                                                                                  jobject thiz,
+                                                                                  jstring loaded);

@@ -10,6 +10,7 @@
 #include <jni.h>
 #else
 
+#include <cstddef>
 #include <cstdint>
 
 #define JNIEXPORT __attribute__((visibility("default")))
@@ -37,5 +38,9 @@ struct JNINativeInterface_ {
 struct JNIEnv_ {
   const JNINativeInterface_* functions;
 };
+
+// The slots every JNI version has them in; a layout slip here would call the wrong function.
+static_assert(offsetof(JNINativeInterface_, GetStringUTFChars) == 169 * sizeof(void*));
+static_assert(offsetof(JNINativeInterface_, ReleaseStringUTFChars) == 170 * sizeof(void*));
 
 #endif

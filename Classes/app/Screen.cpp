@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <string>
 
 namespace {

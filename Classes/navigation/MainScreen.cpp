@@ -47,6 +47,8 @@ struct LayoutEntry {
 };
 
 constexpr eng::Vec2 kCentre{0.5f, 0.5f};
+// One row per node, as wide as it needs: it reads like the layout it mirrors.
+// clang-format off
 constexpr LayoutEntry kLayout[] = {
     {1, Kind::Sprite, "mainbg.png", nullptr, Parent::Screen, kCentre, Where::WindowCentre, {512, 384}, Edge::None, Scale::Fit, {}, 0},
     {2, Kind::Sprite, "mainpanel.png", nullptr, Parent::Screen, {0.5f, 0.9f}, Where::Table, {518.99f, 1237.07f}, Edge::None, Scale::Fit, {}, 0},
@@ -67,6 +69,7 @@ constexpr LayoutEntry kLayout[] = {
     {17, Kind::Sprite, "Sound.png", nullptr, Parent::Screen, kCentre, Where::Table, {63.74f, 719.45f}, Edge::Left, Scale::Given, {0, 0}, 1},
     {18, Kind::Sprite, "Music_on.png", nullptr, Parent::Screen, kCentre, Where::Table, {167.07f, 719.95f}, Edge::Left, Scale::Given, {0, 0}, 1},
 };
+// clang-format on
 constexpr int kNodeCount = 18;
 
 // Where the bee's notes burst out, per accepted tap.
@@ -90,9 +93,9 @@ float randomFifthToTwoFifths() { return float(0.2 + 0.2 * double(eng::random32()
 
 eng::Action* wobble() {
   using eng::RotateBy;
-  return eng::RepeatForever::create(eng::Sequence::create(
-      RotateBy::create(0.2f, -5), RotateBy::create(0.2f, 5), RotateBy::create(0.2f, 5),
-      RotateBy::create(0.2f, -5)));
+  return eng::RepeatForever::create(
+      eng::Sequence::create(RotateBy::create(0.2f, -5), RotateBy::create(0.2f, 5),
+                            RotateBy::create(0.2f, 5), RotateBy::create(0.2f, -5)));
 }
 
 // The squash of the instruments: (sx1, sy1), then (sx2, sy2), then back to 1.
@@ -188,9 +191,8 @@ void MainScreen::startEntryActions() {
   if (Trumpet) {
     float before = randomFifthToTwoFifths();
     float after = randomOneToTwo();
-    Trumpet->runAction(eng::RepeatForever::create(
-        eng::Sequence::create(DelayTime::create(before), squash(0.97f, 0.9f, 1.0f, 1.02f),
-                              DelayTime::create(after))));
+    Trumpet->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        DelayTime::create(before), squash(0.97f, 0.9f, 1.0f, 1.02f), DelayTime::create(after))));
   }
   if (Xylophone)
     Xylophone->runAction(eng::RepeatForever::create(eng::Sequence::create(
@@ -245,9 +247,12 @@ bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
     void (MainScreen::*act)();
   };
   const Step steps[] = {
-      {More_Apps_Button, &MainScreen::pressMoreApps}, {Rabbit_Node, &MainScreen::tapRabbit},
-      {Bee_Node, &MainScreen::tapBee},                {Title_Panel, &MainScreen::tapTitle},
-      {Sound_Button, &MainScreen::toggleSound},       {Music_Button, &MainScreen::toggleMusic},
+      {More_Apps_Button, &MainScreen::pressMoreApps},
+      {Rabbit_Node, &MainScreen::tapRabbit},
+      {Bee_Node, &MainScreen::tapBee},
+      {Title_Panel, &MainScreen::tapTitle},
+      {Sound_Button, &MainScreen::toggleSound},
+      {Music_Button, &MainScreen::toggleMusic},
   };
   for (const Step& step : steps) {
     if (hits(step.node) && step.node->getNumberOfRunningActions() == 0) {
@@ -280,7 +285,8 @@ void MainScreen::pressMoreApps() {
 void MainScreen::tapRabbit() {
   Rabbit_Node->runAction(eng::DelayTime::create(1.7f)); // keeps it busy
   Rabbit_Node->clearTracks();
-  for (int i = 0; i < 3; ++i) Rabbit_Node->addAnimation(0, "Tap", false, 0);
+  for (int i = 0; i < 3; ++i)
+    Rabbit_Node->addAnimation(0, "Tap", false, 0);
   if (SoundAction* guitar = SoundAction::create("Guitar_main.mp3", 3.0f))
     Rabbit_Node->runAction(guitar);
   queueIdle(Rabbit_Node, 3);

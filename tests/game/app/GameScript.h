@@ -25,7 +25,8 @@ struct DumpNode {
   // Depth-first, in drawing order: every node showing `image`.
   void collect(const std::string& img, std::vector<const DumpNode*>& out) const {
     if (image == img) out.push_back(this);
-    for (const auto& c : children) c.collect(img, out);
+    for (const auto& c : children)
+      c.collect(img, out);
   }
   const DumpNode* find(const std::string& img) const {
     std::vector<const DumpNode*> all;
@@ -34,7 +35,8 @@ struct DumpNode {
   }
   size_t countType(const std::string& t) const {
     size_t n = type == t ? 1 : 0;
-    for (const auto& c : children) n += c.countType(t);
+    for (const auto& c : children)
+      n += c.countType(t);
     return n;
   }
 };
@@ -51,11 +53,13 @@ inline DumpNode parseDumpNode(simdjson::dom::element e) {
   n.scaleX = double(scale.at(0));
   n.scaleY = double(scale.at(1));
   auto wbox = e["wbox"].get_array().value();
-  for (size_t i = 0; i < 4; ++i) n.wbox[i] = double(wbox.at(i));
+  for (size_t i = 0; i < 4; ++i)
+    n.wbox[i] = double(wbox.at(i));
   n.z = int(int64_t(e["z"]));
   n.actions = int(int64_t(e["actions"]));
   if (auto kids = e["children"]; !kids.error())
-    for (auto c : kids.get_array()) n.children.push_back(parseDumpNode(c));
+    for (auto c : kids.get_array())
+      n.children.push_back(parseDumpNode(c));
   return n;
 }
 
@@ -102,9 +106,8 @@ inline std::vector<double> screenTimes(const ScriptResult& r, const std::string&
 // The run succeeded and every asset it asked for was there.
 inline void expectClean(const ScriptResult& r) {
   EXPECT_EQ(r.rc, 0) << r.error;
-  EXPECT_EQ(r.count("asset_error"), 0u) << (r.events("asset_error").empty()
-                                                ? std::string()
-                                                : r.events("asset_error").front());
+  EXPECT_EQ(r.count("asset_error"), 0u)
+      << (r.events("asset_error").empty() ? std::string() : r.events("asset_error").front());
 }
 
 // Options for a run with another screen size or host.

@@ -39,14 +39,14 @@ private:
 class LogCapture {
 public:
   LogCapture() {
-    eng::setLogSink([this](eng::LogLevel, const char*, const std::string& text) {
-      lines.push_back(text);
-    });
+    eng::setLogSink(
+        [this](eng::LogLevel, const char*, const std::string& text) { lines.push_back(text); });
   }
   ~LogCapture() { eng::setLogSink(nullptr); }
   size_t count(const std::string& text) const {
     size_t n = 0;
-    for (const auto& l : lines) n += l == text;
+    for (const auto& l : lines)
+      n += l == text;
     return n;
   }
   std::vector<std::string> lines;
@@ -85,17 +85,19 @@ TEST(HostBridge, EachOperationCallsItsStaticMethodAndLogsWhenListed) {
     HostHost installed(&host);
     LogCapture log;
     op.call();
-    EXPECT_EQ(host.calls, std::vector<std::string>{std::string("HostActivity.") + op.method + "()V"});
+    EXPECT_EQ(host.calls,
+              std::vector<std::string>{std::string("HostActivity.") + op.method + "()V"});
     EXPECT_EQ(log.lines.size(), op.logged ? 1u : 0u);
   }
 }
 
 TEST(HostBridge, AHostWithoutTheMethodMakesEveryCallANoOp) {
-  for (eng::host::Host* hostOrNone : {static_cast<eng::host::Host*>(nullptr),
-                                      static_cast<eng::host::Host*>(new FakeHost({}))}) {
+  for (eng::host::Host* hostOrNone :
+       {static_cast<eng::host::Host*>(nullptr), static_cast<eng::host::Host*>(new FakeHost({}))}) {
     HostHost installed(hostOrNone);
     LogCapture log;
-    for (const Operation& op : kOperations) op.call();
+    for (const Operation& op : kOperations)
+      op.call();
     mHelper::MoreApps();
     mHelper::Show_Banner();
     mHelper::Hide_Banner();
@@ -107,7 +109,8 @@ TEST(HostBridge, AHostWithoutTheMethodMakesEveryCallANoOp) {
     mHelper::SetMultiTouch(true);
     EXPECT_FALSE(mHelper::hasInternetConnection());
     // No operation's own line: a missing method is only the call facility's business.
-    for (const auto& line : log.lines) EXPECT_EQ(line.find("called"), std::string::npos) << line;
+    for (const auto& line : log.lines)
+      EXPECT_EQ(line.find("called"), std::string::npos) << line;
     EXPECT_EQ(log.count("is connected: 0"), 0u);
     delete hostOrNone;
   }

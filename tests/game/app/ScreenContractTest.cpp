@@ -113,7 +113,8 @@ TEST_F(ScreenContractTest, OnlyTheBackKeyReachesOnKeyReleased) {
   eng::Scene* scene = ChildLayer::createScene();
   auto* screen = static_cast<ChildLayer*>(scene->getChildren().front());
   run(scene);
-  for (int code : {5, 7, 0, 6, 27}) eng::Director::instance().queueKeyRelease(code);
+  for (int code : {5, 7, 0, 6, 27})
+    eng::Director::instance().queueKeyRelease(code);
   frame();
   EXPECT_EQ(screen->keys, std::vector<int>{6});
 }

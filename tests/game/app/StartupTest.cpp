@@ -20,14 +20,14 @@ struct DeviceCase {
 // The device class comes from the screen in pixels; the design area follows the orientation.
 TEST(Startup, DeviceClassAndDesignAreaFollowTheScreen) {
   const DeviceCase cases[] = {
-      {1024, 768, false, 1024, 768}, // 4:3, ratio 0.75
-      {1920, 1080, true, 1024, 768}, // 16:9
-      {1080, 720, true, 1024, 768},  // 3:2
-      {1000, 700, true, 1024, 768},  // exactly 0.7 counts as tall
-      {1001, 701, false, 1024, 768}, // just above 0.7
-      {768, 1024, false, 768, 1024}, // portrait
+      {1024, 768, false, 1024, 768},   // 4:3, ratio 0.75
+      {1920, 1080, true, 1024, 768},   // 16:9
+      {1080, 720, true, 1024, 768},    // 3:2
+      {1000, 700, true, 1024, 768},    // exactly 0.7 counts as tall
+      {1001, 701, false, 1024, 768},   // just above 0.7
+      {768, 1024, false, 768, 1024},   // portrait
       {1024, 1024, false, 1024, 1024}, // square
-      {720, 1280, true, 768, 1024},  // tall portrait
+      {720, 1280, true, 768, 1024},    // tall portrait
   };
   for (const DeviceCase& c : cases) {
     SCOPED_TRACE(eng::format("%dx%d", c.w, c.h));
@@ -75,9 +75,9 @@ TEST(Startup, BackgroundStopsTheLoopAndForegroundResumesEverything) {
   ASSERT_EQ(screenTimes(r, "MainScreen").size(), 1u);
   std::vector<std::string> ops;
   for (const auto& line : r.trace) {
-    for (const char* op : {"\"ev\":\"loop\",\"running\":false", "\"ev\":\"loop\",\"running\":true",
-                           "\"op\":\"pause\"", "\"op\":\"resume\"", "\"op\":\"pause_all\"",
-                           "\"op\":\"resume_all\""})
+    for (const char* op :
+         {"\"ev\":\"loop\",\"running\":false", "\"ev\":\"loop\",\"running\":true",
+          "\"op\":\"pause\"", "\"op\":\"resume\"", "\"op\":\"pause_all\"", "\"op\":\"resume_all\""})
       if (line.find(op) != std::string::npos) ops.push_back(op);
   }
   const std::vector<std::string> expected = {

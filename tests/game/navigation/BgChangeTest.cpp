@@ -33,16 +33,15 @@ TEST(BackgroundMusicChange, MainAndLevelScreensRestartTheMusicOnceWhenFlagged) {
   eng::Director::instance().reset();
   eng::files::setAssetDir(PIPIT_ASSET_DIR);
   resetGlobalsForLaunch();
-  const std::vector<std::function<eng::Node*()>> screens = {
-      [] { return MainScreen::create(); }, [] { return LevelScreen::create(); }};
+  const std::vector<std::function<eng::Node*()>> screens = {[] { return MainScreen::create(); },
+                                                            [] { return LevelScreen::create(); }};
   for (const auto& build : screens) {
     IsBgChange = true;
     std::vector<std::string> flagged = musicEventsWhileBuilding(build);
     EXPECT_FALSE(IsBgChange);
     ASSERT_GE(flagged.size(), 2u);
     EXPECT_NE(flagged[0].find("\"op\":\"stop\""), std::string::npos) << flagged[0];
-    EXPECT_NE(flagged[1].find("\"file\":\"background_music.mp3\",\"loop\":true"),
-              std::string::npos)
+    EXPECT_NE(flagged[1].find("\"file\":\"background_music.mp3\",\"loop\":true"), std::string::npos)
         << flagged[1];
     // Not flagged: the music goes on untouched (the main screen only sets its volume).
     for (const auto& line : musicEventsWhileBuilding(build))

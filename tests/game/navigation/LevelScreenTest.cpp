@@ -109,8 +109,8 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
 
 TEST(LevelScreen, TheFirstCardOpensTheInstrumentScreen) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  ScriptResult r = runScript(kToLevel + "wait 2\ntap " +
-                             cardPoint(dumpOf(settle, "rest.json"), 1) + "\nwait 1\n");
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(dumpOf(settle, "rest.json"), 1) +
+                             "\nwait 1\n");
   expectClean(r);
   EXPECT_EQ(screenTimes(r, "Instrument").size(), 1u);
 }
@@ -140,8 +140,7 @@ TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
 
 TEST(LevelScreen, TheStandInGoesBackToTheLevelScreen) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  ScriptResult r = runScript(kToLevel + "wait 2\ntap " +
-                             cardPoint(dumpOf(settle, "rest.json"), 4) +
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(dumpOf(settle, "rest.json"), 4) +
                              "\nwait 1\nkey 3\nwait 0.1\nkey back\nwait 0.1\n");
   expectClean(r);
   EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 1u);

@@ -24,10 +24,10 @@ TEST(MainScreen, EveryNodeOfTheLayoutInOrderWithTheSkeletonsIdling) {
   for (const DumpNode& n : d.screen().children)
     order.push_back(n.type == "SkeletonNode" ? "skeleton" : n.image);
   const std::vector<std::string> expected = {
-      "mainbg.png",   "mainpanel.png", "main_self.png",  "miantrumpetshadow.png",
+      "mainbg.png",      "mainpanel.png",      "main_self.png",     "miantrumpetshadow.png",
       "miantrumpet.png", "maindrumshadow.png", "mainxylophone.png", "maindrum.png",
-      "skeleton",     "skeleton",      "moreapps.png",   "mainplay.png",
-      "Sound.png",    "Music_on.png"};
+      "skeleton",        "skeleton",           "moreapps.png",      "mainplay.png",
+      "Sound.png",       "Music_on.png"};
   EXPECT_EQ(order, expected);
   const DumpNode* panel = findIn(d, "mainpanel.png");
   ASSERT_NE(panel, nullptr);
@@ -54,8 +54,8 @@ TEST(MainScreen, PlayWorksDuringItsDropInAndLeavesAfterTheLastPress) {
   ASSERT_NE(play, nullptr);
   ASSERT_GT(play->actions, 0);
   std::string at = eng::format("%.2f %.2f", play->centreX(), play->centreY());
-  ScriptResult r = runScript("start\nwait 1.95\ntap " + at + "\nwait 0.3\ntap " + at +
-                             "\nwait 1\n");
+  ScriptResult r =
+      runScript("start\nwait 1.95\ntap " + at + "\nwait 0.3\ntap " + at + "\nwait 1\n");
   expectClean(r);
   std::vector<std::string> taps = r.events("effect", "tap.mp3");
   ASSERT_EQ(taps.size(), 2u);
@@ -68,12 +68,12 @@ TEST(MainScreen, PlayWorksDuringItsDropInAndLeavesAfterTheLastPress) {
 // Each step's node, tapped while busy, does nothing; tapped when idle again, it reacts. Busy
 // lasts as long as the longest action: the title 1.45 s, the rabbit its 3 s guitar, the bee 2.43 s.
 TEST(MainScreen, BusyCharactersTitleAndTogglesIgnoreTaps) {
-  ScriptResult r = runScript(kSettled +
-                             "tap 519 700\nwait 0.5\ntap 519 700\nwait 1.1\ntap 519 700\n" // title
-                             "tap 317 250\nwait 1.0\ntap 317 250\nwait 1.0\ntap 317 250\n"
-                             "wait 1.1\ntap 317 250\n" // rabbit: busy as long as its 3 s sound
-                             "tap 781 200\ndump bee1.json\nwait 1.5\ntap 781 200\ndump bee2.json\n"
-                             "wait 1.5\ntap 781 200\ndump bee3.json\nwait 0.1\n");
+  ScriptResult r =
+      runScript(kSettled + "tap 519 700\nwait 0.5\ntap 519 700\nwait 1.1\ntap 519 700\n" // title
+                           "tap 317 250\nwait 1.0\ntap 317 250\nwait 1.0\ntap 317 250\n"
+                           "wait 1.1\ntap 317 250\n" // rabbit: busy as long as its 3 s sound
+                           "tap 781 200\ndump bee1.json\nwait 1.5\ntap 781 200\ndump bee2.json\n"
+                           "wait 1.5\ntap 781 200\ndump bee3.json\nwait 0.1\n");
   expectClean(r);
   EXPECT_EQ(r.count("effect", "title.mp3"), 1u + 2u); // build, then two of three taps
   EXPECT_EQ(r.count("effect", "Guitar_main.mp3"), 2u);
@@ -100,8 +100,10 @@ TEST(MainScreen, TogglesFlipImagesFlagsAndVolumes) {
   EXPECT_FALSE(isSoundOnOff);
   EXPECT_FALSE(isMusicOnOff);
   std::vector<double> effects, music;
-  for (const auto& e : r.events("effects_volume")) effects.push_back(traceNumber(e, "v"));
-  for (const auto& e : r.events("music_volume")) music.push_back(traceNumber(e, "v"));
+  for (const auto& e : r.events("effects_volume"))
+    effects.push_back(traceNumber(e, "v"));
+  for (const auto& e : r.events("music_volume"))
+    music.push_back(traceNumber(e, "v"));
   EXPECT_EQ(effects, (std::vector<double>{1, 0, 1}));
   EXPECT_EQ(music.size(), 3u);
   EXPECT_NEAR(music.at(0), 0.2, 1e-6);
@@ -122,7 +124,8 @@ TEST(MainScreen, BackKeyAsksForTheExitDialogAndStays) {
 }
 
 TEST(MainScreen, MoreAppsAsksTheHostAfterItsPulse) {
-  ScriptResult r = runScript(kSettled + "tap 959.77 719.45\nwait 0.2\ntap 959.77 719.45\nwait 0.5\n");
+  ScriptResult r =
+      runScript(kSettled + "tap 959.77 719.45\nwait 0.2\ntap 959.77 719.45\nwait 0.5\n");
   expectClean(r);
   ASSERT_EQ(r.count("host", "moreApps"), 1u);
   double asked = traceNumber(r.events("host", "moreApps").front(), "t");
@@ -152,9 +155,10 @@ TEST(MainScreen, TallScreensSqueezeAndPushEdgeItemsOutward) {
     EXPECT_NEAR(n->x, s.x, 1e-2) << s.image;
   }
   // A toggle in the widened margin still answers (its point goes through the squeeze).
-  ScriptResult tap = runScript("size 1920 1080\n" + kSettled + "tap " +
-                               eng::format("%.2f", 512 + (63.74 - 167 - 512) * 0.75) +
-                               " 719.45\nwait 0.5\n", o);
+  ScriptResult tap =
+      runScript("size 1920 1080\n" + kSettled + "tap " +
+                    eng::format("%.2f", 512 + (63.74 - 167 - 512) * 0.75) + " 719.45\nwait 0.5\n",
+                o);
   EXPECT_EQ(tap.count("effects_volume", "\"v\":0"), 1u);
 }
 

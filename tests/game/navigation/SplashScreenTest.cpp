@@ -16,7 +16,8 @@ TEST(SplashScreen, LastsItsFullTimeWhateverIsTappedAndHandsOverWithoutAFade) {
   EXPECT_EQ(r.count("log", "Vec2(512.00,384.00)"), 1u);
   EXPECT_EQ(r.count("log", "Vec2(600.00,600.00)"), 1u);
   EXPECT_EQ(r.count("host"), 0u);
-  for (const auto& e : r.events("effect")) EXPECT_GE(traceNumber(e, "t"), main.front()) << e;
+  for (const auto& e : r.events("effect"))
+    EXPECT_GE(traceNumber(e, "t"), main.front()) << e;
 }
 
 } // namespace

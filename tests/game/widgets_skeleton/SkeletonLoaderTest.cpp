@@ -21,9 +21,8 @@ struct Capture {
     sink = eng::trace::addSink([this](const std::string& line) {
       if (line.find("\"ev\":\"asset_error\"") != std::string::npos) ++assetErrors;
     });
-    eng::setLogSink([this](eng::LogLevel, const char*, const std::string& text) {
-      lines.push_back(text);
-    });
+    eng::setLogSink(
+        [this](eng::LogLevel, const char*, const std::string& text) { lines.push_back(text); });
   }
   ~Capture() {
     eng::setLogSink(nullptr);
@@ -31,7 +30,8 @@ struct Capture {
   }
   size_t count(const std::string& text) const {
     size_t n = 0;
-    for (const auto& l : lines) n += l == text;
+    for (const auto& l : lines)
+      n += l == text;
     return n;
   }
   int sink = 0;
@@ -90,8 +90,8 @@ TEST_F(SkeletonLoaderTest, PrintAllAnimationListsNameAndDurationInDataOrder) {
   ASSERT_FALSE(node->isEmpty());
   std::vector<std::string> expected;
   for (const auto& animation : node->asset()->data()->animations)
-    expected.push_back(eng::format("%s %0.2f", animation->name().c_str(),
-                                   double(animation->duration())));
+    expected.push_back(
+        eng::format("%s %0.2f", animation->name().c_str(), double(animation->duration())));
   ASSERT_GE(expected.size(), 2u);
   Capture capture;
   mHelper::printAllAnimation(node);
