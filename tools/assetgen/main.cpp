@@ -156,17 +156,27 @@ int main(int argc, char** argv) {
     return manifest.items[a].number("len", 0) > manifest.items[b].number("len", 0);
   });
 
+  // espeak-ng's output depends on the utterances before it, so all speech goes to one thread in
+  // manifest order; the pool takes everything else.
+  std::vector<size_t> speech, rest;
+  for (size_t i : todo) (manifest.items[i].kind == "speech" ? speech : rest).push_back(i);
+  std::sort(speech.begin(), speech.end());
+
   std::vector<Result> results(manifest.items.size());
   std::atomic<size_t> next{0};
   bool wantPreview = !contactDir.empty();
   auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < todo.size();) {
-      size_t i = todo[k];
+    for (size_t k; (k = next.fetch_add(1)) < rest.size();) {
+      size_t i = rest[k];
       results[i] = makeItem(manifest.items[i], manifest, outDir, wantPreview);
     }
   };
   std::vector<std::thread> pool;
-  for (unsigned t = 0; t < jobs; ++t) pool.emplace_back(work);
+  pool.emplace_back([&] {
+    for (size_t i : speech) results[i] = makeItem(manifest.items[i], manifest, outDir, wantPreview);
+    work();
+  });
+  for (unsigned t = 1; t < jobs; ++t) pool.emplace_back(work);
   for (auto& t : pool) t.join();
 
   int failed = 0;
