@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,8 @@ std::string gPath;
 constexpr const char* kHeader = "pipit-settings 1";
 constexpr size_t kMaxFile = size_t(1) << 20;
 
-// Keys and strings are written with \\, \n, \t and \s (space) escaped, so a line splits on spaces.
+// Keys and strings are written with \\, \n, \t, \r, \v, \f, \s (space) and \0 escaped, so a line
+// splits on whitespace only between its fields and the printf below never meets a byte 0.
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -30,6 +32,9 @@ std::string escape(const std::string& s) {
     case '\t': out += "\\t"; break;
     case ' ': out += "\\s"; break;
     case '\r': out += "\\r"; break;
+    case '\v': out += "\\v"; break;
+    case '\f': out += "\\f"; break;
+    case '\0': out += "\\0"; break;
     default: out += c;
     }
   }
@@ -50,6 +55,9 @@ bool unescape(const std::string& s, std::string& out) {
     case 't': out += '\t'; break;
     case 's': out += ' '; break;
     case 'r': out += '\r'; break;
+    case 'v': out += '\v'; break;
+    case 'f': out += '\f'; break;
+    case '0': out += '\0'; break;
     default: return false;
     }
   }
@@ -81,7 +89,9 @@ bool parse(const std::string& text, std::map<std::string, Value>& out) {
     errno = 0;
     if (type == "f") {
       float f = std::strtof(value.c_str(), &end);
-      if (value.empty() || *end || errno) return false;
+      // Underflow sets ERANGE too, but a subnormal is a value setFloat stored and wrote out; only
+      // overflow means the text is no float.
+      if (value.empty() || *end || (errno == ERANGE && std::isinf(f))) return false;
       out[key] = f;
     } else if (type == "i") {
       long i = std::strtol(value.c_str(), &end, 10);
