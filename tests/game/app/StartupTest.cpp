@@ -42,7 +42,8 @@ TEST(Startup, DeviceClassAndDesignAreaFollowTheScreen) {
     EXPECT_EQ(isIphone5, c.tall);
     EXPECT_EQ(iphonPos, c.tall ? 167 : 0);
     // The shelf sits iphonPos further left on tall screens.
-    const DumpNode* shelf = dumpOf(r, "m.json").root.find("main_self.png");
+    Dump main = dumpOf(r, "m.json");
+    const DumpNode* shelf = main.root.find("main_self.png");
     ASSERT_NE(shelf, nullptr);
     EXPECT_NEAR(shelf->x, 1.84 - (c.tall ? 167 : 0), 1e-3);
   }

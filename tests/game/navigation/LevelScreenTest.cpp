@@ -54,7 +54,8 @@ TEST(LevelScreen, CardsFlyInToTheirRestingPlaces) {
     ASSERT_NE(home, nullptr);
     EXPECT_NEAR(home->x, 46.27 - (tall ? 167 : 0), 1e-2);
     // The last card has not left its start yet when the screen has just arrived.
-    const DumpNode* fourth = dumpOf(r, "start.json").root.find("Level_Thumb4.png");
+    Dump arrived = dumpOf(r, "start.json");
+    const DumpNode* fourth = arrived.root.find("Level_Thumb4.png");
     ASSERT_NE(fourth, nullptr);
     EXPECT_NEAR(fourth->y, -375, 1e-2);
   }

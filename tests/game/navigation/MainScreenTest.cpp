@@ -50,7 +50,8 @@ TEST(MainScreen, EveryNodeOfTheLayoutInOrderWithTheSkeletonsIdling) {
 // The play button answers even mid-jump; the level screen comes 0.6 s after the last press.
 TEST(MainScreen, PlayWorksDuringItsDropInAndLeavesAfterTheLastPress) {
   ScriptResult probe = runScript("start\nwait 1.95\ndump d.json\n");
-  const DumpNode* play = findIn(dumpOf(probe, "d.json"), "mainplay.png");
+  Dump midJump = dumpOf(probe, "d.json");
+  const DumpNode* play = findIn(midJump, "mainplay.png");
   ASSERT_NE(play, nullptr);
   ASSERT_GT(play->actions, 0);
   std::string at = eng::format("%.2f %.2f", play->centreX(), play->centreY());
