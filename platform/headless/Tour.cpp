@@ -11,14 +11,82 @@ constexpr const char* kSections[] = {
     "wait 3.5\n"
     "shot 02-main.png\n",
     // The bee, the rabbit and the title react to taps.
-    "tap 781 140\n"
-    "tap 317 120\n"
+    "tap 781 200\n"
+    "tap 317 250\n"
+    "tap 519 700\n"
     "wait 0.6\n"
     "shot 03-main-tapped.png\n",
     // The play button leads to the level screen; its cards fly in.
-    "tap 615 436\n"
+    "tap 615.33 436.41\n"
     "wait 2.5\n"
     "shot 04-level.png\n",
+    // The songs card leads to its stand-in until the song screen exists.
+    "tap 412.67 200\n"
+    "wait 1\n"
+    "shot 05-songs-standin.png\n"
+    "key back\n"
+    "wait 0.5\n",
+    // Card 1 opens the instruments on the drum kit: three parts struck.
+    "tap 150 540\n"
+    "wait 1.5\n"
+    "tap 383 302\n"
+    "wait 0.2\n"
+    "tap 730 340\n"
+    "wait 0.2\n"
+    "tap 956 560\n"
+    "wait 0.1\n"
+    "shot 06-drum.png\n",
+    // The piano: a glide across the white keys, then a black key.
+    "tap 361 696\n"
+    "wait 1.5\n"
+    "tap 245 150\n"
+    "wait 0.2\n"
+    "down 140 150\n"
+    "move 250 150\n"
+    "frames 4\n"
+    "move 360 150\n"
+    "frames 4\n"
+    "move 460 150\n"
+    "frames 4\n"
+    "move 560 150\n"
+    "frames 4\n"
+    "shot 07-piano.png\n"
+    "up 560 150\n"
+    "tap 194 300\n"
+    "wait 0.1\n",
+    // The guitar: a neck button and a string.
+    "tap 479 696\n"
+    "wait 1.5\n"
+    "tap 150 435\n"
+    "wait 0.2\n"
+    "tap 440 377\n"
+    "wait 0.1\n"
+    "shot 08-guitar.png\n",
+    // The trumpet: two keys.
+    "tap 597 696\n"
+    "wait 1.5\n"
+    "tap 363 437\n"
+    "wait 0.2\n"
+    "tap 503 437\n"
+    "wait 0.1\n"
+    "shot 09-trumpet.png\n",
+    // The xylophone: two bars.
+    "tap 715 696\n"
+    "wait 1.5\n"
+    "tap 117 354\n"
+    "wait 0.2\n"
+    "tap 461 356\n"
+    "wait 0.1\n"
+    "shot 10-xylophone.png\n",
+    // The settings panel opens and closes; the back key returns to the level screen.
+    "tap 52 716\n"
+    "wait 0.5\n"
+    "shot 11-settings.png\n"
+    "tap 514 144\n"
+    "wait 0.5\n"
+    "key back\n"
+    "wait 0.5\n"
+    "shot 12-level-again.png\n",
 };
 } // namespace
 
