@@ -25,7 +25,7 @@ constexpr const char* kSections[] = {
     "wait 1\n"
     "shot 05-songs-standin.png\n"
     "key back\n"
-    "wait 0.5\n",
+    "wait 2\n",
     // Card 1 opens the instruments on the drum kit: three parts struck.
     "tap 150 540\n"
     "wait 1.5\n"
