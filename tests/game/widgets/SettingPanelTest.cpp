@@ -117,7 +117,9 @@ TEST(SettingPanel, NoButtonReactsFor04sAfterTheSoundToggle) {
                "\n"
                "wait 0.1\n"
                "dump after.json\n");
-  const DumpNode& blocked = panelOf(dumpOf(r, "blocked.json"));
+  // The dump must outlive the references into it.
+  DumpNode blockedDump = dumpOf(r, "blocked.json");
+  const DumpNode& blocked = panelOf(blockedDump);
   EXPECT_EQ(blocked.findTag(kTagSound)->image, "Setting_off.png");
   EXPECT_EQ(blocked.findTag(kTagMusic)->image, "Setting_on.png");
   expectOpen(dumpOf(r, "blocked.json"), true);
@@ -190,7 +192,8 @@ TEST(SettingPanel, TogglesShowTheSameStateHereAndOnTheMainScreen) {
                    kOpen + "tap " + kMusic +
                    "\n"
                    "wait 0.1\n");
-  const DumpNode& panel = panelOf(dumpOf(there, "panel.json"));
+  DumpNode panelDump = dumpOf(there, "panel.json");
+  const DumpNode& panel = panelOf(panelDump);
   EXPECT_EQ(panel.findTag(kTagSound)->image, "Setting_off.png");
   EXPECT_EQ(panel.findTag(kTagMusic)->image, "Setting_off.png");
   auto musicVolume = since(there, instrumentShownAt(there), "music_volume");
