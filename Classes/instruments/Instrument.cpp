@@ -694,36 +694,53 @@ void Instrument::squash(eng::Node* key) {
 }
 
 void Instrument::throwPianoNote() {
-  eng::Vec2 target(float(817.95 + 180 * unit(eng::random32())), 600.4f);
-  throwNote(this, kPianoNote.z, toVec(kPianoNoteStart), target, kPianoNote.height, kPianoNote.size,
-            0);
+  throwNote(
+      this, kPianoNote.z, [] { return toVec(kPianoNoteStart); },
+      [](eng::Vec2) { return eng::Vec2(float(817.95 + 180 * unit(eng::random32())), 600.4f); },
+      kPianoNote.height, kPianoNote.size, 0);
 }
 
 void Instrument::throwGuitarNote(int k) {
   eng::Vec2 string = Guitar_Keys[k]->getPosition();
   int h = 125 * k / 8; // integer division: 140, 156, ... 250 for strings 9..16
-  float x = string.x - 30 + 80 * float(eng::random32()) / 4294967296.0f;
-  throwNote(this, kGuitarNote.z, string, eng::Vec2(x, string.y + float(h)), float(h),
-            kGuitarNote.size, k);
+  throwNote(
+      this, kGuitarNote.z, [string] { return string; },
+      [string, h](eng::Vec2) {
+        float x = string.x - 30 + 80 * float(eng::random32()) / 4294967296.0f;
+        return eng::Vec2(x, string.y + float(h));
+      },
+      float(h), kGuitarNote.size, k);
 }
 
 void Instrument::throwTrumpetNote() {
   // From the left edge of the screen, jumping off it to the left.
-  double y0 = 243.27 + 100 * unit(eng::random32());
-  double x = -98.76 - 100 * unit(eng::random32());
-  throwNote(Trumpet_Layer, kTrumpetNote.z, eng::Vec2(51.24f, float(y0)),
-            eng::Vec2(float(x), float(y0 + 135)), kTrumpetNote.height, kTrumpetNote.size, 0);
+  double y0 = 0;
+  throwNote(
+      Trumpet_Layer, kTrumpetNote.z,
+      [&y0] {
+        y0 = 243.27 + 100 * unit(eng::random32());
+        return eng::Vec2(51.24f, float(y0));
+      },
+      [&y0](eng::Vec2) {
+        double x = -98.76 - 100 * unit(eng::random32());
+        return eng::Vec2(float(x), float(y0 + 135));
+      },
+      kTrumpetNote.height, kTrumpetNote.size, 0);
 }
 
-void Instrument::throwNote(eng::Node* parent, int z, eng::Vec2 start, eng::Vec2 target,
-                           float height, float size, int guitarKey) {
+void Instrument::throwNote(eng::Node* parent, int z, const std::function<eng::Vec2()>& start,
+                           const std::function<eng::Vec2(eng::Vec2)>& target, float height,
+                           float size, int guitarKey) {
+  // NOTE: the random numbers are drawn in the order of the steps (image, start, turn, target,
+  // drift), so a seed gives the notes its design describes.
   // 1, 2. One of 3 x 8 note images.
   int a = int(eng::random32() % 3) + 1;
   int b = int(eng::random32() & 7) + 1;
   eng::Sprite* note = eng::Sprite::create(eng::format("%dmusicnote%d.png", a, b));
   note->setAnchorPoint(kNoteAnchor);
   note->setScale(kNoteScale);
-  note->setPosition(start);
+  eng::Vec2 from = start();
+  note->setPosition(from);
   parent->addChild(note, z);
   if (guitarKey > 0) ENG_LOGD(kLogTag, "Tap %d", guitarKey);
   // 3. A turn of 1..360 degrees, 15 degrees per 0.1 s.
@@ -733,9 +750,10 @@ void Instrument::throwNote(eng::Node* parent, int z, eng::Vec2 start, eng::Vec2 
   note->runAction(
       eng::Sequence::create(eng::ScaleTo::create(0.9f, size, size), eng::FadeTo::create(0.2f, 0)));
   // 5. The jump, then a short drift upwards while it shrinks away, then gone at 1.21 s.
+  eng::Vec2 to = target(from);
   float drift = float(kNoteDriftMin + kNoteDriftRange * unit(eng::random32()));
   note->runAction(
-      eng::Sequence::create(eng::Spawn::create(eng::JumpTo::create(1.0f, target, height, 1)),
+      eng::Sequence::create(eng::Spawn::create(eng::JumpTo::create(1.0f, to, height, 1)),
                             eng::Spawn::create(eng::ScaleTo::create(0.21f, 0.08f, 0.08f),
                                                eng::MoveBy::create(0.21f, eng::Vec2(0, drift))),
                             eng::RemoveSelf::create()));

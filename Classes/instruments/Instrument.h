@@ -11,6 +11,7 @@
 #include "Classes/app/Screen.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -101,7 +102,10 @@ private:
   void throwPianoNote();
   void throwGuitarNote(int k);
   void throwTrumpetNote();
-  void throwNote(eng::Node* parent, int z, eng::Vec2 start, eng::Vec2 target, float height,
-                 float size, int guitarKey);
+  // `start` runs when the note is placed and `target` (given the start) when its jump is made,
+  // so the random numbers they draw come in the order of the note's steps.
+  void throwNote(eng::Node* parent, int z, const std::function<eng::Vec2()>& start,
+                 const std::function<eng::Vec2(eng::Vec2)>& target, float height, float size,
+                 int guitarKey);
   void burst(const char* plist, eng::Node* parent, int z, eng::Vec2 at, int particles);
 };

@@ -8,11 +8,14 @@
 #include "Classes/instruments/Instrument.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+
+#include <functional>
 
 namespace {
 
@@ -480,6 +483,77 @@ protected:
   std::vector<std::string> trace_;
   int sink_ = 0;
 };
+
+// A flying note draws its random numbers in the order of its steps: the image (two numbers), the
+// start point where it has one, the turn, the jump's target, then the last drift. Seeded right
+// before the touch, the note's image and the end of its jump follow from that order alone.
+TEST_F(InstrumentInProcess, FlyingNotesDrawTheirRandomNumbersInTheOrderOfTheirSteps) {
+  auto unit = [](uint32_t r) { return double(r) / 4294967295.0; };
+  // r[i] is the note's i-th draw, counted from 1.
+  using Target = std::function<eng::Vec2(const std::vector<uint32_t>& r)>;
+  struct Case {
+    int instrument;
+    eng::Vec2 touch;
+    const char* sound;
+    Target target;
+  };
+  const Case cases[] = {
+      {2,
+       {457, 150},
+       "Piano_white4.mp3",
+       [&](const std::vector<uint32_t>& r) {
+         return eng::Vec2(float(817.95 + 180 * unit(r[4])), 600.4f);
+       }},
+      {3,
+       {150, 435},
+       "Guitar_Tar1.mp3", // string 9 at (191.53, 434.66): h = 140
+       [](const std::vector<uint32_t>& r) {
+         return eng::Vec2(191.53f - 30 + 80 * float(r[4]) / 4294967296.0f, 434.66f + 140);
+       }},
+      {4,
+       {363, 437},
+       "Trumpet_1.mp3", // the start's height is draw 3, the target's x draw 5
+       [&](const std::vector<uint32_t>& r) {
+         double y0 = 243.27 + 100 * unit(r[3]);
+         return eng::Vec2(float(-98.76 - 100 * unit(r[5])), float(y0 + 135));
+       }},
+  };
+  auto& director = eng::Director::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sound);
+    screen_->Selected_Instrument = c.instrument;
+    screen_->Change_Instrument();
+    for (int i = 0; i < 60; ++i)
+      director.mainLoop(false); // the flash fades out
+    eng::Node* parent = c.instrument == 4 ? static_cast<eng::Node*>(screen_->Trumpet_Layer)
+                                          : static_cast<eng::Node*>(screen_);
+    constexpr uint64_t kSeed = 77;
+    eng::seedRandom(kSeed);
+    std::vector<uint32_t> r(1);
+    for (int i = 0; i < 6; ++i)
+      r.push_back(eng::random32());
+    eng::seedRandom(kSeed);
+    touch(eng::EventDispatcher::Phase::Began, c.touch);
+    EXPECT_EQ(count("\"file\":\"" + std::string(c.sound) + "\""), 1u);
+
+    eng::Sprite* note = nullptr;
+    for (eng::Node* n : parent->getChildren())
+      if (auto* s = dynamic_cast<eng::Sprite*>(n))
+        if (s->getImageFile().find("musicnote") != std::string::npos) note = s;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getImageFile(),
+              eng::format("%dmusicnote%d.png", int(r[1] % 3) + 1, int(r[2] & 7) + 1));
+    // The touch's frame stepped the jump already: 59 more make its 1.0 s.
+    for (int i = 0; i < 59; ++i)
+      director.mainLoop(false);
+    eng::Vec2 target = c.target(r);
+    EXPECT_NEAR(note->getPositionX(), target.x, 0.5);
+    EXPECT_NEAR(note->getPositionY(), target.y, 0.5);
+    touch(eng::EventDispatcher::Phase::Ended, c.touch);
+    for (int i = 0; i < 15; ++i)
+      director.mainLoop(false); // the notes are gone at 1.21 s
+  }
+}
 
 TEST_F(InstrumentInProcess, TwoOverlappingTrumpetKeysBothSoundOnTouchBegan) {
   screen_->Selected_Instrument = 4;
