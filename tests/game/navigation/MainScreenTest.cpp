@@ -114,6 +114,33 @@ TEST(MainScreen, TogglesFlipImagesFlagsAndVolumes) {
   EXPECT_EQ(r.count("effect", "tap.mp3"), 4u);
 }
 
+// A main screen built while both flags say muted (back from the level screen) shows the muted
+// images and sets both volumes to 0, not to the 1.0 and 0.2 of an unmuted build.
+TEST(MainScreen, AMainScreenBuiltWhileMutedShowsAndKeepsTheMutedToggles) {
+  ScriptResult r = runScript(kSettled +
+                             "tap 63.74 719.45\nwait 0.5\ntap 167.07 719.95\nwait 0.5\n"
+                             "tap 615.33 436.41\nwait 0.7\nkey back\nwait 0.1\ndump back.json\n");
+  expectClean(r);
+  ASSERT_EQ(screenTimes(r, "MainScreen").size(), 2u);
+  Dump back = dumpOf(r, "back.json");
+  ASSERT_EQ(back.scene, "MainScreen");
+  EXPECT_NE(findIn(back, "Mute.png"), nullptr);
+  EXPECT_NE(findIn(back, "Music_off.png"), nullptr);
+  EXPECT_EQ(findIn(back, "Sound.png"), nullptr);
+  EXPECT_EQ(findIn(back, "Music_on.png"), nullptr);
+  EXPECT_TRUE(isSoundOnOff);
+  EXPECT_TRUE(isMusicOnOff);
+  std::vector<double> effects, music;
+  for (const auto& e : r.events("effects_volume"))
+    effects.push_back(traceNumber(e, "v"));
+  for (const auto& e : r.events("music_volume"))
+    music.push_back(traceNumber(e, "v"));
+  EXPECT_EQ(effects, (std::vector<double>{1, 0, 0}));
+  ASSERT_EQ(music.size(), 3u);
+  EXPECT_EQ(music[1], 0);
+  EXPECT_EQ(music[2], 0);
+}
+
 TEST(MainScreen, BackKeyAsksForTheExitDialogAndStays) {
   ScriptResult r = runScript(kSettled + "key 5\nwait 0.1\nkey back\nwait 1\ndump m.json\n");
   expectClean(r);
