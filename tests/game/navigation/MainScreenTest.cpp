@@ -117,9 +117,9 @@ TEST(MainScreen, TogglesFlipImagesFlagsAndVolumes) {
 // A main screen built while both flags say muted (back from the level screen) shows the muted
 // images and sets both volumes to 0, not to the 1.0 and 0.2 of an unmuted build.
 TEST(MainScreen, AMainScreenBuiltWhileMutedShowsAndKeepsTheMutedToggles) {
-  ScriptResult r = runScript(kSettled +
-                             "tap 63.74 719.45\nwait 0.5\ntap 167.07 719.95\nwait 0.5\n"
-                             "tap 615.33 436.41\nwait 0.7\nkey back\nwait 0.1\ndump back.json\n");
+  ScriptResult r =
+      runScript(kSettled + "tap 63.74 719.45\nwait 0.5\ntap 167.07 719.95\nwait 0.5\n"
+                           "tap 615.33 436.41\nwait 0.7\nkey back\nwait 0.1\ndump back.json\n");
   expectClean(r);
   ASSERT_EQ(screenTimes(r, "MainScreen").size(), 2u);
   Dump back = dumpOf(r, "back.json");
