@@ -116,6 +116,44 @@ TEST(LevelScreen, TheFirstCardOpensTheInstrumentScreen) {
   EXPECT_EQ(screenTimes(r, "Instrument").size(), 1u);
 }
 
+// The press on touch-up: a card pulses to 0.8 and gets the "Letter_Tap.plist" burst at the centre
+// of its content; the home button pulses to 0.6 and gets none.
+TEST(LevelScreen, ThePressPulsesTheCardWithItsBurstOrTheHomeButton) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  Dump rest = dumpOf(settle, "rest.json");
+  struct Case {
+    const char* image;
+    std::string at;
+    double peak;
+    size_t bursts;
+  };
+  const Case cases[] = {{"Level_Thumb1.png", cardPoint(rest, 1), 0.8, 1},
+                        {"Level_Thumb3.png", cardPoint(rest, 3), 0.8, 1},
+                        {"Home.png", "46.27 722.96", 0.6, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    ScriptResult r = runScript(kToLevel + "wait 2\ntap " + c.at +
+                               "\nframes 1\ndump pressed.json\nwait 0.28\ndump peak.json\n");
+    expectClean(r);
+    Dump pressed = dumpOf(r, "pressed.json");
+    const DumpNode* node = pressed.root.find(c.image);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->countType("ParticleSystem"), c.bursts);
+    EXPECT_EQ(pressed.root.countType("ParticleSystem"), c.bursts); // on no other card
+    if (c.bursts) {
+      const DumpNode& burst = node->children.front();
+      EXPECT_EQ(burst.type, "ParticleSystem");
+      // Centre of the card's content size, in the card's own space.
+      EXPECT_NEAR(burst.x, node->wbox[2] / node->scaleX / 2, 0.5);
+      EXPECT_NEAR(burst.y, node->wbox[3] / node->scaleY / 2, 0.5);
+    }
+    const DumpNode* peak = dumpOf(r, "peak.json").root.find(c.image);
+    ASSERT_NE(peak, nullptr);
+    EXPECT_NEAR(peak->scaleX, c.peak, 0.02);
+    EXPECT_NEAR(peak->scaleY, c.peak, 0.02);
+  }
+}
+
 TEST(LevelScreen, HomeButtonReturnsToTheMainScreen) {
   ScriptResult r = runScript(kToLevel + "wait 2\ntap 46.27 722.96\nwait 1\n");
   expectClean(r);
