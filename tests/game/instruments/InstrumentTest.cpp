@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -183,6 +184,46 @@ TEST(InstrumentSwitching, LeavingThePianoAfterAButtonWasUsedStopsTheMusic) {
   }
 }
 
+// Only the back key leaves, in any state of the settings panel: effects stopped, a click, straight
+// to the level screen with no fade, the music left alone.
+TEST(InstrumentSwitching, TheBackKeyLeavesForTheLevelScreenAtOnce) {
+  struct Case {
+    const char* name;
+    std::string before, key;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"closed panel", "", "key back", true},
+      {"open panel", "tap 52 716\nwait 0.5\n", "key back", true},
+      {"another key", "", "key 5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = run(kToInstrument + c.before + "dump before.json\n" + c.key + "\nframes 2\n");
+    double t0 = gametest::timeOf(r.dumps["before.json"]);
+    ASSERT_GT(t0, instrumentShownAt(r));
+    auto shown = since(r, t0, "screen");
+    auto stops = since(r, t0, "effects", "stop_all");
+    auto taps = since(r, t0, "effect", "\"file\":\"tap.mp3\"");
+    EXPECT_TRUE(since(r, t0, "music_op").empty());
+    EXPECT_TRUE(since(r, t0, "music_volume").empty());
+    if (!c.leaves) {
+      EXPECT_TRUE(shown.empty());
+      EXPECT_TRUE(stops.empty());
+      EXPECT_TRUE(taps.empty());
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\"name\":\"LevelScreen\",\"fade\":0"), std::string::npos) << shown[0];
+    ASSERT_EQ(stops.size(), 1u);
+    ASSERT_EQ(taps.size(), 1u);
+    auto at = [&](const std::string& line) {
+      return std::find(r.trace.begin(), r.trace.end(), line) - r.trace.begin();
+    };
+    EXPECT_LT(at(stops[0]), at(taps[0])) << "the effects are stopped before the click";
+  }
+}
+
 // --- drum kit -----------------------------------------------------------------------------------
 
 TEST(InstrumentDrum, TransparentCornersFallThroughToThePartBelowOrToNothing) {
@@ -335,6 +376,40 @@ TEST(InstrumentPiano, ARhythmButtonSwitchedOffAndOnAgainStaysOn) {
   EXPECT_EQ(since(r, instrumentShownAt(r), "music_op", "stop").size(), 2u);
 }
 
+// Leaving the piano shows every rhythm button off but keeps their tags: back on the piano, the
+// rhythm button that was on looks off, and its next tap switches it off without a visible change.
+TEST(InstrumentPiano, AfterASwitchARhythmButtonThatWasOnLooksOffButSwitchesOff) {
+  auto r = run(toInstrument(2) +
+               "tap 482 447\n" // 1 on
+               "wait 0.5\n"
+               "tap " +
+               std::string(kThumb[3]) + "\nwait 1.5\ntap " + kThumb[2] +
+               "\nwait 1.5\n"
+               "dump back.json\n"
+               "tap 482 447\n" // 1 off (tag 1 -> 0)
+               "wait 0.5\n"
+               "dump tapped.json\n");
+  auto buttons = [](const DumpNode& root) {
+    auto b = keysOf(root, kPianoLayer, "pianobtn");
+    EXPECT_EQ(b.size(), 6u);
+    return b;
+  };
+  DumpNode backDump = dumpOf(r, "back.json"), tappedDump = dumpOf(r, "tapped.json");
+  auto back = buttons(backDump), tapped = buttons(tappedDump);
+  ASSERT_EQ(back.size(), 6u);
+  ASSERT_EQ(tapped.size(), 6u);
+  EXPECT_EQ(back[0]->tag, 1);
+  EXPECT_EQ(back[0]->image, "pianobtn1off.png");
+  EXPECT_EQ(back[5]->image, "pianobtn6on.png");
+  EXPECT_EQ(tapped[0]->tag, 0);
+  EXPECT_EQ(tapped[0]->image, "pianobtn1off.png");
+  // One track; the music is stopped by both switches (a piano button was used) and by the tap
+  // that switched the button off.
+  double t0 = instrumentShownAt(r);
+  EXPECT_EQ(since(r, t0, "music", "KeyMusic").size(), 1u);
+  EXPECT_EQ(since(r, t0, "music_op", "stop").size(), 3u);
+}
+
 TEST(InstrumentPiano, WithMusicMutedButtonSixOnlyChangesItsImage) {
   auto r = run(toInstrument(2) + "tap 52 716\n" // the settings panel: music off, close
                                  "wait 0.5\n"
@@ -381,6 +456,43 @@ TEST(InstrumentGuitar, StringsSoundOnEntryAndASquashingStringIsSkipped) {
   EXPECT_EQ(effectCount(r, "Guitar_Tar2.mp3"), 1u);
   EXPECT_EQ(r.count("log", "\"text\":\"Tap 9\""), 2u);
   EXPECT_EQ(r.count("log", "\"text\":\"Tap 10\""), 1u);
+}
+
+// The trumpet's glide sounds the key entered and skips one still squashing (0.2 s); the
+// xylophone's sounds every bar entered, with no squash to wait for. Within one key or bar, nothing.
+TEST(InstrumentGlide, TrumpetAndXylophoneSoundEachKeyOnEntry) {
+  struct Case {
+    int instrument, container;
+    const char* prefix;
+    std::string moves;
+    const char* first;
+    const char* second;
+    size_t firstCount, secondCount;
+    int mark;
+  };
+  const Case cases[] = {
+      {4, kTrumpetLayer, "trumpetbtn",
+       "down 363 437\nframes 1\nmove 365 437\nframes 1\nmove 432 437\nframes 1\n"
+       "move 363 437\nframes 1\n" // key 1 still squashing: skipped
+       "wait 0.3\nmove 364 437\nframes 1\n",
+       "Trumpet_1.mp3", "Trumpet_2.mp3", 2, 1, 205},
+      {5, kXylophoneLayer, "xylophonebtn",
+       "down 117 355\nframes 1\nmove 120 355\nframes 1\nmove 231 355\nframes 1\n"
+       "move 118 355\nframes 1\n",
+       "Level_key1.mp3", "Level_key2.mp3", 2, 1, 225},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    auto r = run(toInstrument(c.instrument) + c.moves + "dump held.json\n");
+    EXPECT_EQ(effectCount(r, c.first), c.firstCount);
+    EXPECT_EQ(effectCount(r, c.second), c.secondCount);
+    // Only the key under the finger is marked sounding.
+    DumpNode held = dumpOf(r, "held.json");
+    auto keys = keysOf(held, c.container, c.prefix);
+    ASSERT_EQ(keys.size(), 8u);
+    for (size_t i = 0; i < keys.size(); ++i)
+      EXPECT_EQ(keys[i]->opacity, i == 0 ? c.mark : 255) << keys[i]->image;
+  }
 }
 
 // Touch-began marks the key sounding; lifting the finger puts every key back to 255.
