@@ -147,7 +147,8 @@ TEST(LevelScreen, ThePressPulsesTheCardWithItsBurstOrTheHomeButton) {
       EXPECT_NEAR(burst.x, node->wbox[2] / node->scaleX / 2, 0.5);
       EXPECT_NEAR(burst.y, node->wbox[3] / node->scaleY / 2, 0.5);
     }
-    const DumpNode* peak = dumpOf(r, "peak.json").root.find(c.image);
+    Dump atPeak = dumpOf(r, "peak.json"); // kept alive while its nodes are read
+    const DumpNode* peak = atPeak.root.find(c.image);
     ASSERT_NE(peak, nullptr);
     EXPECT_NEAR(peak->scaleX, c.peak, 0.02);
     EXPECT_NEAR(peak->scaleY, c.peak, 0.02);
