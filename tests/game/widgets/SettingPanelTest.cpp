@@ -3,6 +3,14 @@
 // level and home buttons.
 #include "GameScript.h"
 
+#include "Classes/app/Globals.h"
+#include "Classes/widgets/Setting_panel.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Files.h"
+#include "engine/core/Ref.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/scene/Director.h"
+
 namespace {
 
 using gametest::DumpNode;
@@ -226,6 +234,50 @@ TEST(SettingPanel, LevelAndHomeFadeOutInOneSecond) {
     // The incoming screen runs at once; the instrument screen goes when the fade ends.
     EXPECT_NE(dumpOf(r, "fading.json").findType(c.screen), nullptr);
   }
+}
+
+// The settings button's offset from the menu at the window centre: landscape, portrait, tall
+// screens (either orientation) and a fit scale of 2, built in-process for each window.
+TEST(SettingPanelLayout, TheSettingsButtonSitsTopLeftForEachKindOfWindow) {
+  struct Case {
+    const char* name;
+    float designW, designH;
+    bool tall;
+    eng::Vec2 offset;
+  };
+  const Case cases[] = {
+      {"landscape", 1024, 768, false, {-460, 332}},
+      {"portrait", 768, 1024, false, {-320, 465}},
+      {"square", 1024, 1024, false, {-320, 465}},
+      {"tall landscape", 1024, 768, true, {-460 - 167, 325}},
+      {"tall portrait", 768, 1024, true, {-460 - 167, 325}},
+      {"fit scale 2", 2048, 1536, false, {-920, 664}},
+  };
+  auto& director = eng::Director::instance();
+  eng::files::setAssetDir(PIPIT_ASSET_DIR);
+  eng::files::setSearchPaths({});
+  eng::audio::init(eng::audio::Output::Headless);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director.reset();
+    resetGlobalsForLaunch();
+    isIphone5 = c.tall;
+    iphonPos = c.tall ? 167 : 0;
+    director.setFrameSize({c.designW, c.designH});
+    director.setDesignResolutionSize(c.designW, c.designH);
+    Setting_panel* panel = Setting_panel::create();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Is_Landscape, c.designW > c.designH);
+    EXPECT_NEAR(panel->Settings_Button->getPositionX(), c.offset.x, 1e-3);
+    EXPECT_NEAR(panel->Settings_Button->getPositionY(), c.offset.y, 1e-3);
+    // The panel's buttons do not move with the window.
+    EXPECT_EQ(panel->Level_Button->getPosition(), eng::Vec2(2.34f, -65));
+    EXPECT_EQ(panel->Panel_Close_Button->getPosition(), eng::Vec2(2.34f, -240));
+    eng::ReleasePool::instance().drain();
+  }
+  director.reset();
+  resetGlobalsForLaunch();
+  eng::audio::shutdown();
 }
 
 } // namespace
