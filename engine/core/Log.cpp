@@ -11,7 +11,7 @@ namespace {
 LogSink gSink;
 AssertHook gAssertHook;
 LogLevel gStderrLevel = LogLevel::Debug;
-std::mutex gLogMutex; // the audio thread may log
+std::mutex gLogMutex; // a host may call into the game, and log, from its own thread
 
 void writeStderr(LogLevel level, const char* tag, const std::string& text) {
   if (level < gStderrLevel) return;

@@ -3,7 +3,7 @@
 // `log()` takes printf-style formats. Every line goes to the sink (stderr by default, replaceable)
 // and, as a `log` event, to the trace. The assertion hook logs an error line naming the source
 // file, function and line, and then lets the program go on.
-// Engine thread only: the audio thread never logs (it queues what it has to say).
+// Lines may come from any thread (a host's callback); the audio thread never logs.
 #pragma once
 
 #include <cstdarg>

@@ -1,6 +1,7 @@
 #include "engine/core/Trace.h"
 
 #include <cmath>
+#include <mutex>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +12,9 @@ struct SinkEntry {
   Sink sink;
 };
 std::vector<SinkEntry> gSinks;
+// Events come from the engine thread, but a host may call into the game (and so log) from a
+// thread of its own: sinks are added, removed and written under one lock.
+std::recursive_mutex gSinkMutex;
 int gNextId = 1;
 double gNow = 0.0;
 
@@ -27,11 +31,13 @@ size_t utf8Length(std::string_view s, size_t i) {
 } // namespace
 
 int addSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> lock(gSinkMutex);
   gSinks.push_back({gNextId, std::move(sink)});
   return gNextId++;
 }
 
 void removeSink(int id) {
+  std::lock_guard<std::recursive_mutex> lock(gSinkMutex);
   for (auto it = gSinks.begin(); it != gSinks.end(); ++it)
     if (it->id == id) {
       gSinks.erase(it);
@@ -144,6 +150,7 @@ Event& Event::raw(const char* k, std::string_view json) {
 void Event::emit() {
   if (!live_) return;
   line_ += '}';
+  std::lock_guard<std::recursive_mutex> lock(gSinkMutex);
   // A sink may add or remove sinks; iterate over a copy.
   auto sinks = gSinks;
   for (auto& s : sinks) s.sink(line_);

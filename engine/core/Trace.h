@@ -2,7 +2,8 @@
 //
 // Events are built with a small fluent writer and handed to every installed sink:
 //   trace::Event("effect").str("file", name).num("id", id).flag("loop", loop).emit();
-// Nothing is formatted when no sink is installed. Engine thread only.
+// Nothing is formatted when no sink is installed. Sinks are written under one lock, so a line
+// logged from a host's own thread does not interleave with the engine thread's events.
 #pragma once
 
 #include <functional>
