@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -83,6 +84,16 @@ TEST(InstrumentSwitching, OpensOnTheDrumKitAndSwitchesAtThePeakOfTheFlash) {
   DumpNode drum = dumpOf(r, "drum.json");
   EXPECT_NE(imaged(drum, "Inst_Thumb_On1.png"), nullptr);
   EXPECT_EQ(screenOf(drum).findTag(110)->visible, true);
+  // Part 10 (tag 110) reuses part 4's image; parts 2, 3, 4, 10 sit at z 8, part 6 at 6, others 5.
+  const std::pair<int, std::pair<const char*, int>> parts[] = {
+      {110, {"Inst_Drom4.png", 8}}, {105, {"Inst_Drom4.png", 8}}, {107, {"Inst_Drom2.png", 8}},
+      {103, {"Inst_Drom6.png", 6}}, {101, {"Inst_Drom1.png", 5}}, {109, {"Inst_Drom9.png", 5}}};
+  for (const auto& [tag, part] : parts) {
+    const DumpNode* node = screenOf(drum).findTag(tag);
+    ASSERT_NE(node, nullptr) << tag;
+    EXPECT_EQ(node->image, part.first) << tag;
+    EXPECT_EQ(node->z, part.second) << tag;
+  }
   EXPECT_EQ(screenOf(drum).findType("Setting_panel")->z, 30);
 
   // The selection changes at once, the instrument only at the peak.
@@ -655,14 +666,20 @@ TEST_F(InstrumentInProcess, FlyingNotesDrawTheirRandomNumbersInTheOrderOfTheirSt
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->getImageFile(),
               eng::format("%dmusicnote%d.png", int(r[1] % 3) + 1, int(r[2] & 7) + 1));
-    // The touch's frame stepped the jump already: 59 more make its 1.0 s.
-    for (int i = 0; i < 59; ++i)
+    // The jump moves the note sideways for 1.0 s; after it only the last drift moves it, upwards.
+    // So the first frame in which x stays put finds the target, at most a frame of drift above it.
+    float lastX = note->getPositionX();
+    for (int i = 0; i < 70; ++i) {
       director.mainLoop(false);
+      if (i > 30 && std::fabs(note->getPositionX() - lastX) < 1e-4f) break;
+      lastX = note->getPositionX();
+    }
     eng::Vec2 target = c.target(r);
-    EXPECT_NEAR(note->getPositionX(), target.x, 0.5);
-    EXPECT_NEAR(note->getPositionY(), target.y, 0.5);
+    EXPECT_NEAR(note->getPositionX(), target.x, 0.01);
+    EXPECT_GT(note->getPositionY(), target.y - 0.5f);
+    EXPECT_LT(note->getPositionY(), target.y + 6);
     touch(eng::EventDispatcher::Phase::Ended, c.touch);
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 20; ++i)
       director.mainLoop(false); // the notes are gone at 1.21 s
   }
 }
