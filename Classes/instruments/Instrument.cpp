@@ -384,6 +384,10 @@ void Instrument::Change_Instrument() {
     Piano_Buttons[kMusicButton]->setTexture(eng::format("pianobtn%don.png", kMusicButton));
     if (!isMusicOnOff) eng::audio::setMusicVolume(kLeavePianoVolume);
     eng::audio::stopMusic();
+    // WARNING: what stops here may be the normal background music itself (only the music button
+    // was used, which plays no rhythm track and so sets no IsBgChange). Flag it, so the main and
+    // level screens start it again as they do after a rhythm track; else it is gone for the run.
+    IsBgChange = true;
   }
   // 3.
   Drum_Layer->setScale(0);

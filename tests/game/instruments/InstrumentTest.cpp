@@ -1,7 +1,8 @@
 // The instrument screen through the headless driver: switching with its flash, the drum kit's
 // pixel tests, the piano's keys, glide and buttons, the guitar's strings, the release of every
-// key, and the tall-screen strip. One case with overlapping trumpet keys builds the screen
-// in-process, since no two keys of the asset pack overlap.
+// key, the particles and notes each hit leaves, and the tall-screen strip. One case with
+// overlapping trumpet keys builds the screen in-process, since no two keys of the asset pack
+// overlap.
 #include "game/widgets/GameScript.h"
 
 #include "Classes/app/Globals.h"
@@ -18,6 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -177,21 +181,48 @@ TEST(InstrumentSwitching, ATouchEndingOnAThumbnailSelectsItWhereverItBegan) {
   }
 }
 
-// Leaving the piano stops the music once any piano button was used (and sets 0.3 first).
-TEST(InstrumentSwitching, LeavingThePianoAfterAButtonWasUsedStopsTheMusic) {
-  for (bool used : {false, true}) {
-    SCOPED_TRACE(used ? "button used" : "no button");
-    auto r = run(toInstrument(2) + (used ? "tap 482 447\nwait 0.5\n" : "") + "tap " + kThumb[3] +
-                 "\nwait 1.5\n");
+// Leaving the piano stops the music once any piano button was used (and sets 0.3 first). The
+// level screen then starts the background music again, also when only the music button was used
+// (it plays no rhythm track), so the music is never lost for the rest of the run.
+TEST(InstrumentSwitching, LeavingThePianoAfterAButtonWasUsedStopsTheMusicUntilTheLevelScreen) {
+  struct Case {
+    const char* name;
+    std::string taps;
+    const char* track; // the rhythm track started, if any
+    bool used;
+  };
+  const Case cases[] = {
+      {"no button", "", nullptr, false},
+      {"rhythm button", "tap 482 447\nwait 0.5\n", "KeyMusic1.mp3", true},
+      {"music button off and on", "tap 400 421\nwait 0.5\ntap 400 421\nwait 0.5\n", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = run(toInstrument(2) + c.taps + "tap " + kThumb[3] +
+                 "\nwait 1.5\n"
+                 "dump left.json\n"
+                 "key back\n"
+                 "frames 2\n");
     double t0 = instrumentShownAt(r) + 2.0; // after the switch to the piano
-    auto stops = since(r, t0, "music_op", "stop");
-    EXPECT_EQ(stops.size(), used ? 1u : 0u);
-    if (used) {
-      EXPECT_EQ(since(r, t0, "music", "KeyMusic1.mp3").size(), 1u);
-      auto volume = since(r, t0, "music_volume");
+    double tLeft = gametest::timeOf(r.dumps["left.json"]);
+    auto beforeLeaving = [&](const std::string& ev, const std::string& text) {
+      std::vector<std::string> out;
+      for (const std::string& line : since(r, t0, ev, text))
+        if (gametest::timeOf(line) < tLeft) out.push_back(line);
+      return out;
+    };
+    EXPECT_EQ(beforeLeaving("music_op", "stop").size(), c.used ? 1u : 0u);
+    EXPECT_EQ(beforeLeaving("music", "KeyMusic").size(), c.track ? 1u : 0u);
+    if (c.track) {
+      EXPECT_EQ(beforeLeaving("music", c.track).size(), 1u);
+    }
+    if (c.used) {
+      auto volume = beforeLeaving("music_volume", "");
       ASSERT_FALSE(volume.empty());
       EXPECT_NE(volume.back().find("\"v\":0.3}"), std::string::npos);
     }
+    ASSERT_EQ(since(r, tLeft, "screen", "LevelScreen").size(), 1u);
+    EXPECT_EQ(since(r, tLeft, "music", "background_music.mp3").size(), c.used ? 1u : 0u);
   }
 }
 
@@ -534,6 +565,95 @@ TEST(InstrumentRelease, ReleasingATouchResetsEveryKeyOfTheInstrument) {
     EXPECT_EQ(marked, 1);
     for (const DumpNode* key : keysOf(up, c.container, c.prefix))
       EXPECT_EQ(key->opacity, 255) << key->image;
+  }
+}
+
+// --- what a hit leaves behind -------------------------------------------------------------------
+
+// A particle effect or a flying note of a dump: where it hangs (0: the screen layer itself, else
+// the container as numbered by Container), its z-order, its file ("musicnote" for every note) and,
+// for an effect, its position.
+struct Thrown {
+  int container, z;
+  std::string file;
+  double x = 0, y = 0;
+  bool operator==(const Thrown& o) const {
+    return container == o.container && z == o.z && file == o.file && std::fabs(x - o.x) < 1e-3 &&
+           std::fabs(y - o.y) < 1e-3;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Thrown& t) {
+  return os << "{" << t.container << ", z " << t.z << ", " << t.file << ", " << t.x << ", " << t.y
+            << "}";
+}
+
+std::vector<Thrown> thrownOf(const pipit::test::ScriptResult& r, const std::string& file) {
+  std::vector<Thrown> out;
+  auto it = r.dumps.find(file);
+  if (it == r.dumps.end()) {
+    ADD_FAILURE() << "no dump " << file;
+    return out;
+  }
+  simdjson::dom::parser parser;
+  simdjson::dom::element doc = pipit::test::parseJson(parser, it->second);
+  auto collect = [&out](simdjson::dom::element node, int container) {
+    std::string_view type = node["type"], text;
+    int z = int(int64_t(node["z"]));
+    simdjson::dom::array pos = node["pos"];
+    if (type == "ParticleSystem" && node["particles"].get(text) == simdjson::SUCCESS)
+      out.push_back({container, z, std::string(text), double(pos.at(0)), double(pos.at(1))});
+    else if (node["image"].get(text) == simdjson::SUCCESS &&
+             text.find("musicnote") != std::string_view::npos)
+      out.push_back({container, z, "musicnote"});
+  };
+  for (simdjson::dom::element top : simdjson::dom::array(doc["root"]["children"])) {
+    if (std::string_view(top["type"]) != "Instrument") continue;
+    int layers = 0;
+    for (simdjson::dom::element c : simdjson::dom::array(top["children"])) {
+      collect(c, 0);
+      if (std::string_view(c["type"]) != "Layer") continue;
+      ++layers;
+      for (simdjson::dom::element k : simdjson::dom::array(c["children"]))
+        collect(k, layers);
+    }
+  }
+  return out;
+}
+
+// Drum parts and xylophone bars burst "complet.plist" on the screen layer (z 10 and 100), piano
+// keys burst "Piano_Tap.plist" in the piano's container; piano keys, strings and trumpet keys throw
+// notes (the screen layer at z 100, the trumpet's container at z 3). A glide adds no piano burst.
+TEST(InstrumentEffects, EachHitLeavesItsParticlesAndNotesWhereTheyBelong) {
+  const Thrown note{0, 100, "musicnote"};
+  struct Case {
+    const char* name;
+    int instrument;
+    std::string touches;
+    std::vector<Thrown> expect;
+  };
+  const Case cases[] = {
+      {"snare", 1, "down 383 302\n", {{0, 10, "complet.plist", 383.21, 302.13}}},
+      {"piano key",
+       2,
+       "down 457 150\n",
+       {{kPianoLayer, 0, "Piano_Tap.plist", 457.11, 248.72}, note}},
+      {"piano glide",
+       2,
+       "down 457 150\nframes 1\nmove 563 150\n",
+       {{kPianoLayer, 0, "Piano_Tap.plist", 457.11, 248.72}, note, note}},
+      {"guitar string", 3, "down 150 435\n", {note}},
+      {"guitar neck", 3, "down 440 377\n", {}},
+      {"trumpet key", 4, "down 363 437\n", {{kTrumpetLayer, 3, "musicnote"}}},
+      {"xylophone glide",
+       5,
+       "down 231 355\nframes 1\nmove 347 355\n",
+       {{0, 100, "complet.plist", 231.46, 355.05}, {0, 100, "complet.plist", 347.27, 353.05}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string to = c.instrument == 1 ? kToInstrument : toInstrument(c.instrument);
+    auto r = run(to + c.touches + "frames 1\ndump d.json\n");
+    EXPECT_EQ(thrownOf(r, "d.json"), c.expect);
   }
 }
 
