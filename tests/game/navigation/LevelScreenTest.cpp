@@ -85,9 +85,12 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
   struct Case {
     const char* name;
     std::string script;
-    const char* mode;
+    const char* mode; // null: nothing is chosen
   };
   const Case cases[] = {
+      {"down on a card, up beside every card",
+       "down " + cardPoint(rest, 1) + "\nwait 0.2\nmove 512 30\nwait 0.1\nup 512 30\nwait 1\n",
+       nullptr},
       {"second card after the first",
        "tap " + cardPoint(rest, 3) + "\nwait 0.1\ntap " + cardPoint(rest, 4) +
            "\nwait 0.1\ntap 46.27 722.96\nwait 1\n",
@@ -101,10 +104,12 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
     SCOPED_TRACE(c.name);
     ScriptResult r = runScript(kToLevel + "wait 2\n" + c.script);
     expectClean(r);
-    EXPECT_EQ(r.count("effect", "test2.mp3"), 1u);
+    EXPECT_EQ(r.count("effect", "test2.mp3"), c.mode ? 1u : 0u);
     EXPECT_EQ(r.count("effect", "tap.mp3"), 1u); // the play button's; home did not react
-    EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)), 1u);
-    EXPECT_EQ(r.count("screen"), 4u); // splash, main, level, the mode
+    if (c.mode) {
+      EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)), 1u);
+    }
+    EXPECT_EQ(r.count("screen"), c.mode ? 4u : 3u); // splash, main, level, the mode if chosen
   }
 }
 
@@ -176,6 +181,36 @@ TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
   ASSERT_GE(r.count("effect", "tap.mp3"), 2u);
   double pressed = traceNumber(r.events("effect", "tap.mp3").back(), "t");
   EXPECT_NEAR(screenTimes(r, "MainScreen").back(), pressed, kFrame / 2);
+}
+
+// The back key read in the very frame the chosen mode was due to open still wins: swept over
+// the frames around the end of the 0.6 s, the key is never lost. Read before the mode opened it
+// leads to the main screen; read after, the mode screen's own back key leads to the level screen.
+TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  std::string tap = "tap " + cardPoint(dumpOf(settle, "rest.json"), 2) + "\n";
+  const std::vector<std::string> toMain = {"SplashScreen", "MainScreen", "LevelScreen",
+                                           "MainScreen"};
+  const std::vector<std::string> viaMode = {"SplashScreen", "MainScreen", "LevelScreen",
+                                            "ModeStandIn", "LevelScreen"};
+  bool sawMain = false, sawMode = false;
+  for (int frames = 33; frames <= 39; ++frames) {
+    SCOPED_TRACE(frames);
+    ScriptResult r = runScript(kToLevel + "wait 2\n" + tap + eng::format("frames %d\n", frames) +
+                               "key back\nwait 0.5\n");
+    expectClean(r);
+    std::vector<std::string> names;
+    for (const auto& line : r.events("screen")) {
+      simdjson::dom::parser parser;
+      names.emplace_back(std::string_view(parseJson(parser, line)["name"]));
+    }
+    EXPECT_TRUE(names == toMain || names == viaMode) << ::testing::PrintToString(names);
+    sawMain = sawMain || names == toMain;
+    sawMode = sawMode || names == viaMode;
+  }
+  // The sweep straddles the moment the mode opens.
+  EXPECT_TRUE(sawMain);
+  EXPECT_TRUE(sawMode);
 }
 
 TEST(LevelScreen, TheStandInGoesBackToTheLevelScreen) {

@@ -5,6 +5,8 @@
 #include "Classes/app/Globals.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace pipit::test {
 namespace {
 
@@ -20,6 +22,7 @@ TEST(MainScreen, EveryNodeOfTheLayoutInOrderWithTheSkeletonsIdling) {
   expectClean(r);
   Dump d = dumpOf(r, "m.json");
   ASSERT_EQ(d.scene, "MainScreen");
+  EXPECT_NEAR(d.screen().scaleX, 1.0, 1e-6); // a 4:3 screen is not squeezed
   std::vector<std::string> order;
   for (const DumpNode& n : d.screen().children)
     order.push_back(n.type == "SkeletonNode" ? "skeleton" : n.image);
@@ -83,6 +86,39 @@ TEST(MainScreen, BusyCharactersTitleAndTogglesIgnoreTaps) {
   EXPECT_EQ(dumpOf(r, "bee1.json").root.countType("ParticleSystem"), 2u);
   EXPECT_EQ(dumpOf(r, "bee2.json").root.countType("ParticleSystem"), 2u);
   EXPECT_EQ(dumpOf(r, "bee3.json").root.countType("ParticleSystem"), 4u);
+}
+
+// The title board dropping in and the more-apps button sliding in are busy: a tap on either,
+// where it is at that moment, does nothing (and nothing else lies under those points).
+TEST(MainScreen, TheTitleBoardAndMoreAppsIgnoreTapsWhileTheyEnter) {
+  struct Case {
+    const char* image;
+    const char* wait; // into the run: 0.68 s and 0.43 s into the main screen
+  };
+  const Case cases[] = {{"mainpanel.png", "2.2"}, {"moreapps.png", "1.95"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    std::string entering = std::string("start\nwait ") + c.wait + "\n";
+    ScriptResult probe = runScript(entering + "dump p.json\n");
+    Dump p = dumpOf(probe, "p.json");
+    const DumpNode* node = findIn(p, c.image);
+    ASSERT_NE(node, nullptr);
+    ASSERT_GT(node->actions, 0);
+    // The middle of the part of the node that is on the screen.
+    double left = std::max(node->wbox[0], 0.0),
+           right = std::min(node->wbox[0] + node->wbox[2], 1024.0);
+    double bottom = std::max(node->wbox[1], 0.0),
+           top = std::min(node->wbox[1] + node->wbox[3], 768.0);
+    ASSERT_GT(right - left, 40);
+    ASSERT_GT(top - bottom, 40);
+    ScriptResult r = runScript(
+        entering + eng::format("tap %.2f %.2f\n", (left + right) / 2, (bottom + top) / 2) +
+        "wait 0.6\n");
+    expectClean(r);
+    EXPECT_EQ(r.count("effect", "title.mp3"), 1u); // only the one at build
+    EXPECT_EQ(r.count("effect", "tap.mp3"), 0u);
+    EXPECT_EQ(r.count("host"), 0u);
+  }
 }
 
 TEST(MainScreen, TogglesFlipImagesFlagsAndVolumes) {
