@@ -1,12 +1,19 @@
-// GameApp's own hooks, called the way a shell calls them, against the headless mixer: what
-// really pauses and resumes, and the view attributes. "Guitar_main.mp3" lasts 3.0 s.
+// GameApp's own hooks, called the way a shell calls them, against the headless mixer: the
+// native entry, what the start-up hook sets up, what really pauses and resumes, and the view
+// attributes. "Guitar_main.mp3" lasts 3.0 s.
 #include "Classes/app/GameApp.h"
+#include "Classes/app/Globals.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
+#include "engine/core/Settings.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,6 +62,47 @@ TEST_F(LifecycleHooksTest, BackgroundPausesAPlayingEffectAndForegroundResumesIt)
   advance(0.4);
   EXPECT_FALSE(eng::audio::isEffectPlaying(id));
   EXPECT_TRUE(eng::audio::isMusicPlaying());
+}
+
+TEST_F(LifecycleHooksTest, TheNativeEntryMakesOneApplicationForTheProcess) {
+  pipit_native_init(nullptr);
+  EXPECT_EQ(eng::Application::getInstance(), app);
+  EXPECT_NE(dynamic_cast<GameApp*>(app), nullptr);
+}
+
+// Start-up puts back what a shell or an earlier run left otherwise: a view (one the shell made is
+// kept), no statistics, 1/60 s a frame, the writable directory as the only search path ahead of
+// the pack, and "AdScaleRatio" 1.0 flushed to the store's file.
+TEST_F(LifecycleHooksTest, StartUpSetsUpTheViewTheLoopTheSearchPathsAndTheStoredRatio) {
+  for (bool shellMadeAView : {false, true}) {
+    SCOPED_TRACE(shellMadeAView ? "view given" : "no view");
+    auto& director = eng::Director::instance();
+    director.reset();
+    resetGlobalsForLaunch();
+    const std::string data = pipit::test::freshTempDir("startup-hook");
+    eng::files::setWritableDir(data);
+    eng::settings::open(data);
+    eng::settings::setFloat("AdScaleRatio", 0.25f);
+    if (shellMadeAView) director.createView("shell view");
+    director.setDisplayStats(true);
+    director.setAnimationInterval(1.0 / 30.0);
+    eng::files::setSearchPaths({"/nonexistent", data + "/other"});
+
+    EXPECT_TRUE(app->applicationDidFinishLaunching());
+    EXPECT_TRUE(director.hasView());
+    if (shellMadeAView) {
+      EXPECT_EQ(director.viewName(), "shell view");
+    }
+    EXPECT_FALSE(director.isDisplayStats());
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
+    // searchPaths() lists the pack last.
+    EXPECT_EQ(eng::files::searchPaths(), (std::vector<std::string>{data, eng::files::assetDir()}));
+    EXPECT_FLOAT_EQ(eng::settings::getFloat("AdScaleRatio"), 1.0f);
+    // Flushed: a store opened afresh from the file reads it back.
+    eng::settings::open(data);
+    EXPECT_FLOAT_EQ(eng::settings::getFloat("AdScaleRatio"), 1.0f);
+    resetGlobalsForLaunch();
+  }
 }
 
 TEST_F(LifecycleHooksTest, ViewAttributesAreRgba8888Depth24Stencil8) {

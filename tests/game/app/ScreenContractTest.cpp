@@ -146,4 +146,30 @@ TEST_F(ScreenContractTest, StandAloneScreensSqueezeOnTallScreensOnly) {
   }
 }
 
+// On a 16:9 screen the squeezed layer keeps the design centre where it is and pulls the rest in
+// toward it, so its x 0 shows at 128 and an edge item at 0 - iphonPos still shows inside the
+// window; a touch is stored in the layer's own, squeezed space.
+TEST_F(ScreenContractTest, TheSqueezeIsAboutTheCentreAndTouchesAreStoredInTheSqueezedSpace) {
+  auto& director = eng::Director::instance();
+  director.setFrameSize({1920, 1080});
+  director.setDesignResolutionSize(1024, 768);
+  isIphone5 = true;
+  iphonPos = 167;
+  eng::Scene* scene = SqueezedScreen::createScene();
+  auto* screen = static_cast<SqueezedScreen*>(scene->getChildren().front());
+  run(scene);
+  const struct {
+    float layerX, worldX;
+  } points[] = {{512, 512}, {0, 128}, {1024, 896}, {-167, 2.75f}, {1024 + 167, 1021.25f}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.layerX);
+    eng::Vec2 world = screen->convertToWorldSpace({p.layerX, 100});
+    EXPECT_NEAR(world.x, p.worldX, 1e-3);
+    EXPECT_NEAR(world.y, 100, 1e-3);
+  }
+  tap(128, 300);
+  EXPECT_NEAR(screen->Touch_Location.x, 0, 1e-2);
+  EXPECT_NEAR(screen->Touch_Location.y, 300, 1e-2);
+}
+
 } // namespace
