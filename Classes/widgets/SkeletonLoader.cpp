@@ -32,8 +32,9 @@ skel::SkeletonNode* mHelper::createAnimation(const std::string& jsonFile,
     it = cache.emplace(jsonFile, skel::SkeletonAsset::load(jsonFile, atlasFile, scale)).first;
     ENG_LOGD("mHelper", "From File");
   }
-  // A null asset makes an empty node (nothing drawn, no animations): the screen still places it.
-  return skel::SkeletonNode::createWithAsset(it->second);
+  // A null asset makes an empty node (nothing drawn, no animations): the screen still places it,
+  // and the scene dump still names the file it asked for.
+  return skel::SkeletonNode::createWithAsset(it->second, jsonFile);
 }
 
 void mHelper::printAllAnimation(skel::SkeletonNode* node) {

@@ -143,7 +143,7 @@ TEST_F(HitDetectTest, ScaleIsKeptForTheDrawing) {
   EXPECT_EQ(s->getScale(), 2.0f);
 }
 
-TEST_F(HitDetectTest, InvisibleOrFullyTransparentSpriteIsNeverHit) {
+TEST_F(HitDetectTest, InvisibleTransparentOrUntexturedSpriteIsNeverHit) {
   Sprite* s = picture();
   s->setVisible(false);
   EXPECT_FALSE(HitDetectHelper::hitTest(s, kOpaque));
@@ -153,6 +153,8 @@ TEST_F(HitDetectTest, InvisibleOrFullyTransparentSpriteIsNeverHit) {
   EXPECT_FALSE(HitDetectHelper::hitTest(s, kOpaque));
   s->setOpacity(1); // faint but drawn
   EXPECT_TRUE(HitDetectHelper::hitTest(s, kOpaque));
+  // A sprite without a texture draws nothing.
+  EXPECT_FALSE(HitDetectHelper::hitTest(Sprite::create(), Vec2(0, 0)));
 }
 
 TEST_F(HitDetectTest, RepeatedTestsReuseTheTargetAndStartCleared) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneDump.h"
 #include "skeleton/Animation.h"
 #include "skeleton/node/SkeletonNode.h"
 
@@ -48,25 +49,36 @@ protected:
   void TearDown() override { eng::ReleasePool::instance().drain(); }
 };
 
+// The cache lives for the whole process, so this test asks for skeletons no other test of this
+// program loads: whatever order the tests run in, its first requests are the first ones.
 TEST_F(SkeletonLoaderTest, EachJsonIsLoadedOnceAndLaterRequestsShareItsData) {
   Capture capture;
-  skel::SkeletonNode* first = mHelper::createAnimation("Rabbit.json", "Rabbit.atlas", 1.0f);
-  skel::SkeletonNode* second = mHelper::createAnimation("Rabbit.json", "Rabbit.atlas", 1.0f);
+  skel::SkeletonNode* first = mHelper::createAnimation("Panda.json", "Panda.atlas", 1.0f);
+  skel::SkeletonNode* second = mHelper::createAnimation("Panda.json", "Panda.atlas", 1.0f);
   // Another atlas and scale for a cached JSON: the data of the first load.
-  skel::SkeletonNode* other = mHelper::createAnimation("Rabbit.json", "Yellow_bee.atlas", 2.0f);
-  skel::SkeletonNode* bee = mHelper::createAnimation("Yellow_bee.json", "Yellow_bee.atlas", 1.0f);
-  ASSERT_TRUE(first && second && other && bee);
+  skel::SkeletonNode* other = mHelper::createAnimation("Panda.json", "Hippo.atlas", 2.0f);
+  skel::SkeletonNode* hippo = mHelper::createAnimation("Hippo.json", "Hippo.atlas", 1.0f);
+  ASSERT_TRUE(first && second && other && hippo);
   EXPECT_EQ(capture.count("From File"), 2u);
   EXPECT_EQ(capture.assetErrors, 0);
   ASSERT_FALSE(first->isEmpty());
   EXPECT_EQ(first->asset(), second->asset());
   EXPECT_EQ(first->asset(), other->asset());
-  EXPECT_NE(first->asset(), bee->asset());
+  EXPECT_NE(first->asset(), hippo->asset());
   // New nodes: no parent, nothing queued, their own pose.
   EXPECT_EQ(first->getParent(), nullptr);
   EXPECT_EQ(first->queuedAnimations(), 0u);
   EXPECT_EQ(first->currentAnimation(), "");
   EXPECT_NE(first->skeleton(), second->skeleton());
+
+  // A later request reads no file: with the asset pack gone it still gets the loaded data.
+  eng::files::setAssetDir("/nonexistent-pipit-assets");
+  skel::SkeletonNode* again = mHelper::createAnimation("Panda.json", "Panda.atlas", 1.0f);
+  eng::files::setAssetDir(PIPIT_ASSET_DIR);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->asset(), first->asset());
+  EXPECT_EQ(capture.assetErrors, 0);
+  EXPECT_EQ(capture.count("From File"), 2u);
 }
 
 TEST_F(SkeletonLoaderTest, NodesFromOneJsonAnimateIndependently) {
@@ -122,6 +134,8 @@ TEST_F(SkeletonLoaderTest, AMissingSkeletonIsReportedOnceAndGivesEmptyNodes) {
   EXPECT_FALSE(a->addAnimation(0, "Idle", false, 0));
   EXPECT_EQ(capture.assetErrors, 1);
   EXPECT_EQ(capture.count("From File"), 1u);
+  // The dump still names the file the screen asked for.
+  EXPECT_NE(eng::dumpNode(b).find("\"skeleton\":\"Missing.json\""), std::string::npos);
   mHelper::printAllAnimation(a); // nothing to list, nothing to crash on
 }
 
