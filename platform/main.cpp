@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pipit: %s\n%s", error.c_str(), pipit::shell::usage());
     return 2;
   }
+  if (options.help) {
+    std::fputs(pipit::shell::usage(), stdout);
+    return 0;
+  }
   pipit::shell::applyDefaults(options, PIPIT_DEFAULT_ASSETS);
   return pipit::shell::runShell(options, pipit::shell::gameHooks());
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "platform/app/FrameProfile.h"
 #include "platform/app/LaunchEnv.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/hosts/Hosts.h"
@@ -25,6 +26,13 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
   config.height = options.height;
   config.backend = options.renderer == RendererKind::Gl ? eng::RenderBackendKind::Gl
                                                         : eng::RenderBackendKind::Software;
+  // NOTE: a WAV file is written only headless, where the mixer runs on the frame clock; the
+  // window's audio device pulls the mixer at its own pace.
+  if (!options.wav.empty())
+    ENG_LOGW("shell", "--wav is written only with --headless; %s is not written",
+             options.wav.c_str());
+  std::unique_ptr<FrameProfile> profile;
+  if (options.profile) profile = std::make_unique<FrameProfile>();
   uint64_t frames = 0;
   config.onStart = [&](eng::Renderer&) {
     eng::audio::init(eng::audio::Output::Device);
@@ -36,12 +44,16 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
     }
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
+    traceStart(hooks);
     return true;
   };
   config.onFrame = [&] {
     ++frames;
     eng::trace::setNow(double(frames) / 60.0);
-    eng::Director::instance().mainLoop(true);
+    if (profile)
+      profile->frame();
+    else
+      eng::Director::instance().mainLoop(true);
     // Music is decoded ahead and finished voices are freed on this thread.
     eng::audio::advance(1.0 / 60.0);
   };
@@ -51,7 +63,8 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
   config.onEnterForeground = [] {
     if (auto* app = eng::Application::getInstance()) app->applicationWillEnterForeground();
   };
-  config.onQuit = [] {
+  config.onQuit = [&] {
+    if (profile) profile->report();
     eng::Director::instance().reset();
     eng::audio::shutdown();
   };

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/Director.h"
 
 namespace pipit::shell {
 
@@ -15,6 +16,23 @@ void prepareLaunch(const Options& options) {
   eng::files::setSearchPaths({});
   eng::files::makeDirs(options.data);
   eng::settings::open(options.data);
+}
+
+void traceStart(const GameHooks& hooks) {
+  eng::Director& director = eng::Director::instance();
+  eng::Size view = director.getFrameSize();
+  eng::Size design = director.getWinSize();
+  std::string pair = "[";
+  eng::trace::appendJsonNumber(pair, double(design.width));
+  pair += ',';
+  eng::trace::appendJsonNumber(pair, double(design.height));
+  pair += ']';
+  eng::trace::Event("start")
+      .integer("w", (long long)view.width)
+      .integer("h", (long long)view.height)
+      .raw("design", pair)
+      .flag("tall", hooks.isTall ? hooks.isTall() : false)
+      .emit();
 }
 
 } // namespace pipit::shell

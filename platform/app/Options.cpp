@@ -1,7 +1,6 @@
 #include "platform/app/Options.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace pipit::shell {
 
@@ -11,29 +10,33 @@ const char* usage() {
          "             [--trace FILE|-] [--out DIR] [--wav FILE] [--profile]\n";
 }
 
+namespace {
+// A run of decimal digits and nothing else (no sign, no spaces), within `max`.
+bool parseDigits(const std::string& text, unsigned long long max, unsigned long long& out) {
+  if (text.empty() || text.size() > 20) return false;
+  unsigned long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    unsigned d = unsigned(c - '0');
+    if (v > (max - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  out = v;
+  return true;
+}
+} // namespace
+
 bool parseSize(const std::string& text, int& width, int& height) {
-  char* end = nullptr;
-  long w = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || (*end != 'x' && *end != 'X')) return false;
-  const char* hs = end + 1;
-  long h = std::strtol(hs, &end, 10);
-  if (end == hs || *end) return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  unsigned long long w = 0, h = 0;
+  if (!parseDigits(text.substr(0, x), 16384, w) || !parseDigits(text.substr(x + 1), 16384, h))
+    return false;
+  if (w < 1 || h < 1) return false;
   width = int(w);
   height = int(h);
   return true;
 }
-
-namespace {
-bool parseSeed(const char* text, uint64_t& seed) {
-  char* end = nullptr;
-  if (!*text || *text == '-') return false;
-  unsigned long long v = std::strtoull(text, &end, 10);
-  if (*end) return false;
-  seed = v;
-  return true;
-}
-} // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -44,10 +47,17 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       out = argv[++i];
+      // NOTE: an empty value would silently mean the default (an empty --script is the tour).
+      if (out.empty()) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
       return true;
     };
     std::string v;
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--profile") {
       o.profile = true;
@@ -62,19 +72,24 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.sizeGiven = true;
     } else if (arg == "--seed") {
       if (!value(v)) return false;
-      if (!parseSeed(v.c_str(), o.seed)) {
-        error = "bad --seed '" + v + "'";
+      unsigned long long seed = 0;
+      if (!parseDigits(v, ~0ull, seed)) {
+        error = "bad --seed '" + v + "' (expected a whole number 0 or more)";
         return false;
       }
+      o.seed = seed;
     } else if (arg == "--assets") {
       if (!value(o.assets)) return false;
     } else if (arg == "--data") {
       if (!value(o.data)) return false;
     } else if (arg == "--host") {
       if (!value(v)) return false;
-      if (v == "desktop") o.host = HostKind::Desktop;
-      else if (v == "recording") o.host = HostKind::Recording;
-      else if (v == "none") o.host = HostKind::None;
+      if (v == "desktop")
+        o.host = HostKind::Desktop;
+      else if (v == "recording")
+        o.host = HostKind::Recording;
+      else if (v == "none")
+        o.host = HostKind::None;
       else {
         error = "bad --host '" + v + "'";
         return false;
@@ -82,8 +97,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.hostGiven = true;
     } else if (arg == "--renderer") {
       if (!value(v)) return false;
-      if (v == "gl") o.renderer = RendererKind::Gl;
-      else if (v == "software") o.renderer = RendererKind::Software;
+      if (v == "gl")
+        o.renderer = RendererKind::Gl;
+      else if (v == "software")
+        o.renderer = RendererKind::Software;
       else {
         error = "bad --renderer '" + v + "'";
         return false;

@@ -14,17 +14,18 @@ enum class HostKind { Desktop, Recording, None };
 enum class RendererKind { Gl, Software };
 
 struct Options {
+  bool help = false; // --help or -h: print the usage and exit 0
   bool headless = false;
-  std::string script;         // "" = the built-in tour; "-" = standard input
+  std::string script; // "" = the built-in tour; "-" = standard input
   int width = 1024, height = 768;
   bool sizeGiven = false;
   uint64_t seed = 1;
-  std::string assets;         // "" = the built pack
-  std::string data;           // "" = $XDG_DATA_HOME/pipit
+  std::string assets; // "" = the built pack
+  std::string data;   // "" = $XDG_DATA_HOME/pipit
   HostKind host = HostKind::Recording;
   bool hostGiven = false;
   RendererKind renderer = RendererKind::Gl;
-  std::string trace;          // "" = none; "-" = standard output
+  std::string trace; // "" = none; "-" = standard output
   std::string out = ".";
   std::string wav;
   bool profile = false;
@@ -35,7 +36,7 @@ const char* usage();
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 // Fills the defaults that depend on the environment (asset pack, writable directory, host).
 void applyDefaults(Options& options, const std::string& builtAssets);
-// "WxH" -> width, height (both 1..16384).
+// "WxH" -> width, height (both 1..16384, digits only).
 bool parseSize(const std::string& text, int& width, int& height);
 
 } // namespace pipit::shell

@@ -4,12 +4,12 @@
 #include "engine/core/Trace.h"
 #include "platform/app/DesktopShell.h"
 #include "platform/headless/Driver.h"
+#include "platform/headless/Script.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <memory>
 
 namespace pipit::shell {
@@ -17,14 +17,14 @@ namespace {
 // Installs the --trace sink for the lifetime of a run.
 class TraceOutput {
 public:
-  explicit TraceOutput(const std::string& where) {
+  explicit TraceOutput(const std::string& where) : where_(where) {
     if (where.empty()) return;
     if (where == "-") {
       out_ = stdout;
     } else {
       file_ = std::fopen(where.c_str(), "wb");
       out_ = file_;
-      if (!file_) ENG_LOGE("shell", "cannot write the trace to %s", where.c_str());
+      if (!file_) why_ = std::strerror(errno);
     }
     if (out_)
       id_ = eng::trace::addSink([out = out_](const std::string& line) {
@@ -32,6 +32,9 @@ public:
         std::fputc('\n', out);
       });
   }
+  // False when a trace was asked for and its file cannot be written; why() says why.
+  bool ok() const { return where_.empty() || out_; }
+  const std::string& why() const { return why_; }
   ~TraceOutput() {
     if (id_) eng::trace::removeSink(id_);
     if (out_) std::fflush(out_);
@@ -39,6 +42,7 @@ public:
   }
 
 private:
+  std::string where_, why_;
   std::FILE* file_ = nullptr;
   std::FILE* out_ = nullptr;
   int id_ = 0;
@@ -53,28 +57,31 @@ bool hasDisplay() {
 int runHeadless(const Options& options, const GameHooks& hooks) {
   headless::Driver driver(options, hooks);
   if (options.script.empty()) return driver.runTour();
-  std::string text;
-  if (options.script == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "pipit: cannot read script %s\n", options.script.c_str());
-      return 1;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text, why;
+  if (!headless::readScriptText(options.script, text, why)) {
+    std::fprintf(stderr, "pipit: cannot read script %s: %s\n", options.script.c_str(), why.c_str());
+    return 1;
   }
   int rc = driver.run(text);
-  if (rc != 0) std::fprintf(stderr, "pipit: %s: %s\n", options.script.c_str(), driver.error().c_str());
+  if (rc != 0)
+    std::fprintf(stderr, "pipit: %s: %s\n", options.script.c_str(), driver.error().c_str());
   return rc;
 }
 } // namespace
 
 int runShell(const Options& options, const GameHooks& hooks) {
   TraceOutput trace(options.trace);
+  if (!trace.ok()) {
+    // NOTE: a run whose trace cannot be written fails at once rather than run without it, so a
+    // caller that reads the trace never mistakes a missing file for a quiet run.
+    std::fprintf(stderr, "pipit: cannot write the trace to %s: %s\n", options.trace.c_str(),
+                 trace.why().c_str());
+    return 1;
+  }
   if (options.headless) return runHeadless(options, hooks);
   if (!hasDisplay()) {
-    std::fprintf(stderr, "pipit: no display; running the tour headless instead\n");
+    std::fprintf(stderr, "pipit: no display; running %s headless instead\n",
+                 options.script.empty() ? "the tour" : options.script.c_str());
     Options o = options;
     o.headless = true;
     if (!o.hostGiven) o.host = HostKind::Recording;

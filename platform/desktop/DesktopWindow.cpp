@@ -52,7 +52,10 @@ int DesktopWindow::run(const WindowConfig& config) {
   resized();
 
   quit_ = false;
-  if (config.onStart && !config.onStart(*renderer_)) quit_ = true;
+  background_ = false;
+  mouseDown_ = false;
+  bool started = !config.onStart || config.onStart(*renderer_);
+  if (!started) quit_ = true;
 
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
   Uint64 next = SDL_GetPerformanceCounter();
@@ -78,7 +81,7 @@ int DesktopWindow::run(const WindowConfig& config) {
   renderer_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  return 0;
+  return started ? 0 : 1;
 }
 
 eng::Vec2 DesktopWindow::toViewPixels(int x, int y) const {
@@ -98,6 +101,17 @@ void DesktopWindow::resized() {
   eng::Director::instance().setFrameSize(eng::Size(float(w), float(h)));
 }
 
+void DesktopWindow::followVisibility(const WindowConfig& config) {
+  // WARNING: act on the window's state now, not on the event. Creating a GL renderer may
+  // re-create the window, which queues a hidden and a shown event before the first frame; an
+  // event-driven switch would send the game to the background and back right after launch.
+  bool away = (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  if (away == background_) return;
+  background_ = away;
+  if (away && config.onEnterBackground) config.onEnterBackground();
+  if (!away && config.onEnterForeground) config.onEnterForeground();
+}
+
 void DesktopWindow::handleEvents(const WindowConfig& config) {
   using Phase = eng::EventDispatcher::Phase;
   eng::Director& director = eng::Director::instance();
@@ -110,19 +124,9 @@ void DesktopWindow::handleEvents(const WindowConfig& config) {
       case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_HIDDEN:
-        if (!background_) {
-          background_ = true;
-          if (config.onEnterBackground) config.onEnterBackground();
-        }
-        break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        if (background_) {
-          background_ = false;
-          if (config.onEnterForeground) config.onEnterForeground();
-        }
-        break;
+      case SDL_WINDOWEVENT_MAXIMIZED: followVisibility(config); break;
       case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
       default: break;
       }

@@ -21,7 +21,7 @@ struct WindowConfig {
   bool vsync = true;
   bool resizable = true;
   // Runs once the window, its renderer and the director's view exist (the application's launch
-  // hook goes here). Returning false closes the window again.
+  // hook goes here). Returning false closes the window again and run() returns 1.
   std::function<bool(eng::Renderer&)> onStart;
   // One frame. Default: the director's frame loop, drawing.
   std::function<void()> onFrame;
@@ -41,16 +41,19 @@ public:
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   // Opens the window and runs frames until it is closed; 0 on a normal end, 1 when the window
-  // or renderer could not be made (the reason is logged).
+  // or renderer could not be made (the reason is logged) or onStart refused to start.
   int run(const WindowConfig& config);
   // Ends run() after the current frame (the exit dialog uses it).
   void requestQuit() { quit_ = true; }
   // The renderer while run() is going, else null.
   eng::Renderer* renderer() const { return renderer_.get(); }
+  // The SDL window while run() is going, else null.
+  SDL_Window* sdlWindow() const { return window_; }
 
 private:
   void handleEvents(const WindowConfig& config);
   void resized();
+  void followVisibility(const WindowConfig& config);
   eng::Vec2 toViewPixels(int x, int y) const;
 
   SDL_Window* window_ = nullptr;

@@ -12,12 +12,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
+#include "platform/app/FrameProfile.h"
 #include "platform/app/LaunchEnv.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/hosts/Hosts.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -26,42 +25,9 @@ namespace pipit::headless {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Frame timings per screen, for --profile.
-struct Driver::Profile {
-  struct Series {
-    std::vector<double> update, draw;
-  };
-  std::map<std::string, Series> screens;
-  std::vector<std::string> order;
-
-  Series& of(const std::string& screen) {
-    if (!screens.count(screen)) order.push_back(screen);
-    return screens[screen];
-  }
-};
-
-namespace {
-std::string runningScreenName() {
-  eng::Scene* s = eng::Director::instance().getRunningScene();
-  if (!s) return "";
-  return s->getChildren().empty() ? s->typeName() : s->getChildren().front()->typeName();
-}
-
-std::string percentiles(std::vector<double> v) {
-  if (v.empty()) return "[0,0,0]";
-  std::sort(v.begin(), v.end());
-  auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))]; };
-  return eng::format("[%.3f,%.3f,%.3f]", at(0.5), at(0.95), v.back());
-}
-
-double msSince(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-} // namespace
-
 Driver::Driver(shell::Options options, shell::GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)) {
-  if (options_.profile) profile_ = std::make_unique<Profile>();
+  if (options_.profile) profile_ = std::make_unique<shell::FrameProfile>();
 }
 
 Driver::~Driver() { finish(); }
@@ -69,6 +35,8 @@ Driver::~Driver() { finish(); }
 double Driver::now() const { return double(frames_) * kFrame; }
 
 int Driver::run(const std::string& scriptText) {
+  error_.clear();
+  dumps_.clear();
   Script script;
   if (!parseScript(scriptText, script, error_)) {
     ENG_LOGE("driver", "script: %s", error_.c_str());
@@ -109,18 +77,19 @@ bool Driver::execute(const Command& c) {
   case Command::Start:
     if (started_) return error_ = "start given twice", false;
     return start();
-  default:
-    break;
+  default: break;
   }
   if (!started_) return error_ = "the game has not started (use start first)", false;
   switch (c.kind) {
   case Command::Wait: {
     auto n = static_cast<uint64_t>(std::llround(c.x * 60.0));
-    for (uint64_t i = 0; i < n; ++i) frame();
+    for (uint64_t i = 0; i < n; ++i)
+      frame();
     return true;
   }
   case Command::Frames:
-    for (unsigned long long i = 0; i < c.n; ++i) frame();
+    for (unsigned long long i = 0; i < c.n; ++i)
+      frame();
     return true;
   case Command::Down: touch(0, c.x, c.y); return true;
   case Command::Move: touch(1, c.x, c.y); return true;
@@ -154,6 +123,7 @@ bool Driver::execute(const Command& c) {
 
 bool Driver::start() {
   started_ = true;
+  frames_ = 0;
   auto& director = eng::Director::instance();
   director.reset();
   if (hooks_.resetForLaunch) hooks_.resetForLaunch();
@@ -164,8 +134,10 @@ bool Driver::start() {
   director.setRenderer(renderer_.get());
   director.setFrameSize({float(options_.width), float(options_.height)});
   eng::audio::init(eng::audio::Output::Headless);
+  // NOTE: a requested recording that cannot be made fails the run, like a shot or a dump that
+  // cannot be written: a run that carried on would leave its caller without the file it asked for.
   if (!options_.wav.empty() && !eng::audio::startWav(options_.wav))
-    ENG_LOGE("driver", "cannot write %s", options_.wav.c_str());
+    return error_ = "cannot write " + options_.wav, false;
 
   host_ = shell::createHost(options_.host);
   eng::host::setHost(host_.get());
@@ -175,13 +147,7 @@ bool Driver::start() {
   if (!app) return error_ = "the game created no application", false;
   app->initGLContextAttrs();
   app->applicationDidFinishLaunching();
-  eng::Size design = director.getWinSize();
-  eng::trace::Event("start")
-      .integer("w", options_.width)
-      .integer("h", options_.height)
-      .raw("design", eng::format("[%g,%g]", double(design.width), double(design.height)))
-      .flag("tall", hooks_.isTall ? hooks_.isTall() : false)
-      .emit();
+  shell::traceStart(hooks_);
   frame();
   return true;
 }
@@ -189,20 +155,10 @@ bool Driver::start() {
 void Driver::frame() {
   ++frames_;
   eng::trace::setNow(now());
-  auto& director = eng::Director::instance();
-  if (profile_ && director.isAnimating()) {
-    auto t0 = std::chrono::steady_clock::now();
-    director.mainLoop(false);
-    double update = msSince(t0);
-    auto t1 = std::chrono::steady_clock::now();
-    director.drawScene();
-    double draw = msSince(t1);
-    auto& series = profile_->of(runningScreenName());
-    series.update.push_back(update);
-    series.draw.push_back(draw);
-  } else {
-    director.mainLoop(false);
-  }
+  if (profile_)
+    profile_->frame();
+  else
+    eng::Director::instance().mainLoop(false);
   eng::audio::advance(kFrame);
 }
 
@@ -227,23 +183,7 @@ bool Driver::shot(const std::string& file) {
 void Driver::finish() {
   if (!started_) return;
   started_ = false;
-  if (profile_) {
-    std::fprintf(stderr, "%-20s %8s %26s %26s\n", "screen", "frames", "update ms p50/p95/max",
-                 "draw ms p50/p95/max");
-    for (const auto& name : profile_->order) {
-      const auto& s = profile_->screens[name];
-      std::string u = percentiles(s.update), d = percentiles(s.draw);
-      eng::trace::Event("profile")
-          .str("screen", name)
-          .integer("frames", (long long)s.update.size())
-          .raw("update_ms", u)
-          .raw("draw_ms", d)
-          .emit();
-      std::fprintf(stderr, "%-20s %8zu %26s %26s\n", name.c_str(), s.update.size(), u.c_str(),
-                   d.c_str());
-    }
-    profile_ = std::make_unique<Profile>();
-  }
+  if (profile_) profile_->report();
   eng::audio::finishWav();
   eng::Director::instance().reset();
   eng::Director::instance().setRenderer(nullptr);

@@ -6,6 +6,7 @@
 // engine thread).
 #pragma once
 
+#include "platform/app/FrameProfile.h"
 #include "platform/app/Launch.h"
 #include "platform/app/Options.h"
 #include "platform/headless/Script.h"
@@ -58,8 +59,7 @@ private:
   uint64_t frames_ = 0;
   std::string error_;
   std::map<std::string, std::string> dumps_;
-  struct Profile;
-  std::unique_ptr<Profile> profile_;
+  std::unique_ptr<shell::FrameProfile> profile_;
 };
 
 } // namespace pipit::headless

@@ -1,7 +1,10 @@
 #include "platform/headless/Script.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace pipit::headless {
@@ -13,11 +16,37 @@ bool toNumber(const std::string& s, double& out) {
   return *end == '\0' && std::isfinite(out);
 }
 
+// Decimal digits only; a number too large for 64 bits is refused, not clamped.
 bool toCount(const std::string& s, unsigned long long& out) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  char* end = nullptr;
-  out = std::strtoull(s.c_str(), &end, 10);
-  return *end == '\0';
+  if (s.empty()) return false;
+  unsigned long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    unsigned d = unsigned(c - '0');
+    if (v > (~0ull - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  out = v;
+  return true;
+}
+
+// A word as an error message shows it: printable ASCII as is, other bytes as \xNN, long words
+// cut, so a binary or NUL-laden line still gives one readable message.
+std::string shown(const std::string& word) {
+  constexpr size_t kMax = 32;
+  std::string out;
+  for (size_t i = 0; i < word.size() && i < kMax; ++i) {
+    auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += char(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  if (word.size() > kMax) out += "...";
+  return out;
 }
 
 // A file name for shot/dump: relative, no "..", no control characters.
@@ -33,6 +62,37 @@ bool safeName(const std::string& s) {
 }
 } // namespace
 
+bool readScriptText(const std::string& path, std::string& text, std::string& error) {
+  bool isStdin = path == "-";
+  std::FILE* f = isStdin ? stdin : std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  text.clear();
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (text.size() + n > kMaxScriptBytes) {
+      error = "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+      ok = false;
+      break;
+    }
+    text.append(buf, n);
+    if (n < sizeof buf) {
+      // NOTE: a directory opens but fails its first read (EISDIR), which lands here.
+      if (std::ferror(f)) {
+        error = std::strerror(errno);
+        ok = false;
+      }
+      break;
+    }
+  }
+  if (!isStdin) std::fclose(f);
+  return ok;
+}
+
 bool parseScript(const std::string& text, Script& script, std::string& error) {
   std::istringstream in(text);
   std::string raw;
@@ -42,7 +102,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    for (std::string s; words >> s;)
+      w.push_back(s);
     if (w.empty()) continue;
     auto fail = [&](const std::string& msg) {
       error = "line " + std::to_string(lineNo) + ": " + msg;
@@ -62,8 +123,7 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     } else if (name == "seed") {
       if (!needArgs(1) || !toCount(w[1], c.n)) return fail("seed needs a whole number");
       c.kind = Command::Seed;
-    } else if (name == "start" || name == "background" || name == "foreground" ||
-               name == "quit") {
+    } else if (name == "start" || name == "background" || name == "foreground" || name == "quit") {
       if (!needArgs(0)) return fail(name + " takes no arguments");
       c.kind = name == "start"        ? Command::Start
                : name == "background" ? Command::Background
@@ -80,7 +140,7 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
       if (!needArgs(2) || !toNumber(w[1], c.x) || !toNumber(w[2], c.y))
         return fail(name + " needs X Y in design points");
-      c.kind = name == "down" ? Command::Down
+      c.kind = name == "down"   ? Command::Down
                : name == "move" ? Command::Move
                : name == "up"   ? Command::Up
                                 : Command::Tap;
@@ -97,7 +157,7 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       c.kind = name == "shot" ? Command::Shot : Command::Dump;
       c.file = w[1];
     } else {
-      return fail("unknown command '" + name + "'");
+      return fail("unknown command '" + shown(name) + "'");
     }
     script.commands.push_back(c);
   }

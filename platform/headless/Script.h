@@ -29,4 +29,11 @@ struct Script {
 // False with "line N: message" in `error` on the first bad line.
 bool parseScript(const std::string& text, Script& script, std::string& error);
 
+// The largest script read, so a wrong path (a device, a huge file) fails instead of filling memory.
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;
+
+// Reads a script file, or standard input for "-". False with the reason in `error` when it cannot
+// be read (missing, a directory, a read error) or is larger than kMaxScriptBytes.
+bool readScriptText(const std::string& path, std::string& text, std::string& error);
+
 } // namespace pipit::headless

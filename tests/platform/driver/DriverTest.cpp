@@ -30,6 +30,9 @@ struct ProbeLayer : eng::Layer {
       ENG_LOGD("probe", "began %.1f %.1f", double(t->getLocation().x), double(t->getLocation().y));
       return true;
     };
+    touch->onTouchMoved = [](eng::Touch* t, eng::Event*) {
+      ENG_LOGD("probe", "moved %.1f %.1f", double(t->getLocation().x), double(t->getLocation().y));
+    };
     touch->onTouchEnded = [](eng::Touch* t, eng::Event*) {
       ENG_LOGD("probe", "ended %.1f %.1f", double(t->getLocation().x), double(t->getLocation().y));
     };
@@ -69,9 +72,20 @@ pipit::test::ScriptResult probe(const std::string& script) {
   return runScript(script, testOptions(), probeHooks());
 }
 
+// Runs the built executable (tests run in the build tree) and returns its exit status.
+int exitStatus(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
 TEST(Script, ErrorsNameTheirLine) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* message;
   } cases[] = {
       {"start\nwiat 1\n", "line 2: unknown command 'wiat'"},
@@ -80,6 +94,14 @@ TEST(Script, ErrorsNameTheirLine) {
       {"shot ../x.png\n", "line 1: shot needs a relative file name"},
       {"key fast\n", "line 1: key needs 'back' or a key code"},
       {"size 0 10\n", "line 1: size needs two whole numbers"},
+      // One past the largest 64-bit number is refused, not clamped to it.
+      {"seed 18446744073709551616\n", "line 1: seed needs a whole number"},
+      {"seed +5\n", "line 1: seed needs a whole number"},
+      // Bytes that are not printable are shown escaped, so the message stays one readable line.
+      {std::string("start\0wait 1\n", 13), "line 1: unknown command 'start\\x00wait'"},
+      {"\x01\xff\n", "line 1: unknown command '\\x01\\xff'"},
+      {std::string(100, 'w') + "\n",
+       "line 1: unknown command 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...'"},
   };
   for (const Case& c : cases) {
     pipit::headless::Script script;
@@ -87,6 +109,10 @@ TEST(Script, ErrorsNameTheirLine) {
     EXPECT_FALSE(pipit::headless::parseScript(c.script, script, error)) << c.script;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
+  pipit::headless::Script script;
+  std::string error;
+  ASSERT_TRUE(pipit::headless::parseScript("seed 18446744073709551615\n", script, error)) << error;
+  EXPECT_EQ(script.commands.at(0).n, 18446744073709551615ull);
 }
 
 TEST(Driver, RunErrorsNameTheLineAndFail) {
@@ -117,6 +143,44 @@ TEST(Driver, TouchesArriveInDesignPointsAndTimeMovesByFrames) {
   EXPECT_NE(keys[1].find("key 9"), std::string::npos);
 }
 
+TEST(Driver, WaitRoundsToWholeFramesAndTapTakesOne) {
+  struct Case {
+    const char* script;
+    uint64_t frames; // after start's own frame
+  } cases[] = {
+      {"wait 0\n", 0},
+      {"wait 0.008\n", 0},
+      {"wait 0.009\n", 1},
+      {"wait 0.025\n", 2},
+      {"wait 1.5\n", 90},
+      {"wait 0.1\nwait 0.1\n", 12},
+      {"frames 7\n", 7},
+      {"tap 1 1\n", 1},
+      {"down 1 1\nmove 2 2\nup 2 2\n", 0},
+      {"key back\nshot a.png\ndump a.json\n", 0},
+  };
+  for (const Case& c : cases) {
+    pipit::headless::Driver driver(testOptions(), probeHooks());
+    ASSERT_EQ(driver.run(std::string("start\n") + c.script), 0) << c.script << driver.error();
+    EXPECT_EQ(driver.frames(), 1 + c.frames) << c.script;
+  }
+}
+
+TEST(Driver, TouchesAreDeliveredWithTheNextFrameInTheirOrder) {
+  auto r = probe("start\ndown 100 200\nmove 150 250\nframes 1\nmove 160 260\nup 170 270\n");
+  ASSERT_EQ(r.rc, 0) << r.error;
+  auto touches = r.events("log", R"("tag":"probe")");
+  std::vector<std::string> seen;
+  for (const auto& line : touches)
+    if (line.find("second") == std::string::npos) seen.push_back(line);
+  // The last move and the up were queued but no frame ran after them.
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].find(R"("t":0.033,)"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[0].find("began 100.0 200.0"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find(R"("t":0.033,)"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[1].find("moved 150.0 250.0"), std::string::npos) << seen[1];
+}
+
 TEST(Driver, SameSeedSameTraceAndBackgroundStopsTheLoop) {
   const char* script = "seed 7\nstart\nwait 3\nbackground\nwait 2\nforeground\nwait 1\n";
   auto a = probe(script);
@@ -145,10 +209,103 @@ TEST(Driver, DumpIsWrittenAndKept) {
   EXPECT_EQ(std::string_view(doc["root"]["children"].at(0)["type"]), "ProbeLayer");
 }
 
-TEST(CommandLine, UnknownOptionsPrintUsageAndExitWithTwo) {
-  int status = std::system("./pipit --no-such-option 2>/dev/null");
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+TEST(Driver, WavHoldsExactlyTheFramesRunAndAnUnwritableOneFailsTheRun) {
+  pipit::shell::Options o = testOptions();
+  o.wav = o.out + "/run.wav";
+  auto r = runScript("start\nwait 1\n", o, probeHooks());
+  ASSERT_EQ(r.rc, 0) << r.error;
+  std::string wav = readFile(o.wav);
+  size_t data = wav.find("data");
+  ASSERT_NE(data, std::string::npos);
+  ASSERT_GE(wav.size(), data + 8);
+  uint32_t bytes = 0;
+  for (int i = 3; i >= 0; --i)
+    bytes = bytes * 256 + uint8_t(wav[data + 4 + size_t(i)]);
+  // start's frame and 60 more, 800 stereo 16-bit samples each at 48 kHz.
+  EXPECT_EQ(bytes, 61u * 800u * 4u);
+  EXPECT_EQ(wav.size(), data + 8 + bytes);
+
+  o.wav = o.out + "/no-such-dir/run.wav";
+  r = runScript("start\nwait 1\n", o, probeHooks());
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.error, "line 1: cannot write " + o.wav);
+}
+
+TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
+  pipit::shell::Options o = testOptions();
+  o.profile = true;
+  auto r = runScript("start\nwait 1\nbackground\nwait 1\nforeground\nwait 0.5\n", o, probeHooks());
+  ASSERT_EQ(r.rc, 0) << r.error;
+  auto profile = r.events("profile");
+  ASSERT_EQ(profile.size(), 1u);
+  simdjson::dom::parser parser;
+  auto doc = pipit::test::parseJson(parser, profile[0]);
+  EXPECT_EQ(std::string_view(doc["screen"]), "ProbeLayer");
+  EXPECT_EQ(int64_t(doc["frames"]), 1 + 60 + 30);
+  for (const char* key : {"update_ms", "draw_ms"}) {
+    auto series = doc[key].get_array();
+    ASSERT_EQ(series.size(), 3u) << key;
+    double p50 = series.at(0), p95 = series.at(1), max = series.at(2);
+    EXPECT_LE(p50, p95) << key;
+    EXPECT_LE(p95, max) << key;
+  }
+  // Without --profile there is none.
+  EXPECT_EQ(probe("start\nwait 0.5\n").count("profile"), 0u);
+}
+
+TEST(CommandLine, UsageHelpAndExitStatuses) {
+  std::string dir = pipit::test::freshTempDir("cli");
+  EXPECT_EQ(exitStatus("./pipit --no-such-option 2>" + dir + "/err.txt"), 2);
+  EXPECT_NE(readFile(dir + "/err.txt").find("usage: pipit [--headless]"), std::string::npos);
+  EXPECT_EQ(exitStatus("./pipit --help >" + dir + "/out.txt"), 0);
+  EXPECT_EQ(readFile(dir + "/out.txt").rfind("usage: pipit [--headless]", 0), 0u);
+  // A script that cannot be read, a directory included, is an error, not a crash.
+  EXPECT_EQ(exitStatus("./pipit --headless --script " + dir + " 2>" + dir + "/err.txt"), 1);
+  EXPECT_NE(readFile(dir + "/err.txt").find("cannot read script " + dir + ": Is a directory"),
+            std::string::npos);
+  EXPECT_EQ(exitStatus("./pipit --headless --script " + dir + "/none.txt 2>/dev/null"), 1);
+  // A trace that cannot be written fails the run before anything starts.
+  EXPECT_EQ(exitStatus("echo start | ./pipit --headless --script - --trace " + dir +
+                       "/missing/trace.jsonl --data " + dir + " 2>/dev/null"),
+            1);
+  EXPECT_EQ(exitStatus("printf 'start\\nwiat\\n' | ./pipit --headless --script - --data " + dir +
+                       " --out " + dir + " 2>/dev/null"),
+            1);
+}
+
+TEST(CommandLine, ValuesAreCheckedWhole) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+  } cases[] = {
+      {{"--size", "800x600", "--seed", "5", "--host", "none"}, true},
+      {{"--size", "16384X1"}, true},
+      {{"--seed", "18446744073709551615"}, true},
+      {{"--size", "800by600"}, false},
+      {{"--size", " 800x600"}, false},
+      {{"--size", "+800x600"}, false},
+      {{"--size", "800x600x2"}, false},
+      {{"--size", "0x600"}, false},
+      {{"--size", "16385x600"}, false},
+      {{"--seed", "-1"}, false},
+      {{"--seed", " 5"}, false},
+      {{"--seed", "18446744073709551616"}, false},
+      {{"--renderer", "vulkan"}, false},
+      {{"--host", "window"}, false},
+      {{"--trace"}, false},
+      {{"--script", ""}, false}, // not the tour by accident
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"pipit"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    pipit::shell::Options o;
+    std::string error;
+    bool ok =
+        pipit::shell::parseOptions(int(argv.size()), const_cast<char**>(argv.data()), o, error);
+    EXPECT_EQ(ok, c.ok) << c.args.front() << " " << (c.args.size() > 1 ? c.args[1] : "") << ": "
+                        << error;
+    EXPECT_EQ(error.empty(), c.ok) << error;
+  }
   pipit::shell::Options o;
   std::string error;
   const char* argv[] = {"pipit", "--size", "800x600", "--seed", "5", "--host", "none"};
@@ -157,8 +314,6 @@ TEST(CommandLine, UnknownOptionsPrintUsageAndExitWithTwo) {
   EXPECT_EQ(o.height, 600);
   EXPECT_EQ(o.seed, 5u);
   EXPECT_EQ(o.host, pipit::shell::HostKind::None);
-  const char* bad[] = {"pipit", "--size", "800by600"};
-  EXPECT_FALSE(pipit::shell::parseOptions(3, const_cast<char**>(bad), o, error));
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+// The desktop shell on SDL's offscreen video driver: how window events reach the game, and what
+// the window run traces.
+#include "support/ScriptRun.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/app/DesktopShell.h"
+#include "platform/desktop/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the game side saw, in order, as short words ("touch began 100 668", "key 6", "bg", "fg").
+std::vector<std::string> gSeen;
+
+void see(const std::string& what) { gSeen.push_back(what); }
+
+// A full-window layer that records every touch in design points and every key release; with a
+// `quitAfter` > 0 it closes the window after that many seconds, as a person would.
+struct RecordingLayer : eng::Layer {
+  float quitAfter = 0;
+  bool init() override {
+    if (!eng::Layer::init()) return false;
+    auto* touch = eng::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [](eng::Touch* t, eng::Event*) {
+      see(eng::format("touch began %.0f %.0f", double(t->getLocation().x),
+                      double(t->getLocation().y)));
+      return true;
+    };
+    touch->onTouchMoved = [](eng::Touch* t, eng::Event*) {
+      see(eng::format("touch moved %.0f %.0f", double(t->getLocation().x),
+                      double(t->getLocation().y)));
+    };
+    touch->onTouchEnded = [](eng::Touch* t, eng::Event*) {
+      see(eng::format("touch ended %.0f %.0f", double(t->getLocation().x),
+                      double(t->getLocation().y)));
+    };
+    auto& dispatcher = eng::Director::instance().getEventDispatcher();
+    dispatcher.addEventListenerWithSceneGraphPriority(touch, this);
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](int code, eng::Event*) { see("key " + std::to_string(code)); };
+    dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+  }
+  void onEnter() override {
+    eng::Layer::onEnter();
+    if (quitAfter > 0)
+      scheduleOnce(
+          [](float) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+          },
+          "quit", quitAfter);
+  }
+};
+
+void runRecordingScene(float quitAfter) {
+  eng::Director& d = eng::Director::instance();
+  d.setDesignResolutionSize(1024, 768);
+  eng::Scene* scene = eng::Scene::create();
+  auto* layer = eng::makeAutoreleased<RecordingLayer>();
+  layer->quitAfter = quitAfter;
+  scene->addChild(layer);
+  d.runWithScene(scene);
+}
+
+// Stops the frame loop in the background, as the game does, so the trace shows it.
+struct QuittingApp : eng::Application {
+  bool applicationDidFinishLaunching() override {
+    runRecordingScene(0.5f);
+    return true;
+  }
+  void applicationDidEnterBackground() override { eng::Director::instance().stopAnimation(); }
+  void applicationWillEnterForeground() override { eng::Director::instance().startAnimation(); }
+};
+
+class Desktop : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // No display and no sound card are needed: SDL's offscreen video and dummy audio.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A plain surface behind a software window: without it SDL would draw the window through a
+    // GL texture, loading Mesa, which is not leak-clean under LeakSanitizer.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    gSeen.clear();
+    eng::Director::instance().reset();
+  }
+  void TearDown() override { eng::Director::instance().reset(); }
+};
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event keyUp(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYUP;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+TEST_F(Desktop, MouseIsTheFingerEscapeTheBackKeyAndHidingTheBackground) {
+  pipit::desktop::DesktopWindow window;
+  pipit::desktop::WindowConfig config;
+  config.backend = eng::RenderBackendKind::Software;
+  config.maxFrames = 16;
+  config.onStart = [&](eng::Renderer&) {
+    runRecordingScene(0);
+    // A window that is hidden and shown again before the first frame (as a GL renderer's
+    // re-creation of it does) leaves both events queued: the game must hear of neither.
+    SDL_HideWindow(window.sdlWindow());
+    SDL_ShowWindow(window.sdlWindow());
+    return true;
+  };
+  config.onEnterBackground = [] { see("bg"); };
+  config.onEnterForeground = [] { see("fg"); };
+  int frame = 0;
+  config.onFrame = [&] {
+    ++frame;
+    eng::Director::instance().mainLoop(true);
+    see("frame " + std::to_string(frame));
+    if (frame == 2) {
+      // Window coordinates, origin top-left, in a 1024 x 768 window on a 1024 x 768 design.
+      push(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+      SDL_Event motion{};
+      motion.type = SDL_MOUSEMOTION;
+      motion.motion.x = 300;
+      motion.motion.y = 200;
+      push(motion);
+      push(mouseButton(SDL_MOUSEBUTTONUP, 300, 200));
+      SDL_Event hover = motion; // the mouse moving with no button held is no touch
+      hover.motion.x = 10;
+      push(hover);
+      push(keyUp(SDLK_ESCAPE));
+      push(keyUp(SDLK_a));
+    }
+    if (frame == 5) SDL_HideWindow(window.sdlWindow());
+    if (frame == 9) SDL_ShowWindow(window.sdlWindow());
+  };
+  ASSERT_EQ(window.run(config), 0);
+  std::vector<std::string> expected = {"frame 1",
+                                       "frame 2",
+                                       "touch began 100 668",
+                                       "touch moved 300 568",
+                                       "touch ended 300 568",
+                                       "key 6",
+                                       "frame 3",
+                                       "frame 4",
+                                       "frame 5",
+                                       "bg"};
+  for (int f = 6; f <= 9; ++f)
+    expected.push_back("frame " + std::to_string(f));
+  expected.push_back("fg");
+  for (int f = 10; f <= 16; ++f)
+    expected.push_back("frame " + std::to_string(f));
+  EXPECT_EQ(gSeen, expected);
+}
+
+TEST_F(Desktop, AStartThatFailsClosesTheWindowWithStatusOne) {
+  pipit::desktop::DesktopWindow window;
+  pipit::desktop::WindowConfig config;
+  config.backend = eng::RenderBackendKind::Software;
+  int frames = 0;
+  config.onStart = [](eng::Renderer&) { return false; };
+  config.onFrame = [&] { ++frames; };
+  EXPECT_EQ(window.run(config), 1);
+  EXPECT_EQ(frames, 0);
+}
+
+TEST_F(Desktop, WindowRunTracesStartAndProfileAndStaysInTheForeground) {
+  pipit::shell::Options o = pipit::test::testOptions();
+  o.headless = false;
+  // The GL renderer where it can be had: its creation re-creates the window.
+  o.renderer = pipit::shell::RendererKind::Gl;
+#if defined(__SANITIZE_ADDRESS__)
+  // NOTE: Mesa's GL driver leaks under LeakSanitizer; the hidden-and-shown start is still
+  // covered by the window test above.
+  o.renderer = pipit::shell::RendererKind::Software;
+#endif
+  o.host = pipit::shell::HostKind::None;
+  o.width = 800;
+  o.height = 600;
+  o.profile = true;
+  pipit::shell::GameHooks hooks;
+  hooks.nativeInit = [](void*) {
+    static QuittingApp* app = new QuittingApp();
+    (void)app;
+  };
+  pipit::test::ScriptResult r;
+  int sink = eng::trace::addSink([&r](const std::string& line) { r.trace.push_back(line); });
+  // A safety net: a game stuck in the background never reaches its own quit, so close the
+  // window after 10 s of wall time and fail instead of hanging.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+  static std::atomic<bool> timedOut;
+  timedOut = false;
+  SDL_TimerID timer = SDL_AddTimer(
+      10000,
+      [](Uint32, void*) -> Uint32 {
+        timedOut = true;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return 0;
+      },
+      nullptr);
+  int rc = pipit::shell::runDesktop(o, hooks);
+  SDL_RemoveTimer(timer);
+  eng::trace::removeSink(sink);
+  ASSERT_FALSE(timedOut) << "the window did not close by itself";
+  ASSERT_EQ(rc, 0);
+  auto start = r.events("start");
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_NE(start[0].find(R"({"t":0.000,"ev":"start","w":800,"h":600,"design":[1024,768],)"),
+            std::string::npos)
+      << start[0];
+  EXPECT_EQ(r.count("loop"), 0u) << "the window went to the background on its own";
+  auto profile = r.events("profile");
+  ASSERT_EQ(profile.size(), 1u);
+  simdjson::dom::parser parser;
+  auto doc = pipit::test::parseJson(parser, profile[0]);
+  EXPECT_EQ(std::string_view(doc["screen"]), "RecordingLayer");
+  // The quit is pushed in the frame that reaches 0.5 s and read before the next one.
+  EXPECT_NEAR(double(int64_t(doc["frames"])), 31, 2);
+  EXPECT_EQ(doc["update_ms"].get_array().size(), 3u);
+  EXPECT_EQ(doc["draw_ms"].get_array().size(), 3u);
+}
+
+} // namespace
