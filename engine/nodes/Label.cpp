@@ -8,27 +8,154 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace eng {
 
 namespace {
 
-int wrapAlign(TextHAlign h) {
-  switch (h) {
-  case TextHAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-  case TextHAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
-  case TextHAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-  }
-  return TTF_WRAPPED_ALIGN_LEFT;
+int widthOf(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
 }
 
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B c, int wrap,
-                        TextHAlign align) {
-  TTF_SetFontWrappedAlign(font, wrapAlign(align));
-  // Wrapped rendering also breaks lines at '\n' when no width is given (wrap 0).
-  return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{c.r, c.g, c.b, c.a},
-                                        Uint32(std::max(0, wrap)));
+// Byte length of the longest prefix of `word` (whole UTF-8 characters, at least one) that fits
+// in `wrap` pixels.
+size_t fittingPrefix(TTF_Font* font, const std::string& word, int wrap) {
+  size_t best = 0;
+  for (size_t end = 1; end <= word.size(); ++end) {
+    if (end < word.size() && (uint8_t(word[end]) & 0xC0) == 0x80) continue; // inside a character
+    if (best > 0 && widthOf(font, word.substr(0, end)) > wrap) break;
+    best = end;
+  }
+  return best;
+}
+
+// The lines of `text` in a box `wrap` pixels wide (0: break only at '\n'). Greedy at spaces: a
+// line takes every word that fits without the space after it, the space it breaks at is dropped,
+// and a word wider than the box is cut between characters.
+// NOTE: SDL_ttf's own wrapping counts the space after the last word, so a line that fits exactly
+// ("Twinkle Twinkle" in 380 points at size 41) would break one word early.
+std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int wrap) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t nl = text.find('\n', start);
+    std::string paragraph = text.substr(start, nl == std::string::npos ? nl : nl - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    if (wrap <= 0 || widthOf(font, paragraph) <= wrap) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      bool open = false; // `line` holds at least one word
+      size_t pos = 0;
+      while (pos <= paragraph.size()) {
+        size_t space = paragraph.find(' ', pos);
+        std::string word = paragraph.substr(pos, space == std::string::npos ? space : space - pos);
+        std::string candidate = open ? line + " " + word : word;
+        if (!open || widthOf(font, candidate) <= wrap) {
+          line = std::move(candidate);
+        } else if (!word.empty()) { // (an empty word is a second space at the break: dropped)
+          lines.push_back(line);
+          line = word;
+        }
+        while (widthOf(font, line) > wrap) { // a word wider than the box
+          size_t cut = fittingPrefix(font, line, wrap);
+          lines.push_back(line.substr(0, cut));
+          line.erase(0, cut);
+        }
+        open = !line.empty();
+        if (space == std::string::npos) break;
+        pos = space + 1;
+      }
+      lines.push_back(line);
+    }
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+// `src` over `dst` at (x, y), straight alpha on both sides (a plain SDL blend onto transparent
+// pixels would darken the anti-aliased edges). Both surfaces are ARGB8888.
+void compositeOver(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
+  for (int sy = 0; sy < src->h; ++sy) {
+    int dy = y + sy;
+    if (dy < 0 || dy >= dst->h) continue;
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                       sy * src->pitch);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+    for (int sx = 0; sx < src->w; ++sx) {
+      int dx = x + sx;
+      if (dx < 0 || dx >= dst->w) continue;
+      uint32_t s = in[sx], d = out[dx];
+      float sa = float(s >> 24) / 255.f, da = float(d >> 24) / 255.f;
+      float oa = sa + da * (1 - sa);
+      if (oa <= 0) continue;
+      uint32_t result = uint32_t(std::lround(oa * 255.f)) << 24;
+      for (int shift : {16, 8, 0}) {
+        float sc = float((s >> shift) & 0xFF), dc = float((d >> shift) & 0xFF);
+        float c = (sc * sa + dc * da * (1 - sa)) / oa;
+        result |= uint32_t(std::clamp(std::lround(c), 0L, 255L)) << shift;
+      }
+      out[dx] = result;
+    }
+  }
+}
+
+SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color4B c) {
+  if (line.empty()) return nullptr;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = converted;
+  }
+  return s;
+}
+
+// The text as one image: its lines `font`'s line skip apart, each aligned within the widest;
+// with `outlined` (the same font grown by `outline` pixels) every glyph sits on its outline.
+SDL_Surface* renderText(TTF_Font* font, TTF_Font* outlined, int outline, const std::string& text,
+                        Color4B color, Color4B outlineColor, int wrap, TextHAlign align) {
+  std::vector<std::string> lines = breakLines(font, text, wrap);
+  std::vector<SDL_Surface*> plain, under;
+  int widest = 0;
+  for (const std::string& line : lines) {
+    plain.push_back(renderLine(font, line, color));
+    under.push_back(outlined ? renderLine(outlined, line, outlineColor) : nullptr);
+    if (plain.back()) widest = std::max(widest, plain.back()->w);
+  }
+  const int o = outlined ? outline : 0;
+  SDL_Surface* canvas = nullptr;
+  if (widest > 0) {
+    const int skip = TTF_FontLineSkip(font);
+    const int h = int(lines.size() - 1) * skip + TTF_FontHeight(font) + 2 * o;
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, widest + 2 * o, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  if (canvas) {
+    SDL_FillRect(canvas, nullptr, 0);
+    auto lineX = [&](size_t i) {
+      int slack = widest - (plain[i] ? plain[i]->w : 0);
+      return align == TextHAlign::Left ? 0 : align == TextHAlign::Center ? slack / 2 : slack;
+    };
+    const int skip = TTF_FontLineSkip(font);
+    // Every outline first, so a line's outline never covers the glyphs of the line above.
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (under[i]) compositeOver(under[i], canvas, lineX(i), int(i) * skip);
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (plain[i]) compositeOver(plain[i], canvas, lineX(i) + o, int(i) * skip + o);
+  }
+  for (SDL_Surface* s : plain)
+    SDL_FreeSurface(s);
+  for (SDL_Surface* s : under)
+    SDL_FreeSurface(s);
+  return canvas;
 }
 
 } // namespace
@@ -101,26 +228,9 @@ void Label::rebuild() {
   TTF_Font* font = FontCache::instance().get(font_, size);
   SDL_Surface* surface = nullptr;
   if (font && !text_.empty()) {
-    int wrap = int(std::floor(boxWidth_));
-    surface = renderText(font, text_, textColor_, wrap, hAlign_);
     TTF_Font* outlined = outline_ > 0 ? FontCache::instance().get(font_, size, outline_) : nullptr;
-    if (surface && outlined) {
-      // The outline is drawn as the glyphs grown by `outline_` pixels on every side; the plain
-      // glyphs go on top of it, inset by the same amount.
-      SDL_Surface* under =
-          renderText(outlined, text_, outlineColor_, wrap > 0 ? wrap + 2 * outline_ : 0, hAlign_);
-      if (under) {
-        SDL_Rect at{outline_, outline_, surface->w, surface->h};
-        if (hAlign_ != TextHAlign::Left) {
-          int slack = under->w - 2 * outline_ - surface->w;
-          at.x += hAlign_ == TextHAlign::Center ? slack / 2 : slack;
-        }
-        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(surface, nullptr, under, &at);
-        SDL_FreeSurface(surface);
-        surface = under;
-      }
-    }
+    surface = renderText(font, outlined, outline_, text_, textColor_, outlineColor_,
+                         int(std::floor(boxWidth_)), hAlign_);
   }
   if (surface) {
     texture_ = Texture::createWithSurface(surface, "");

@@ -16,9 +16,10 @@ enum class TextVAlign { Top, Center, Bottom };
 
 // The text is rendered to a texture whenever it, the font or the layout changes. Content size:
 // the rendered text, or the box where one is set (box width, and the box height if given). With
-// a box width the text wraps at word boundaries; lines are aligned horizontally, and the block is
-// placed in the box by both alignments. A font that cannot be loaded gives one asset_error and
-// a label that draws nothing.
+// a box width the text wraps at word boundaries (a line takes every word that fits without the
+// space after it; a word wider than the box is cut); lines are aligned horizontally, and the
+// block is placed in the box by both alignments. A font that cannot be loaded gives one
+// asset_error and a label that draws nothing.
 class Label : public Node {
 public:
   static Label* create(const std::string& text, const std::string& fontFile, float pointSize,

@@ -195,6 +195,45 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestChild) {
   EXPECT_EQ(shortRec.stops, 1);
 }
 
+TEST_F(ActionsTest, ZeroLengthStepsMidSequenceJumpAndFourBillionRepeatsKeepTime) {
+  // A vehicle that drives off, jumps to the far edge and drives back; a cover that goes dark at
+  // once, waits and clears; a cloud crossing back and forth "4294967295 times".
+  Node* train = addNode();
+  train->setPosition(460, 287);
+  train->runAction(Sequence::create(MoveTo::create(1.6f, {-367, 287}),
+                                    MoveTo::create(0, {1491, 287}), MoveTo::create(2, {460, 287})));
+  Node* cover = addNode();
+  cover->setOpacity(0);
+  std::vector<int> cleared;
+  cover->runAction(Sequence::create(FadeTo::create(0, 255), DelayTime::create(4),
+                                    FadeTo::create(0.5f, 0), recordFrame(cleared)));
+  Node* cloud = addNode();
+  cloud->setPosition(-300, 700);
+  cloud->runAction(
+      Repeat::create(Sequence::create(MoveTo::create(13, {1400, 700}), DelayTime::create(2.5f),
+                                      MoveTo::create(14, {-300, 700}), DelayTime::create(1.5f)),
+                     4294967295u));
+  frames(1);
+  EXPECT_EQ(cover->getOpacity(), 255);
+  frames(94); // frame 95: still driving off
+  EXPECT_LT(train->getPositionX(), -350);
+  frames(1); // 1.6 s: at the far edge at once, then back
+  EXPECT_FLOAT_EQ(train->getPositionX(), 1491);
+  frames(120);
+  EXPECT_FLOAT_EQ(train->getPositionX(), 460);
+  EXPECT_EQ(train->getNumberOfRunningActions(), 0u);
+  frames(60);
+  ASSERT_EQ(cleared.size(), 1u);
+  EXPECT_NEAR(cleared[0], 270, 1);
+  EXPECT_EQ(cover->getOpacity(), 0);
+  // Twenty crossings of 31 s later the cloud is back at its start, mid-crossing it is on its way.
+  frames(20 * 31 * 60 - 276);
+  EXPECT_NEAR(cloud->getPositionX(), -300, 1e-2);
+  frames(int(6.5 * 60));
+  EXPECT_NEAR(cloud->getPositionX(), 550, 1e-2);
+  EXPECT_EQ(cloud->getNumberOfRunningActions(), 1u);
+}
+
 // --- stopping -----------------------------------------------------------------------------------
 
 TEST_F(ActionsTest, StoppingASequenceHalfWayStopsOnlyItsRunningChild) {

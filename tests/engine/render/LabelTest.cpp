@@ -50,6 +50,74 @@ TEST_F(LabelTest, ABoxWidthWrapsAtWords) {
   EXPECT_EQ(box->getContentSize(), eng::Size(100, 300));
 }
 
+TEST_F(LabelTest, ALineThatFitsTheBoxExactlyKeepsItsLastWord) {
+  // A song title in its 380 point box: "Twinkle Twinkle" fits on the first line only when the
+  // space after it is not counted.
+  const float lineHeight = Label::create("Twinkle", kFont, 41)->getContentSize().height;
+  const float exact = Label::create("Twinkle Twinkle", kFont, 41)->getContentSize().width;
+  ASSERT_LE(exact, 380);
+  struct Case {
+    const char* text;
+    float box;
+    int lines;
+  } cases[] = {
+      {"Twinkle Twinkle Little Star", 380, 2},
+      {"Twinkle Twinkle Little Star", exact, 2}, // the first line fills the box to the point
+      {"Twinkle Twinkle Little Star", exact - 1, 3},
+      {"Twinkle  Twinkle Little Star", 380, 3}, // two spaces do not fit where one does
+      {"Mary Had a Little Lamb", 380, 2},
+      {"Happy Birthday", 380, 1},
+      {"Twinkle Twinkle\nLittle Star", 380, 2},
+      {"TwinkleTwinkleTwinkle", 380, 2}, // a word wider than the box is cut
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Label* label = Label::create(c.text, kFont, 41, c.box, TextHAlign::Center, TextVAlign::Center);
+    EXPECT_EQ(label->getContentSize().height, lineHeight * c.lines);
+    EXPECT_LE(label->getTextSize().width, c.box);
+  }
+  // With an outline every line keeps its place: the block only grows by the outline.
+  Label* outlined = Label::create("Twinkle Twinkle Little Star", kFont, 41, 380);
+  outlined->enableOutline({0, 0, 0, 255}, 3);
+  EXPECT_EQ(outlined->getTextSize().height, lineHeight * 2 + 6);
+}
+
+TEST_F(LabelTest, WrappedLinesAreAlignedInTheBox) {
+  // Two lines of different widths: left-aligned they start together, right-aligned they end
+  // together, centred their middles meet.
+  makeRenderer(200, 80);
+  Label* label = Label::create("MMMMMM M", kFont, 20, 90, TextHAlign::Left, TextVAlign::Top);
+  ASSERT_EQ(label->getContentSize().height,
+            2 * Label::create("M", kFont, 20)->getContentSize().height);
+  label->setAnchorPoint(Vec2(0, 0));
+  label->setPosition(50, 0);
+  const int split = int(label->getContentSize().height / 2); // first line: rows above
+  // First and last inked column within rows [from, to).
+  auto rowsInk = [](const Image& img, int from, int to) {
+    int first = img.w, last = -1;
+    for (int y = std::max(0, from); y < std::min(img.h, to); ++y)
+      for (int x = 0; x < img.w; ++x)
+        if (img.at(x, y).a > 100) first = std::min(first, x), last = std::max(last, x);
+    return std::pair<int, int>(first, last);
+  };
+  for (TextHAlign align : {TextHAlign::Left, TextHAlign::Center, TextHAlign::Right}) {
+    label->setAlignment(align);
+    Image img = frame(label);
+    int top = img.h - int(label->getContentSize().height); // the box's top row in the image
+    auto [a0, a1] = rowsInk(img, top, top + split);
+    auto [b0, b1] = rowsInk(img, top + split, img.h);
+    ASSERT_LT(b0, b1);
+    EXPECT_GT(a1 - a0, 3 * (b1 - b0)); // the six M over the single one
+    if (align == TextHAlign::Left) {
+      EXPECT_NEAR(a0, b0, 2);
+    } else if (align == TextHAlign::Right) {
+      EXPECT_NEAR(a1, b1, 2);
+    } else {
+      EXPECT_NEAR(a0 + a1, b0 + b1, 3);
+    }
+  }
+}
+
 TEST_F(LabelTest, OutlineWidensTheResult) {
   Label* plain = Label::create("Pipit", kFont, 24);
   Label* outlined = Label::create("Pipit", kFont, 24);
