@@ -1463,6 +1463,8 @@ cairo_surface_t* drawHitShape(const Item& item, const Manifest& manifest, std::s
   double s = item.number("scale", 1.0);
   double feet = item.number("feet", 130); // from the sprite's centre down to the feet
   double shift = item.number("shift", 0); // the silhouette sits this far right of the centre
+  // The hit sprite is drawn unmirrored, so a character the scene mirrors needs a mirrored shape.
+  bool mirror = item.number("mirror", 0) != 0;
   // The sprite is centred `feet` above the character's feet: it must reach both ends of the pose.
   double up = b.y1 * s - feet, down = feet - b.y0 * s;
   int h = int(std::ceil(2 * std::max(up, down))) + 4;
@@ -1472,7 +1474,13 @@ cairo_surface_t* drawHitShape(const Item& item, const Manifest& manifest, std::s
   cairo_t* cr = cairo_create(shape);
   // Silhouette: draw the pose into a mask, then fill the mask with opaque ink.
   cairo_push_group(cr);
-  composePose(cr, rig, page, w / 2.0 + shift, h / 2.0 + feet, s);
+  const double feetX = w / 2.0 + shift;
+  if (mirror) { // about the vertical line through the feet
+    cairo_translate(cr, feetX, 0);
+    cairo_scale(cr, -1, 1);
+    cairo_translate(cr, -feetX, 0);
+  }
+  composePose(cr, rig, page, feetX, h / 2.0 + feet, s);
   cairo_pattern_t* mask = cairo_pop_group(cr);
   cairo_set_source_rgba(cr, 0.3, 0.3, 0.3, 1);
   cairo_mask(cr, mask);

@@ -17,7 +17,8 @@ bool makeSkeleton(const Item& item, const Manifest& manifest, const std::string&
                   cairo_surface_t** preview, std::string& error);
 
 // The hidden hit shape of a character (Dumy_cat%d.png, Dumy_penguin%d.png): the opaque silhouette
-// of the skeleton's setup pose at the scene's scale, transparent everywhere else.
+// of the skeleton's setup pose at the scene's scale (mirrored where the scene mirrors the
+// character), transparent everywhere else.
 cairo_surface_t* drawHitShape(const Item& item, const Manifest& manifest, std::string& error);
 
 } // namespace assetgen

@@ -11,6 +11,7 @@
 #include <mpg123.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -207,6 +208,87 @@ TEST_F(PackTest, HitShapesCoverTheCharacterAboveItsFeet) {
   }
 }
 
+TEST_F(PackTest, HitShapesLieOnTheCharactersWhereTheScenesPlaceThem) {
+  // The cat and penguin scenes place each hidden hit sprite, unscaled and unmirrored, at its
+  // character's position plus a fixed offset (cats 130 up, penguins 146), and move two of them:
+  // cat 1 up by 30, cat 6 left by 20. The characters stand at their own scale, cats 2 and 3
+  // mirrored. Every solid pixel the character draws must then lie on the hit shape, or a tap on
+  // the visible character misses it.
+  struct Placement {
+    const char* skeleton;
+    const char* hitShape;
+    float scaleX, scaleY;
+    float dx, dy; // the hit sprite's centre relative to the character's position
+  };
+  const Placement placements[] = {
+      {"Cat_1", "Dumy_cat1.png", 0.4f, 0.4f, 0, 160},
+      {"Cat_2", "Dumy_cat2.png", -0.55f, 0.55f, 0, 130},
+      {"Cat_3", "Dumy_cat3.png", -0.32f, 0.32f, 0, 130},
+      {"Cat_4", "Dumy_cat4.png", 0.4f, 0.4f, 0, 130},
+      {"Cat_5", "Dumy_cat5.png", 0.4f, 0.4f, 0, 130},
+      {"Cat_6", "Dumy_cat6.png", 0.35f, 0.35f, -20, 130},
+      {"Penguin_1", "Dumy_penguin1.png", 1, 1, 0, 146},
+      {"Penguin_2", "Dumy_penguin2.png", 1, 1, 0, 146},
+      {"Penguin_3", "Dumy_penguin3.png", 1, 1, 0, 146},
+      {"Penguin_4", "Dumy_penguin4.png", 1, 1, 0, 146},
+      {"Penguin_5", "Dumy_penguin5.png", 1, 1, 0, 146},
+      {"Penguin_6", "Dumy_penguin6.png", 1, 1, 0, 146},
+  };
+  for (const Placement& p : placements) {
+    const std::string base = p.skeleton;
+    auto loaded = skel::loadSkeletonFiles(path(base + ".json"), path(base + ".atlas"));
+    ASSERT_TRUE(loaded) << base << ": " << loaded.error;
+    skel::Skeleton pose(loaded.data);
+    pose.scaleX = p.scaleX;
+    pose.scaleY = p.scaleY;
+    pose.updateWorldTransform();
+    skel::DrawData drawn;
+    drawn.build(pose);
+    Png page(base + ".png"), shape(p.hitShape);
+    ASSERT_NE(page.s, nullptr) << base;
+    ASSERT_NE(shape.s, nullptr) << p.hitShape;
+    // Opaque anywhere within a pixel of the point: the silhouette's edge is anti-aliased.
+    auto onShape = [&](float x, float y) {
+      int px = int(std::floor(x - p.dx + shape.s->w / 2.0f));
+      int py = int(std::floor(shape.s->h / 2.0f - (y - p.dy)));
+      for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+          int sx = px + ox, sy = py + oy;
+          if (sx >= 0 && sy >= 0 && sx < shape.s->w && sy < shape.s->h && shape.alpha(sx, sy))
+            return true;
+        }
+      return false;
+    };
+    int solid = 0, missed = 0;
+    for (const skel::DrawItem& item : drawn.items) {
+      if (item.vertexCount != 4) continue; // the rigs are all regions
+      const skel::DrawVertex* v = &drawn.vertices[item.firstVertex];
+      // Bilinear over the quad's corners (given around its edge): position and UV alike.
+      auto mix = [&](float a, float b, auto field) {
+        float top = field(v[0]) + (field(v[1]) - field(v[0])) * a;
+        float bottom = field(v[3]) + (field(v[2]) - field(v[3])) * a;
+        return top + (bottom - top) * b;
+      };
+      for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+          float a = (i + 0.5f) / 12, b = (j + 0.5f) / 12;
+          float u = mix(a, b, [](const skel::DrawVertex& d) { return d.u; });
+          float w = mix(a, b, [](const skel::DrawVertex& d) { return d.v; });
+          int tx = std::clamp(int(u * page.s->w), 0, page.s->w - 1);
+          int ty = std::clamp(int(w * page.s->h), 0, page.s->h - 1);
+          if (page.alpha(tx, ty) < 250) continue;
+          ++solid;
+          float x = mix(a, b, [](const skel::DrawVertex& d) { return d.x; });
+          float y = mix(a, b, [](const skel::DrawVertex& d) { return d.y; });
+          if (!onShape(x, y)) ++missed;
+        }
+    }
+    ASSERT_GT(solid, 100) << base << " draws almost nothing";
+    EXPECT_EQ(missed, 0) << base << ": " << missed << " of " << solid
+                         << " solid points of the character are off " << p.hitShape;
+  }
+}
+
 TEST_F(PackTest, SoundsDecodeToTheirLength) {
   for (const Item& it : manifest().items) {
     if (!endsWith(it.file, ".mp3")) continue;
@@ -260,6 +342,75 @@ TEST_F(PackTest, SkeletonsLoadWithEveryAnimationTheGameAsks) {
     Png page(it.outputs[2]);
     EXPECT_NE(page.s, nullptr) << it.outputs[2];
   }
+}
+
+TEST_F(PackTest, SkeletonsHaveEveryAnimationTheirScreensPlay) {
+  // The names the screens queue, kept here apart from the manifest's anims= lists so that a list
+  // cut short in the manifest shows as a missing animation, not as a test that follows it.
+  struct Family {
+    const char* format; // "%d" expanded over lo..hi, or a plain name with lo = hi = 0
+    int lo, hi;
+    std::vector<const char*> anims;
+  };
+  const std::vector<const char*> idleTap = {"Idle", "Tap"};
+  const std::vector<const char*> songAnimal = {"Idle", "Idle_EB", "Tap"};
+  const std::vector<const char*> character = {"Idle", "Idle2", "Idle_EB", "Tap", "Tap2"};
+  std::vector<Family> families = {
+      {"Rabbit", 0, 0, songAnimal},    {"Yellow_bee", 0, 0, songAnimal},
+      {"Bird_%d", 1, 8, idleTap},      {"Bird_7", 0, 0, {"Idle2"}},
+      {"Monster_%d", 1, 6, character}, {"Cat_%d", 1, 6, character},
+      {"Cow_%d", 1, 6, character},     {"Penguin_%d", 1, 6, character},
+      {"Santa_%d", 1, 6, character},   {"Snowman_%d", 1, 6, character},
+      {"Panda_%d", 1, 6, character},   {"Frog_%d", 1, 6, character},
+  };
+  for (const char* name :
+       {"Panda", "Song_Lion", "Hippo", "leopard", "Fox", "Tiger", "Monkey", "Cat_s"})
+    families.push_back({name, 0, 0, songAnimal});
+  for (const char* name : {"Bear",
+                           "Deer",
+                           "Dog",
+                           "Elephant_2",
+                           "Lion",
+                           "Pig",
+                           "Sheep",
+                           "Cow",
+                           "Circle",
+                           "Diamond",
+                           "Ellipse",
+                           "Heart",
+                           "Hexagon",
+                           "Pentagon",
+                           "Rectangle",
+                           "Square",
+                           "Star",
+                           "Triangle",
+                           "Ball",
+                           "Blowout",
+                           "Rattle",
+                           "Robot",
+                           "Stacking_Pyramid",
+                           "Whirligig",
+                           "Windmill",
+                           "Yo_Yo",
+                           "Aeroplane",
+                           "Car_Yellow",
+                           "Fire_van",
+                           "Helicopter",
+                           "Motorcycle",
+                           "Police_Car",
+                           "Steamer_Boat",
+                           "Train"})
+    families.push_back({name, 0, 0, idleTap});
+  for (const Family& f : families)
+    for (int i = f.lo; i <= f.hi; ++i) {
+      char base[64];
+      std::snprintf(base, sizeof base, f.format, i);
+      auto loaded = skel::loadSkeletonFiles(path(std::string(base) + ".json"),
+                                            path(std::string(base) + ".atlas"));
+      ASSERT_TRUE(loaded) << base << ": " << loaded.error;
+      for (const char* anim : f.anims)
+        EXPECT_NE(loaded.data->findAnimation(anim), nullptr) << base << " lacks " << anim;
+    }
 }
 
 TEST_F(PackTest, SkeletonsStandAtTheSizeOfTheirRow) {
