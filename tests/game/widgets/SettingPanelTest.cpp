@@ -11,6 +11,9 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/scene/Director.h"
 
+#include <cmath>
+#include <map>
+
 namespace {
 
 using gametest::DumpNode;
@@ -165,6 +168,29 @@ TEST(SettingPanel, WhileOpenTheOverlaySwallowsTapsThatMissTheButtons) {
   EXPECT_EQ(effectCount(r, "Drum_key7.mp3"), 1u);
 }
 
+// On a tall screen the instrument screen, and the panel with it, is squeezed to 0.75 across: the
+// overlay must still cover the window's margins, where the right cymbal reaches.
+TEST(SettingPanel, OnATallScreenTheOverlayAlsoCoversTheMargins) {
+  const std::string settings = "42 709", cymbalInTheMargin = "899 585";
+  auto r = run(gametest::kToInstrumentTall + "tap " + settings +
+               "\n"
+               "wait 0.5\n"
+               "tap " +
+               cymbalInTheMargin +
+               "\n"
+               "wait 0.5\n"
+               "dump open.json\n"
+               "tap " +
+               kClose +
+               "\n"
+               "wait 0.5\n"
+               "tap " +
+               cymbalInTheMargin + "\nwait 0.1\n");
+  expectOpen(dumpOf(r, "open.json"), true);
+  // Only the tap after closing reaches the cymbal.
+  EXPECT_EQ(effectCount(r, "Drum_key8.mp3"), 1u);
+}
+
 TEST(SettingPanel, TogglesShowTheSameStateHereAndOnTheMainScreen) {
   // Muted here, then home: the main screen shows both muted.
   auto here = run(kToInstrument + kOpen + "tap " + kSound +
@@ -210,6 +236,47 @@ TEST(SettingPanel, TogglesShowTheSameStateHereAndOnTheMainScreen) {
   EXPECT_NE(musicVolume.back().find("\"v\":0.2}"), std::string::npos);
 }
 
+// Every branch of the two toggles: the image, the volume and the click. Muting the effects is
+// the one silent press; unmuting them, and both music presses, play "tap.mp3" in the same frame.
+TEST(SettingPanel, EachTogglePressSetsItsImageAndVolumeAndClicksUnlessItMutesTheEffects) {
+  struct Press {
+    std::string button, dump, volumeEvent, volume;
+    size_t clicks;
+    int tag;
+    std::string image;
+  };
+  const Press presses[] = {
+      {kSound, "sound_off.json", "effects_volume", "0", 0, kTagSound, "Setting_off.png"},
+      {kSound, "sound_on.json", "effects_volume", "1", 1, kTagSound, "Setting_on.png"},
+      {kMusic, "music_off.json", "music_volume", "0", 1, kTagMusic, "Setting_off.png"},
+      {kMusic, "music_on.json", "music_volume", "0.2", 1, kTagMusic, "Setting_on.png"},
+  };
+  std::string script = kToInstrument + kOpen;
+  for (const Press& p : presses)
+    script += "tap " + p.button + "\nwait 0.5\ndump " + p.dump + "\n";
+  auto r = run(script);
+  // The panel's build set both volumes when the screen came; only the presses count here.
+  const double afterBuild = instrumentShownAt(r) + 0.01;
+  const auto taps = r.events("effect", "\"file\":\"tap.mp3\"");
+  std::map<std::string, size_t> used;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.dump);
+    auto volumes = since(r, afterBuild, p.volumeEvent);
+    ASSERT_LT(used[p.volumeEvent], volumes.size());
+    const std::string& line = volumes[used[p.volumeEvent]++];
+    EXPECT_NE(line.find("\"v\":" + p.volume + "}"), std::string::npos) << line;
+    const double t = gametest::timeOf(line);
+    size_t clicks = 0;
+    for (const std::string& tap : taps)
+      clicks += std::abs(gametest::timeOf(tap) - t) < 1e-6;
+    EXPECT_EQ(clicks, p.clicks);
+    DumpNode dump = dumpOf(r, p.dump);
+    EXPECT_EQ(panelOf(dump).findTag(p.tag)->image, p.image);
+  }
+  EXPECT_EQ(since(r, afterBuild, "effects_volume").size(), 2u);
+  EXPECT_EQ(since(r, afterBuild, "music_volume").size(), 2u);
+}
+
 // Level: effects stopped, a click, the (silent) full-screen ad call, a 1.0 s fade. Home: a click
 // and the fade, effects left playing. Neither asks the host for anything.
 TEST(SettingPanel, LevelAndHomeFadeOutInOneSecond) {
@@ -230,6 +297,19 @@ TEST(SettingPanel, LevelAndHomeFadeOutInOneSecond) {
     EXPECT_NE(shown[1].find("\"name\":\"" + c.screen + "\",\"fade\":1"), std::string::npos)
         << shown[1];
     EXPECT_EQ(since(r, t0, "effects", "stop_all").size(), c.stopsEffects ? 1u : 0u);
+    // The press clicks, and the level button stops the effects before that click, not after it.
+    const double pressed = gametest::timeOf(shown[1]);
+    long stopAt = -1, clickAt = -1;
+    for (size_t i = 0; i < r.trace.size(); ++i) {
+      const std::string& line = r.trace[i];
+      if (std::abs(gametest::timeOf(line) - pressed) > 1e-6) continue;
+      if (stopAt < 0 && line.find("\"op\":\"stop_all\"") != std::string::npos) stopAt = long(i);
+      if (clickAt < 0 && line.find("\"file\":\"tap.mp3\"") != std::string::npos) clickAt = long(i);
+    }
+    EXPECT_GE(clickAt, 0) << "no click";
+    if (c.stopsEffects) {
+      EXPECT_LT(stopAt, clickAt);
+    }
     EXPECT_EQ(since(r, t0, "host").size(), 0u);
     // The incoming screen runs at once; the instrument screen goes when the fade ends.
     EXPECT_NE(dumpOf(r, "fading.json").findType(c.screen), nullptr);
