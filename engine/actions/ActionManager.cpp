@@ -26,7 +26,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   ENG_ASSERT(!action->isStarted(), "addAction: the action is already running");
   if (action->isStarted()) return;
   action->retain();
-  entries_.push_back({action, target, paused});
+  entries_.push_back({action, target, paused, updating_ ? UINT64_MAX : updates_ + 1});
   ++live_;
   ++perTarget_[target];
   action->startWithTarget(target);
@@ -109,6 +109,7 @@ void ActionManager::update(float dt) {
   ENG_ASSERT(!updating_, "ActionManager::update called from inside an action");
   if (updating_) return;
   updating_ = true;
+  ++updates_;
   // Actions started during this loop are appended past `count` and wait for the next frame.
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -118,7 +119,7 @@ void ActionManager::update(float dt) {
     // it from its parent (remove-self, a call-back). Dropping it may destroy it, which clears
     // its remaining entries.
     RefPtr<Node> keepTarget(e.target);
-    e.action->step(dt);
+    e.action->step(e.zeroStepUpdate == updates_ ? 0.f : dt);
     if (entries_[i].action && e.action->isDone()) stopEntry(i);
   }
   updating_ = false;

@@ -1,7 +1,9 @@
 // Runs the actions of all nodes: one list in the order the actions were started.
 //
 // Actions of a paused target (a node not in a running scene) keep their place but do not step.
-// Actions started while the manager steps wait for the next frame. An action removed while the
+// An action's clock starts in the frame it is started in: started outside the manager's update,
+// its first step there counts zero time; started while the manager steps, it waits for the next
+// frame. An action removed while the
 // manager steps is stopped at once and released after the step, so an action may remove itself,
 // its target or any other action from inside its own update. Every started action gets its stop
 // hook exactly once, then is released. Targets are not retained, except for the duration of their
@@ -9,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +43,11 @@ private:
     Action* action; // null once removed
     Node* target;
     bool paused;
+    // The update whose step counts zero time: the one in the frame the action started in, when
+    // it started outside an update (input, a scheduled callback, a scene build). One started
+    // during an update waits for the next, which steps it a full frame; either way an action
+    // started in frame N has run dt at the end of frame N + 1.
+    uint64_t zeroStepUpdate;
   };
   // Clears the entry, calls the stop hook, then releases the action (after the step when stepping).
   void stopEntry(size_t index);
@@ -51,6 +59,7 @@ private:
   size_t dead_ = 0; // cleared entries not compacted yet
   std::vector<Action*> releaseAfterStep_;
   bool updating_ = false;
+  uint64_t updates_ = 0; // update() calls so far
 };
 
 } // namespace eng

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -73,7 +74,9 @@ protected:
     scene_->addChild(n);
     return n;
   }
-  // Frames are numbered from 1 after SetUp; frame_ is the one running (or last run).
+  // Frames are numbered from 1 after SetUp; frame_ is the one running (or last run). An action
+  // run between frames steps zero time in the next frame, so k frames of time have passed for it
+  // after k + 1 frames.
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       ++frame_;
@@ -100,11 +103,11 @@ TEST_F(ActionsTest, TenStepsOfATenthEndAtOneSecond) {
   steps.push_back(recordFrame(ended));
   node->runAction(Sequence::create(steps));
 
-  frames(30);
+  frames(31);
   EXPECT_NEAR(node->getPositionX(), 50.0f, 1e-3);
   frames(40);
   ASSERT_EQ(ended.size(), 1u);
-  EXPECT_NEAR(ended[0], 60, 1);
+  EXPECT_NEAR(ended[0], 61, 1);
   EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
@@ -118,12 +121,12 @@ TEST_F(ActionsTest, RepeatsKeepToTheClockWhenStepsAreNotWholeFrames) {
       Repeat::create(Sequence::create(DelayTime::create(0.11f), recordFrame(fixed)), 10));
   node->runAction(
       RepeatForever::create(Sequence::create(DelayTime::create(0.11f), recordFrame(forever))));
-  frames(600);
+  frames(601);
   ASSERT_EQ(fixed.size(), 10u);
-  EXPECT_NEAR(fixed.back(), 66, 1);
+  EXPECT_NEAR(fixed.back(), 67, 1);
   EXPECT_EQ(forever.size(), 90u); // 10 s / 0.11 s = 90.9
   for (size_t i = 0; i < forever.size(); ++i)
-    EXPECT_NEAR(forever[i], std::lround((i + 1) * 0.11 * 60), 1) << "loop " << i;
+    EXPECT_NEAR(forever[i], 1 + std::lround((i + 1) * 0.11 * 60), 1) << "loop " << i;
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
@@ -132,7 +135,7 @@ TEST_F(ActionsTest, RepeatRestartsItsInnerActionEachTime) {
   Record rec;
   node->runAction(Repeat::create(Probe::create(0.1f, &rec), 3));
   EXPECT_EQ(rec.starts, 1);
-  frames(6); // first repetition over: stopped and started again
+  frames(7); // first repetition over: stopped and started again
   EXPECT_EQ(rec.stops, 1);
   EXPECT_EQ(rec.starts, 2);
   frames(12);
@@ -144,7 +147,7 @@ TEST_F(ActionsTest, RepeatRestartsItsInnerActionEachTime) {
 
   // A move repeated runs n times from where each repetition starts.
   node->runAction(Repeat::create(MoveBy::create(0.25f, {4, 0}), 4));
-  frames(60);
+  frames(61);
   EXPECT_FLOAT_EQ(node->getPositionX(), 16.0f);
 }
 
@@ -157,7 +160,7 @@ TEST_F(ActionsTest, InstantsRunWhenTheirSlotIsReachedAndOnlyOnce) {
   node->runAction(Sequence::create(mark("a"), mark("b"), DelayTime::create(0.1f), mark("c"),
                                    Hide::create(), mark("d"), DelayTime::create(0.05f), mark("e")));
   frames(30);
-  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "c6", "d6", "e9"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "c7", "d7", "e10"}));
   EXPECT_FALSE(node->isVisible());
 
   // One action, only instants, and zero-length intervals: all done on the first step.
@@ -180,7 +183,7 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestChild) {
                                ScaleTo::create(0.25f, 2.0f));
   EXPECT_FLOAT_EQ(spawn->getDuration(), 1.0f);
   node->runAction(spawn);
-  frames(15);
+  frames(16);
   EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
   EXPECT_NEAR(shortRec.lastT, 0.5f, 1e-4);
   frames(15); // the short child completes at its own duration and is stopped then
@@ -215,7 +218,7 @@ TEST_F(ActionsTest, ZeroLengthStepsMidSequenceJumpAndFourBillionRepeatsKeepTime)
                      4294967295u));
   frames(1);
   EXPECT_EQ(cover->getOpacity(), 255);
-  frames(94); // frame 95: still driving off
+  frames(95); // frame 96, 95 frames of time: still driving off
   EXPECT_LT(train->getPositionX(), -350);
   frames(1); // 1.6 s: at the far edge at once, then back
   EXPECT_FLOAT_EQ(train->getPositionX(), 1491);
@@ -224,14 +227,88 @@ TEST_F(ActionsTest, ZeroLengthStepsMidSequenceJumpAndFourBillionRepeatsKeepTime)
   EXPECT_EQ(train->getNumberOfRunningActions(), 0u);
   frames(60);
   ASSERT_EQ(cleared.size(), 1u);
-  EXPECT_NEAR(cleared[0], 270, 1);
+  EXPECT_NEAR(cleared[0], 271, 1);
   EXPECT_EQ(cover->getOpacity(), 0);
   // Twenty crossings of 31 s later the cloud is back at its start, mid-crossing it is on its way.
-  frames(20 * 31 * 60 - 276);
+  frames(20 * 31 * 60 + 1 - 277); // 277 frames so far, the first of zero time
   EXPECT_NEAR(cloud->getPositionX(), -300, 1e-2);
   frames(int(6.5 * 60));
   EXPECT_NEAR(cloud->getPositionX(), 550, 1e-2);
   EXPECT_EQ(cloud->getNumberOfRunningActions(), 1u);
+}
+
+// An action's clock starts in the frame it is started in. Run between frames (as input handling
+// and scene builds do) or from a scheduled callback, it steps zero time in that frame's update;
+// run from a call-back action, it waits for the next frame. Either way an action of d seconds is
+// done d * 60 frames after the frame it was started in, and a move shows no movement in that frame.
+TEST_F(ActionsTest, AnActionsClockStartsInTheFrameItIsStartedIn) {
+  enum class From { BetweenFrames, ScheduledCallback, CallBackAction };
+  struct Case {
+    const char* name;
+    From from;
+    bool move; // a MoveBy of 60 points, else a delay
+    float seconds;
+    int frames;
+  };
+  const Case cases[] = {
+      {"delay between frames", From::BetweenFrames, false, 0.6f, 36},
+      {"move between frames", From::BetweenFrames, true, 0.6f, 36},
+      {"one-frame move between frames", From::BetweenFrames, true, 1.0f / 60, 1},
+      {"delay of 6.6 frames between frames", From::BetweenFrames, false, 0.11f, 7},
+      {"delay from a scheduled callback", From::ScheduledCallback, false, 0.6f, 36},
+      {"move from a scheduled callback", From::ScheduledCallback, true, 0.25f, 15},
+      {"delay from a call-back", From::CallBackAction, false, 0.6f, 36},
+      {"move from a call-back", From::CallBackAction, true, 0.6f, 36},
+      {"one-frame move from a call-back", From::CallBackAction, true, 1.0f / 60, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* node = addNode();
+    Node* starter = addNode();
+    int startFrame = -1;
+    auto start = [node, &c] {
+      if (c.move)
+        node->runAction(MoveBy::create(c.seconds, {60, 0}));
+      else
+        node->runAction(DelayTime::create(c.seconds));
+    };
+    switch (c.from) {
+    case From::BetweenFrames:
+      start();
+      startFrame = frame_ + 1; // the coming frame, as if started by its input
+      EXPECT_EQ(node->getPositionX(), 0.0f);
+      break;
+    case From::ScheduledCallback:
+      starter->scheduleOnce(
+          [&](float) {
+            startFrame = frame_;
+            start();
+          },
+          "start", 0.05f);
+      break;
+    case From::CallBackAction:
+      starter->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
+                                            startFrame = frame_;
+                                            start();
+                                          })));
+      break;
+    }
+    int doneFrame = -1;
+    for (int i = 0; i < 200 && doneFrame < 0; ++i) {
+      frames(1);
+      if (startFrame < 0) continue;
+      float ran = float(frame_ - startFrame) / 60; // the time the action has had
+      if (c.move) {
+        EXPECT_NEAR(node->getPositionX(), 60 * std::min(1.0f, ran / c.seconds), 1e-3)
+            << "frame " << frame_ << ", started in " << startFrame;
+      }
+      if (node->getNumberOfRunningActions() == 0) doneFrame = frame_;
+    }
+    ASSERT_GT(startFrame, 0);
+    EXPECT_EQ(doneFrame - startFrame, c.frames);
+    node->removeFromParent();
+    starter->removeFromParent();
+  }
 }
 
 // --- stopping -----------------------------------------------------------------------------------
@@ -240,7 +317,7 @@ TEST_F(ActionsTest, StoppingASequenceHalfWayStopsOnlyItsRunningChild) {
   Node* node = addNode();
   Record first, second;
   node->runAction(Sequence::create(Probe::create(1.0f, &first), Probe::create(1.0f, &second)));
-  frames(90);
+  frames(91);
   EXPECT_EQ(first.stops, 1);
   EXPECT_EQ(second.starts, 1);
   EXPECT_NEAR(second.lastT, 0.5f, 1e-4);
@@ -341,11 +418,11 @@ TEST_F(ActionsTest, ACallBackMayStopItsOwnSequenceAndStartAnother) {
         node->runAction(Sequence::create(recordFrame(next), Probe::create(1, &rec)));
       }),
       recordFrame(after)));
-  frames(3);
+  frames(4);
   EXPECT_TRUE(after.empty());
   EXPECT_TRUE(next.empty()); // started during the step: waits for the next frame
   frames(1);
-  EXPECT_EQ(next, std::vector<int>{4});
+  EXPECT_EQ(next, std::vector<int>{5});
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
   frames(60);
   EXPECT_TRUE(after.empty());
@@ -365,7 +442,7 @@ TEST_F(ActionsTest, RemoveSelfDestroysTheNodeAfterItsStepAndRunsNothingAfterIt) 
       Sequence::create(DelayTime::create(0.05f), RemoveSelf::create(), recordFrame(after)));
   sibling->runAction(MoveBy::create(0.1f, {6, 0}));
   sibling->runAction(Probe::create(1, &siblingRec));
-  frames(3);
+  frames(4);
   EXPECT_EQ(scene_->getChildrenCount(), 1u);
   EXPECT_EQ(childRec.stops, 1); // the clean-up reaches the removed node's children
   frames(10);
@@ -391,7 +468,7 @@ TEST_F(ActionsTest, ACallBackMayDestroyOtherNodesWithActionsBeforeAndAfterIt) {
   frames(5);
   EXPECT_EQ(earlyRec.stops, 1);
   EXPECT_EQ(lateRec.stops, 1);
-  EXPECT_EQ(lateRec.updates, 2); // stepped on frames 1 and 2, never after its node went
+  EXPECT_EQ(lateRec.updates, 3); // stepped on frames 1 (zero time) to 3, never after its node went
   EXPECT_EQ(scene_->getChildrenCount(), 1u);
   EXPECT_EQ(Director::instance().getActionManager().size(), 0u);
 }
@@ -440,22 +517,22 @@ TEST_F(ActionsTest, JumpHopsFollowTheParabolaOverALinearMove) {
   node->setPosition(10, 20);
   node->runAction(JumpBy::create(1.0f, {120, 60}, 50, 2));
   struct Point {
-    int frame;
+    int ticks; // frames of time the jump has run
     float x, y;
   };
-  // t = frame / 60; f = fmod(2t, 1); y = 20 + 60t + 50 * 4f(1 - f)
+  // t = ticks / 60; f = fmod(2t, 1); y = 20 + 60t + 50 * 4f(1 - f)
   const Point points[] = {{6, 22, 20 + 6 + 32},    {15, 40, 20 + 15 + 50},  {30, 70, 20 + 30},
                           {45, 100, 20 + 45 + 50}, {54, 118, 20 + 54 + 32}, {60, 130, 80}};
-  int at = 0;
+  int at = -1; // the first frame steps it zero time
   for (const Point& p : points) {
-    frames(p.frame - at);
-    at = p.frame;
-    EXPECT_NEAR(node->getPositionX(), p.x, 1e-3) << "frame " << p.frame;
-    EXPECT_NEAR(node->getPositionY(), p.y, 1e-3) << "frame " << p.frame;
+    frames(p.ticks - at);
+    at = p.ticks;
+    EXPECT_NEAR(node->getPositionX(), p.x, 1e-3) << p.ticks << " frames in";
+    EXPECT_NEAR(node->getPositionY(), p.y, 1e-3) << p.ticks << " frames in";
   }
   // JumpTo lands on its end point from wherever it starts.
   node->runAction(JumpTo::create(0.5f, {0, 0}, 30, 3));
-  frames(30);
+  frames(31);
   EXPECT_NEAR(node->getPositionX(), 0.0f, 1e-4);
   EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-4);
 }
@@ -471,7 +548,7 @@ TEST_F(ActionsTest, RotateToTurnsTheShortWayAndEndsOnTheAngle) {
     Node* node = addNode();
     node->setRotation(c.from);
     node->runAction(RotateTo::create(1.0f, c.to));
-    frames(30);
+    frames(31);
     float half = std::fmod(node->getRotation() + 720.0f, 360.0f);
     EXPECT_NEAR(half, c.halfWay, 1e-2);
     frames(30);
@@ -515,7 +592,7 @@ TEST_F(ActionsTest, EasingCurvesPassThroughKnownPoints) {
   // Through a node: the eased progress reaches the wrapped action.
   Node* node = addNode();
   node->runAction(EaseBackInOut::create(MoveBy::create(1, {100, 0})));
-  frames(15);
+  frames(16);
   EXPECT_NEAR(node->getPositionX(), 100 * (0.25f * ((sio + 1) * 0.5f - sio) / 2), 1e-2);
   frames(45);
   EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
@@ -546,7 +623,7 @@ TEST_F(ActionsTest, AReversedSpawnEndsItsShorterChildrenWithIt) {
   Node* node = addNode();
   Spawn* spawn = Spawn::create(MoveBy::create(1, {0, 60}), ScaleBy::create(0.5f, 2));
   node->runAction(Sequence::create(spawn, spawn->reverse()));
-  frames(60);
+  frames(61);
   EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
   frames(15); // the reversed scale waits half a second
   EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
@@ -565,7 +642,7 @@ TEST_F(ActionsTest, ReversedAndClonedActionsRunOnTheirOwn) {
                                      JumpBy::create(0.2f, {0, 5}, 3, 1), ScaleBy::create(0.2f, 2));
   a->runAction(Sequence::create(there, there->reverse()));
   b->runAction(there->clone());
-  frames(36);
+  frames(37);
   EXPECT_EQ(b->getPosition(), Vec2(10, 5));
   EXPECT_FLOAT_EQ(b->getScale(), 2.0f);
   frames(36);
