@@ -25,8 +25,8 @@ std::vector<float> sine(double freq, double seconds, int rate) {
   return out;
 }
 
-std::vector<uint8_t> mp3(const std::vector<float> &mono, int rate) {
-  lame_global_flags *lame = lame_init();
+std::vector<uint8_t> mp3(const std::vector<float>& mono, int rate) {
+  lame_global_flags* lame = lame_init();
   lame_set_in_samplerate(lame, rate);
   lame_set_num_channels(lame, 1);
   lame_set_mode(lame, MONO);
@@ -42,7 +42,7 @@ std::vector<uint8_t> mp3(const std::vector<float> &mono, int rate) {
 }
 
 // 16-bit mono WAV.
-std::vector<uint8_t> wav(const std::vector<float> &mono, int rate) {
+std::vector<uint8_t> wav(const std::vector<float>& mono, int rate) {
   std::vector<uint8_t> b;
   auto put = [&](uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
@@ -66,13 +66,13 @@ std::string tempDir() {
   return mkdtemp(pattern) ? pattern : "/tmp";
 }
 
-void writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // 32 voices at assorted pitches and pans, looping so none ends during the run.
-void BM_Mix32Voices10ms(benchmark::State &state) {
+void BM_Mix32Voices10ms(benchmark::State& state) {
   std::string error;
   auto pcm = Pcm::decode(
       std::make_shared<const std::vector<uint8_t>>(wav(sine(440, 1.0, 48000), 48000)), error);
@@ -90,7 +90,7 @@ void BM_Mix32Voices10ms(benchmark::State &state) {
 }
 BENCHMARK(BM_Mix32Voices10ms)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_Decode3sMp3(benchmark::State &state) {
+void BM_Decode3sMp3(benchmark::State& state) {
   int rate = int(state.range(0));
   auto bytes = std::make_shared<const std::vector<uint8_t>>(mp3(sine(440, 3.0, rate), rate));
   for (auto _ : state) {
@@ -104,7 +104,7 @@ BENCHMARK(BM_Decode3sMp3)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond)
 
 // A 1 s 44.1 kHz MP3 effect played with an empty cache each time: file read, decode, resample,
 // cache insert and voice start.
-void BM_FirstPlayOfUncachedEffect(benchmark::State &state) {
+void BM_FirstPlayOfUncachedEffect(benchmark::State& state) {
   std::string dir = tempDir();
   writeFile(dir + "/note.mp3", mp3(sine(523.25, 1.0, 44100), 44100));
   eng::files::setSearchPaths({dir});

@@ -4,16 +4,16 @@
 
 namespace eng::audio {
 namespace {
-AudioSystem &sys() { return AudioSystem::instance(); }
+AudioSystem& sys() { return AudioSystem::instance(); }
 } // namespace
 
 bool init(Output output) { return sys().init(output); }
 void shutdown() { sys().shutdown(); }
 void advance(double seconds) { sys().advance(seconds); }
-bool startWav(const std::string &path) { return sys().startWav(path); }
+bool startWav(const std::string& path) { return sys().startWav(path); }
 void finishWav() { sys().finishWav(); }
 
-void playMusic(const std::string &file, bool loop) { sys().playMusic(file, loop); }
+void playMusic(const std::string& file, bool loop) { sys().playMusic(file, loop); }
 void stopMusic() { sys().stopMusic(); }
 void pauseMusic() { sys().pauseMusic(); }
 void resumeMusic() { sys().resumeMusic(); }
@@ -21,7 +21,7 @@ void setMusicVolume(float volume) { sys().setMusicVolume(volume); }
 float musicVolume() { return sys().musicVolume(); }
 bool isMusicPlaying() { return sys().isMusicPlaying(); }
 
-uint32_t playEffect(const std::string &file, bool loop, float pitch, float pan, float gain) {
+uint32_t playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
   return sys().playEffect(file, VoiceParams{loop, pitch, pan, gain});
 }
 void stopEffect(uint32_t id) { sys().stopEffect(id); }
@@ -31,6 +31,6 @@ void resumeAllEffects() { sys().resumeAllEffects(); }
 void setEffectsVolume(float volume) { sys().setEffectsVolume(volume); }
 float effectsVolume() { return sys().effectsVolume(); }
 bool isEffectPlaying(uint32_t id) { return sys().isEffectPlaying(id); }
-double durationOf(const std::string &file) { return sys().durationOf(file); }
+double durationOf(const std::string& file) { return sys().durationOf(file); }
 
 } // namespace eng::audio

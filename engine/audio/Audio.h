@@ -29,11 +29,11 @@ void shutdown();
 void advance(double seconds);
 // Headless only: everything mixed from now on is written as a 16-bit stereo 48 kHz WAV; the
 // header is fixed up by finishWav() (or shutdown()). False when the file cannot be created.
-bool startWav(const std::string &path);
+bool startWav(const std::string& path);
 void finishWav();
 
 // Music is streamed: decoded ahead on the engine thread, never whole.
-void playMusic(const std::string &file, bool loop); // replaces music that plays
+void playMusic(const std::string& file, bool loop); // replaces music that plays
 void stopMusic();
 void pauseMusic();
 void resumeMusic();
@@ -43,7 +43,7 @@ bool isMusicPlaying(); // true while music plays (also while paused)
 
 // Effects are decoded once and cached. pitch is a rate factor (1 = as recorded), pan -1 (left)
 // .. 1 (right) with equal power, gain a linear factor.
-uint32_t playEffect(const std::string &file, bool loop = false, float pitch = 1.0f,
+uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                     float pan = 0.0f, float gain = 1.0f); // id counts up from 1, never reused
 void stopEffect(uint32_t id);                             // unknown or ended id: nothing
 void stopAllEffects();
@@ -52,6 +52,6 @@ void resumeAllEffects();
 void setEffectsVolume(float volume); // clamped 0..1
 float effectsVolume();
 bool isEffectPlaying(uint32_t id);          // playing or paused, not ended
-double durationOf(const std::string &file); // decoded length in seconds; -1 if it cannot decode
+double durationOf(const std::string& file); // decoded length in seconds; -1 if it cannot decode
 
 } // namespace eng::audio

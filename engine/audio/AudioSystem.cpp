@@ -15,8 +15,7 @@ namespace {
 constexpr size_t kMusicChunkFrames = 2048;
 
 float clampVolume(float v) {
-  if (!(v >= 0.0f))
-    return 0.0f; // NaN too
+  if (!(v >= 0.0f)) return 0.0f; // NaN too
   return v > 1.0f ? 1.0f : v;
 }
 
@@ -26,24 +25,23 @@ double traceValue(float v) {
   for (int digits = 1; digits <= 9; ++digits) {
     std::string text = eng::format("%.*g", digits, double(v));
     double back = std::strtod(text.c_str(), nullptr);
-    if (float(back) == v)
-      return back;
+    if (float(back) == v) return back;
   }
   return double(v);
 }
 
-void traceOp(const char *event, const char *op) { trace::Event(event).str("op", op).emit(); }
+void traceOp(const char* event, const char* op) { trace::Event(event).str("op", op).emit(); }
 
 } // namespace
 
-AudioSystem &AudioSystem::instance() {
+AudioSystem& AudioSystem::instance() {
   // Never destroyed: SDL's audio thread may still pull the mixer while static objects go away
   // at exit when shutdown() was not called.
-  static AudioSystem *system = new AudioSystem();
+  static AudioSystem* system = new AudioSystem();
   return *system;
 }
 
-AudioSystem::AudioSystem(const AudioConfig &config)
+AudioSystem::AudioSystem(const AudioConfig& config)
     : config_(config), mixer_(config.musicAheadFrames), cache_(config.effectCacheBytes),
       musicChunk_(kMusicChunkFrames * kChannels) {}
 
@@ -86,7 +84,7 @@ void AudioSystem::advance(double seconds) {
   freeFinished();
 }
 
-bool AudioSystem::startWav(const std::string &path) {
+bool AudioSystem::startWav(const std::string& path) {
   if (!sink_ || sink_->isDevice()) {
     ENG_LOGE("audio", "%s: a WAV file can only be written with headless output", path.c_str());
     return false;
@@ -99,18 +97,16 @@ bool AudioSystem::startWav(const std::string &path) {
 }
 
 void AudioSystem::finishWav() {
-  if (sink_)
-    sink_->finishWav();
+  if (sink_) sink_->finishWav();
 }
 
 // --- files and errors ---------------------------------------------------------------------------
 
-void AudioSystem::reportOnce(const std::string &file, const std::string &what) {
-  if (reported_.insert(file).second)
-    eng::assetError(file, what);
+void AudioSystem::reportOnce(const std::string& file, const std::string& what) {
+  if (reported_.insert(file).second) eng::assetError(file, what);
 }
 
-Bytes AudioSystem::load(const std::string &file) {
+Bytes AudioSystem::load(const std::string& file) {
   auto bytes = eng::files::readAll(file);
   if (!bytes) {
     reportOnce(file, eng::files::exists(file) ? "cannot read the file" : "file not found");
@@ -119,15 +115,13 @@ Bytes AudioSystem::load(const std::string &file) {
   return std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
 }
 
-std::shared_ptr<const Pcm> AudioSystem::effect(const std::string &file) {
-  if (auto cached = cache_.find(file))
-    return cached;
+std::shared_ptr<const Pcm> AudioSystem::effect(const std::string& file) {
+  if (auto cached = cache_.find(file)) return cached;
   std::shared_ptr<const Pcm> pcm;
   if (Bytes bytes = load(file)) {
     std::string error;
     pcm = Pcm::decode(std::move(bytes), error);
-    if (!error.empty())
-      reportOnce(file, error);
+    if (!error.empty()) reportOnce(file, error);
   } else {
     pcm = std::make_shared<const Pcm>(); // silent and undecodable
   }
@@ -144,8 +138,7 @@ void AudioSystem::freeFinished() {
 // --- music --------------------------------------------------------------------------------------
 
 void AudioSystem::refillMusic() {
-  if (!music_)
-    return;
+  if (!music_) return;
   size_t space = mixer_.musicSpace();
   while (space > 0 && !music_->ended()) {
     size_t n = music_->produce(musicChunk_.data(), std::min(space, kMusicChunkFrames));
@@ -153,14 +146,13 @@ void AudioSystem::refillMusic() {
     space -= n;
   }
   if (music_->ended()) {
-    if (!music_->error().empty())
-      reportOnce(musicFile_, music_->error());
+    if (!music_->error().empty()) reportOnce(musicFile_, music_->error());
     mixer_.endMusicInput();
     music_.reset();
   }
 }
 
-void AudioSystem::playMusic(const std::string &file, bool loop) {
+void AudioSystem::playMusic(const std::string& file, bool loop) {
   trace::Event("music").str("file", file).flag("loop", loop).emit();
   music_.reset();
   musicFile_ = file;
@@ -168,8 +160,7 @@ void AudioSystem::playMusic(const std::string &file, bool loop) {
   if (Bytes bytes = load(file)) {
     std::string error;
     stream = MusicStream::open(std::move(bytes), loop, error);
-    if (!stream)
-      reportOnce(file, error);
+    if (!stream) reportOnce(file, error);
   }
   if (!stream || !sink_) {
     mixer_.stopMusic();
@@ -206,16 +197,14 @@ bool AudioSystem::isMusicPlaying() { return mixer_.musicLive(); }
 
 // --- effects ------------------------------------------------------------------------------------
 
-uint32_t AudioSystem::playEffect(const std::string &file, const VoiceParams &params) {
+uint32_t AudioSystem::playEffect(const std::string& file, const VoiceParams& params) {
   freeFinished();
   uint32_t id = nextId_++;
-  if (nextId_ == 0)
-    nextId_ = 1; // after four billion plays; 0 stays "no effect"
+  if (nextId_ == 0) nextId_ = 1; // after four billion plays; 0 stays "no effect"
   trace::Event("effect").str("file", file).integer("id", id).flag("loop", params.loop).emit();
   std::shared_ptr<const Pcm> pcm = effect(file);
   // Without a sink nothing would ever mix the voice, so none is made.
-  if (sink_ && pcm->frames() > 0)
-    mixer_.add(Voice(id, std::move(pcm), params));
+  if (sink_ && pcm->frames() > 0) mixer_.add(Voice(id, std::move(pcm), params));
   return id;
 }
 
@@ -248,12 +237,10 @@ void AudioSystem::setEffectsVolume(float volume) {
 
 bool AudioSystem::isEffectPlaying(uint32_t id) { return id != 0 && mixer_.live(id); }
 
-double AudioSystem::durationOf(const std::string &file) {
-  if (auto cached = cache_.find(file))
-    return cached->decodable() ? cached->seconds() : -1.0;
+double AudioSystem::durationOf(const std::string& file) {
+  if (auto cached = cache_.find(file)) return cached->decodable() ? cached->seconds() : -1.0;
   Bytes bytes = load(file);
-  if (!bytes)
-    return -1.0;
+  if (!bytes) return -1.0;
   std::string error;
   std::unique_ptr<Decoder> decoder = Decoder::open(std::move(bytes), error);
   if (!decoder) {

@@ -25,19 +25,19 @@ struct AudioConfig {
 
 class AudioSystem {
 public:
-  static AudioSystem &instance();
-  explicit AudioSystem(const AudioConfig &config = {});
+  static AudioSystem& instance();
+  explicit AudioSystem(const AudioConfig& config = {});
   ~AudioSystem();
-  AudioSystem(const AudioSystem &) = delete;
-  AudioSystem &operator=(const AudioSystem &) = delete;
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
 
   bool init(Output output);
   void shutdown();
   void advance(double seconds);
-  bool startWav(const std::string &path);
+  bool startWav(const std::string& path);
   void finishWav();
 
-  void playMusic(const std::string &file, bool loop);
+  void playMusic(const std::string& file, bool loop);
   void stopMusic();
   void pauseMusic();
   void resumeMusic();
@@ -45,7 +45,7 @@ public:
   float musicVolume() const { return musicVolume_; }
   bool isMusicPlaying();
 
-  uint32_t playEffect(const std::string &file, const VoiceParams &params);
+  uint32_t playEffect(const std::string& file, const VoiceParams& params);
   void stopEffect(uint32_t id);
   void stopAllEffects();
   void pauseAllEffects();
@@ -53,18 +53,18 @@ public:
   void setEffectsVolume(float volume);
   float effectsVolume() const { return effectsVolume_; }
   bool isEffectPlaying(uint32_t id);
-  double durationOf(const std::string &file);
+  double durationOf(const std::string& file);
 
   // For tests and benchmarks.
-  EffectCache &effectCache() { return cache_; }
-  Mixer &mixer() { return mixer_; }
+  EffectCache& effectCache() { return cache_; }
+  Mixer& mixer() { return mixer_; }
   // Cached, or decoded and cached; a silent stand-in when the file cannot be read or decoded.
-  std::shared_ptr<const Pcm> effect(const std::string &file);
+  std::shared_ptr<const Pcm> effect(const std::string& file);
 
 private:
   // The file's bytes, or null after reporting that it cannot be read.
-  Bytes load(const std::string &file);
-  void reportOnce(const std::string &file, const std::string &what);
+  Bytes load(const std::string& file);
+  void reportOnce(const std::string& file, const std::string& what);
   void refillMusic();
   void freeFinished();
 

@@ -17,14 +17,14 @@ public:
 
   // A decoder for `bytes` (WAV when it starts with a RIFF/WAVE header, otherwise MP3), or null
   // with `error` saying why when the data cannot be decoded at all.
-  static std::unique_ptr<Decoder> open(Bytes bytes, std::string &error);
+  static std::unique_ptr<Decoder> open(Bytes bytes, std::string& error);
 
   // The file's own format: frames per second and interleaved channels (1 or more).
   virtual int rate() const = 0;
   virtual int channels() const = 0;
   // Reads up to `maxFrames` frames as interleaved floats in -1..1; 0 at the end of the stream
   // (or when it breaks: see error()).
-  virtual size_t read(float *out, size_t maxFrames) = 0;
+  virtual size_t read(float* out, size_t maxFrames) = 0;
   // Back to the first frame; false when the stream cannot seek.
   virtual bool rewind() = 0;
   // Frames in the whole stream at its own rate, or -1 when it cannot be known.
@@ -32,12 +32,11 @@ public:
 
   // Non-empty once the data turned out damaged (truncated, corrupt frames). What was decoded
   // before that point is still good.
-  const std::string &error() const { return error_; }
+  const std::string& error() const { return error_; }
 
 protected:
-  void fail(const std::string &what) {
-    if (error_.empty())
-      error_ = what;
+  void fail(const std::string& what) {
+    if (error_.empty()) error_ = what;
   }
 
 private:

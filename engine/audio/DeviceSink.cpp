@@ -9,7 +9,7 @@ namespace {
 constexpr uint16_t kDeviceFrames = 512;
 } // namespace
 
-bool DeviceSink::open(std::string &error) {
+bool DeviceSink::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
@@ -36,20 +36,17 @@ bool DeviceSink::open(std::string &error) {
 
 DeviceSink::~DeviceSink() {
   // Closing waits for a callback in progress, so the mixer is untouched after this.
-  if (device_ != 0)
-    SDL_CloseAudioDevice(device_);
-  if (subsystem_)
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void DeviceSink::callback(void *self, uint8_t *stream, int bytes) {
-  auto *sink = static_cast<DeviceSink *>(self);
-  sink->mixer_.mix(reinterpret_cast<float *>(stream), size_t(bytes) / (kChannels * sizeof(float)));
+void DeviceSink::callback(void* self, uint8_t* stream, int bytes) {
+  auto* sink = static_cast<DeviceSink*>(self);
+  sink->mixer_.mix(reinterpret_cast<float*>(stream), size_t(bytes) / (kChannels * sizeof(float)));
 }
 
-void DeviceSink::advance(double seconds, const std::function<void()> &refill) {
-  if (refill)
-    refill();
+void DeviceSink::advance(double seconds, const std::function<void()>& refill) {
+  if (refill) refill();
 }
 
 } // namespace eng::audio

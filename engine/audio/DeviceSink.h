@@ -14,19 +14,19 @@ namespace eng::audio {
 
 class DeviceSink : public Sink {
 public:
-  explicit DeviceSink(Mixer &mixer) : mixer_(mixer) {}
+  explicit DeviceSink(Mixer& mixer) : mixer_(mixer) {}
   ~DeviceSink() override;
 
   // Opens and starts the device; false with `error` when there is none.
-  bool open(std::string &error);
+  bool open(std::string& error);
   // Nothing to mix here: the device's thread pulls the mixer. Refills the music ring.
-  void advance(double seconds, const std::function<void()> &refill) override;
+  void advance(double seconds, const std::function<void()>& refill) override;
   bool isDevice() const override { return true; }
 
 private:
-  static void callback(void *self, uint8_t *stream, int bytes);
+  static void callback(void* self, uint8_t* stream, int bytes);
 
-  Mixer &mixer_;
+  Mixer& mixer_;
   uint32_t device_ = 0;
   bool subsystem_ = false;
 };

@@ -2,15 +2,14 @@
 
 namespace eng::audio {
 
-std::shared_ptr<const Pcm> EffectCache::find(const std::string &file) {
+std::shared_ptr<const Pcm> EffectCache::find(const std::string& file) {
   auto it = index_.find(file);
-  if (it == index_.end())
-    return nullptr;
+  if (it == index_.end()) return nullptr;
   entries_.splice(entries_.begin(), entries_, it->second);
   return it->second->pcm;
 }
 
-void EffectCache::insert(const std::string &file, std::shared_ptr<const Pcm> pcm) {
+void EffectCache::insert(const std::string& file, std::shared_ptr<const Pcm> pcm) {
   auto it = index_.find(file);
   if (it != index_.end()) {
     bytes_ -= it->second->pcm->bytes();
@@ -25,7 +24,7 @@ void EffectCache::insert(const std::string &file, std::shared_ptr<const Pcm> pcm
 
 void EffectCache::evictToFit() {
   while (bytes_ > budget_ && entries_.size() > 1) {
-    Entry &last = entries_.back();
+    Entry& last = entries_.back();
     bytes_ -= last.pcm->bytes();
     index_.erase(last.file);
     entries_.pop_back();

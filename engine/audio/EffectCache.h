@@ -17,11 +17,11 @@ public:
   explicit EffectCache(size_t budgetBytes) : budget_(budgetBytes) {}
 
   // The cached sound, marked as most recently used; null when not cached.
-  std::shared_ptr<const Pcm> find(const std::string &file);
+  std::shared_ptr<const Pcm> find(const std::string& file);
   // Adds (or replaces) a sound, then evicts the least recently used others until the total fits
   // the budget. The newest entry is never evicted by its own insertion, even when it alone is
   // larger than the budget.
-  void insert(const std::string &file, std::shared_ptr<const Pcm> pcm);
+  void insert(const std::string& file, std::shared_ptr<const Pcm> pcm);
   void clear();
 
   size_t bytes() const { return bytes_; }

@@ -13,17 +13,17 @@ namespace eng::audio {
 
 class HeadlessSink : public Sink {
 public:
-  explicit HeadlessSink(Mixer &mixer);
+  explicit HeadlessSink(Mixer& mixer);
 
-  void advance(double seconds, const std::function<void()> &refill) override;
-  bool startWav(const std::string &path) override;
+  void advance(double seconds, const std::function<void()>& refill) override;
+  bool startWav(const std::string& path) override;
   void finishWav() override { wav_.finish(); }
   bool isDevice() const override { return false; }
 
   uint64_t framesMixed() const { return mixed_; }
 
 private:
-  Mixer &mixer_;
+  Mixer& mixer_;
   WavWriter wav_;
   double seconds_ = 0.0; // simulated time so far
   uint64_t mixed_ = 0;   // frames mixed so far

@@ -13,8 +13,7 @@ constexpr float kKnee = 0.8f;
 
 float limit(float x) {
   float a = std::fabs(x);
-  if (a <= kKnee)
-    return x;
+  if (a <= kKnee) return x;
   float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
   return std::copysign(bent, x);
 }
@@ -25,7 +24,7 @@ constexpr size_t kBlock = MusicChannel::kMaxBlock;
 
 Mixer::Mixer(size_t musicAheadFrames) : music_(musicAheadFrames) { voices_.reserve(64); }
 
-void Mixer::mix(float *out, size_t frames) {
+void Mixer::mix(float* out, size_t frames) {
   std::memset(out, 0, frames * kChannels * sizeof(float));
   std::lock_guard<std::mutex> lock(mutex_);
   float effects[kBlock];
@@ -36,8 +35,8 @@ void Mixer::mix(float *out, size_t frames) {
       effects[i] = effectsVolume_.next();
       music[i] = musicVolume_.next();
     }
-    float *block = out + done * kChannels;
-    for (Voice &v : voices_)
+    float* block = out + done * kChannels;
+    for (Voice& v : voices_)
       v.mix(block, effects, n);
     music_.mix(block, music, n);
     done += n;
@@ -53,34 +52,32 @@ void Mixer::add(Voice voice) {
 
 void Mixer::stop(uint32_t id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (Voice &v : voices_)
-    if (v.id() == id)
-      v.stop();
+  for (Voice& v : voices_)
+    if (v.id() == id) v.stop();
 }
 
 void Mixer::stopAll() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (Voice &v : voices_)
+  for (Voice& v : voices_)
     v.stop();
 }
 
 void Mixer::pauseAll() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (Voice &v : voices_)
+  for (Voice& v : voices_)
     v.pause();
 }
 
 void Mixer::resumeAll() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (Voice &v : voices_)
+  for (Voice& v : voices_)
     v.resume();
 }
 
 bool Mixer::live(uint32_t id) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const Voice &v : voices_)
-    if (v.id() == id)
-      return v.live();
+  for (const Voice& v : voices_)
+    if (v.id() == id) return v.live();
   return false;
 }
 
@@ -89,10 +86,10 @@ void Mixer::setEffectsVolume(float volume) {
   effectsVolume_.moveTo(volume);
 }
 
-void Mixer::collectFinished(std::vector<Voice> &out) {
+void Mixer::collectFinished(std::vector<Voice>& out) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto ended = std::stable_partition(voices_.begin(), voices_.end(),
-                                     [](const Voice &v) { return !v.finished(); });
+                                     [](const Voice& v) { return !v.finished(); });
   std::move(ended, voices_.end(), std::back_inserter(out));
   voices_.erase(ended, voices_.end());
 }
@@ -132,7 +129,7 @@ size_t Mixer::musicSpace() {
   return music_.space();
 }
 
-void Mixer::pushMusic(const float *frames, size_t count) {
+void Mixer::pushMusic(const float* frames, size_t count) {
   std::lock_guard<std::mutex> lock(mutex_);
   music_.push(frames, count);
 }
@@ -147,7 +144,7 @@ bool Mixer::musicLive() {
   return music_.live();
 }
 
-void Mixer::clear(std::vector<Voice> &freed) {
+void Mixer::clear(std::vector<Voice>& freed) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::move(voices_.begin(), voices_.end(), std::back_inserter(freed));
   voices_.clear();

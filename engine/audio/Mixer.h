@@ -23,7 +23,7 @@ public:
   explicit Mixer(size_t musicAheadFrames = kRate);
 
   // Writes `frames` stereo frames into `out` (interleaved float in -1..1).
-  void mix(float *out, size_t frames);
+  void mix(float* out, size_t frames);
 
   // --- effects ---
   void add(Voice voice);
@@ -34,7 +34,7 @@ public:
   bool live(uint32_t id);
   void setEffectsVolume(float volume);
   // Moves ended voices into `out`; the caller frees them (and maybe their sounds) unlocked.
-  void collectFinished(std::vector<Voice> &out);
+  void collectFinished(std::vector<Voice>& out);
   size_t voiceCount();
 
   // --- music ---
@@ -44,12 +44,12 @@ public:
   void resumeMusic();
   void setMusicVolume(float volume);
   size_t musicSpace();
-  void pushMusic(const float *frames, size_t count);
+  void pushMusic(const float* frames, size_t count);
   void endMusicInput();
   bool musicLive();
 
   // Drops every voice and the music at once and resets both volumes to 1 (shutdown).
-  void clear(std::vector<Voice> &freed);
+  void clear(std::vector<Voice>& freed);
 
 private:
   std::mutex mutex_;

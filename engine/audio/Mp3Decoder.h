@@ -14,12 +14,12 @@ namespace eng::audio {
 class Mp3Decoder : public Decoder {
 public:
   // Null with `error` when no MP3 frame can be found or the format cannot be read.
-  static std::unique_ptr<Mp3Decoder> open(Bytes bytes, std::string &error);
+  static std::unique_ptr<Mp3Decoder> open(Bytes bytes, std::string& error);
   ~Mp3Decoder() override;
 
   int rate() const override { return rate_; }
   int channels() const override { return channels_; }
-  size_t read(float *out, size_t maxFrames) override;
+  size_t read(float* out, size_t maxFrames) override;
   bool rewind() override;
   // Scans the whole file once (frame headers only) for the exact length.
   int64_t lengthFrames() override;
@@ -27,8 +27,8 @@ public:
 private:
   Mp3Decoder() = default;
   // mpg123's reader callbacks; the handle is &memory_.
-  static ssize_t readMemory(void *memory, void *buffer, size_t count);
-  static off_t seekMemory(void *memory, off_t offset, int whence);
+  static ssize_t readMemory(void* memory, void* buffer, size_t count);
+  static off_t seekMemory(void* memory, off_t offset, int whence);
   // What mpg123's reader callbacks see: the file and a read position in it.
   struct Memory {
     Bytes bytes;
@@ -36,7 +36,7 @@ private:
   };
 
   Memory memory_;
-  mpg123_handle_struct *handle_ = nullptr;
+  mpg123_handle_struct* handle_ = nullptr;
   int rate_ = 0;
   int channels_ = 0;
   int64_t expectedFrames_ = -1; // from the file's own header (Xing/LAME), when it has one

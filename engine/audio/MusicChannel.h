@@ -23,14 +23,14 @@ public:
   void reset();
 
   size_t space() const { return ring_.space(); }
-  void push(const float *frames, size_t count) { ring_.write(frames, count); }
+  void push(const float* frames, size_t count) { ring_.write(frames, count); }
   // No more input will come: once the ring drains, the music has ended.
   void endInput() { inputEnded_ = true; }
 
   // Playing or paused, and not run out.
   bool live() const { return state_ != State::Idle; }
   // Adds up to `frames` frames (at most kMaxBlock), frame i scaled by volume[i].
-  void mix(float *out, const float *volume, size_t frames);
+  void mix(float* out, const float* volume, size_t frames);
 
   static constexpr size_t kMaxBlock = 256;
 

@@ -15,13 +15,13 @@ namespace eng::audio {
 class MusicStream {
 public:
   // Null with `error` when the file cannot be decoded at all.
-  static std::unique_ptr<MusicStream> open(Bytes bytes, bool loop, std::string &error);
+  static std::unique_ptr<MusicStream> open(Bytes bytes, bool loop, std::string& error);
 
   // Writes up to `maxFrames` stereo frames; fewer only once the stream has ended.
-  size_t produce(float *out, size_t maxFrames);
+  size_t produce(float* out, size_t maxFrames);
   bool ended() const { return ended_; }
   // Non-empty when the file turned out damaged while streaming (it then ends there).
-  const std::string &error() const { return error_; }
+  const std::string& error() const { return error_; }
 
 private:
   MusicStream() = default;

@@ -10,14 +10,12 @@ constexpr size_t kChunkFrames = 4096;
 
 double Pcm::seconds() const { return double(frames()) / kRate; }
 
-std::shared_ptr<const Pcm> Pcm::decode(Bytes bytes, std::string &error) {
+std::shared_ptr<const Pcm> Pcm::decode(Bytes bytes, std::string& error) {
   auto pcm = std::make_shared<Pcm>();
   std::unique_ptr<Decoder> decoder = Decoder::open(std::move(bytes), error);
-  if (!decoder)
-    return pcm;
+  if (!decoder) return pcm;
   Resampler resampler;
-  if (!resampler.open(decoder->rate(), decoder->channels(), error))
-    return pcm;
+  if (!resampler.open(decoder->rate(), decoder->channels(), error)) return pcm;
   pcm->decodable_ = true;
 
   // Reserve from the announced length so a long effect is not copied on every doubling.

@@ -15,9 +15,9 @@ class Pcm {
 public:
   // Decodes all of `bytes`. `error` is set when the data is damaged or cannot be decoded; the
   // result then holds what could be decoded (possibly nothing) and decodable() tells which.
-  static std::shared_ptr<const Pcm> decode(Bytes bytes, std::string &error);
+  static std::shared_ptr<const Pcm> decode(Bytes bytes, std::string& error);
 
-  const float *data() const { return samples_.data(); }
+  const float* data() const { return samples_.data(); }
   size_t frames() const { return samples_.size() / 2; }
   size_t bytes() const { return samples_.capacity() * sizeof(float) + sizeof(Pcm); }
   double seconds() const;

@@ -25,8 +25,7 @@ public:
 
   // The gain for the next frame.
   float next() {
-    if (left_ > 0)
-      value_ = --left_ == 0 ? target_ : value_ + step_;
+    if (left_ > 0) value_ = --left_ == 0 ? target_ : value_ + step_;
     return value_;
   }
 

@@ -18,15 +18,13 @@ constexpr int kMaxPadChunks = 64; // far more than any filter holds back
 } // namespace
 
 Resampler::~Resampler() {
-  if (stream_)
-    SDL_FreeAudioStream(stream_);
+  if (stream_) SDL_FreeAudioStream(stream_);
 }
 
-bool Resampler::open(int rate, int channels, std::string &error) {
+bool Resampler::open(int rate, int channels, std::string& error) {
   channels_ = channels;
   rate_ = rate;
-  if (rate == kRate)
-    return true;
+  if (rate == kRate) return true;
   stream_ = SDL_NewAudioStream(AUDIO_F32SYS, kChannels, rate, AUDIO_F32SYS, kChannels, kRate);
   if (!stream_) {
     error = eng::format("cannot resample from %d Hz: %s", rate, SDL_GetError());
@@ -35,9 +33,9 @@ bool Resampler::open(int rate, int channels, std::string &error) {
   return true;
 }
 
-void Resampler::foldToStereo(const float *in, size_t frames) {
+void Resampler::foldToStereo(const float* in, size_t frames) {
   stereo_.resize(frames * 2);
-  float *out = stereo_.data();
+  float* out = stereo_.data();
   const size_t n = size_t(channels_);
   if (n == 1) {
     for (size_t i = 0; i < frames; ++i)
@@ -51,7 +49,7 @@ void Resampler::foldToStereo(const float *in, size_t frames) {
   // Surround layouts start front left, front right, centre, LFE; the centre goes to both sides,
   // the LFE is left out and further channels alternate sides, all 3 dB down.
   for (size_t i = 0; i < frames; ++i) {
-    const float *f = in + i * n;
+    const float* f = in + i * n;
     float l = f[0], r = f[1];
     l += f[2] * kMinus3dB;
     r += f[2] * kMinus3dB;
@@ -62,9 +60,8 @@ void Resampler::foldToStereo(const float *in, size_t frames) {
   }
 }
 
-void Resampler::put(const float *in, size_t frames) {
-  if (frames == 0)
-    return;
+void Resampler::put(const float* in, size_t frames) {
+  if (frames == 0) return;
   foldToStereo(in, frames);
   framesIn_ += frames;
   if (stream_) {
@@ -79,8 +76,7 @@ void Resampler::put(const float *in, size_t frames) {
 }
 
 void Resampler::flush() {
-  if (!stream_)
-    return;
+  if (!stream_) return;
   // NOTE: SDL 2.26's SDL_AudioStreamFlush leaves the frames its filter holds back inside the
   // stream when no format conversion stage is involved. Feeding silence pushes them out; the
   // output is then cut at the exact converted length, so the padding is never heard.
@@ -89,26 +85,23 @@ void Resampler::flush() {
   for (int i = 0; i < kMaxPadChunks; ++i) {
     uint64_t ready =
         framesOut_ + uint64_t(SDL_AudioStreamAvailable(stream_)) / (kChannels * sizeof(float));
-    if (ready >= outLimit_)
-      break;
+    if (ready >= outLimit_) break;
     SDL_AudioStreamPut(stream_, silence.data(), int(silence.size() * sizeof(float)));
   }
   SDL_AudioStreamFlush(stream_);
 }
 
-size_t Resampler::get(float *out, size_t maxFrames) {
+size_t Resampler::get(float* out, size_t maxFrames) {
   if (stream_) {
     maxFrames = size_t(std::min<uint64_t>(maxFrames, outLimit_ - framesOut_));
-    if (maxFrames == 0)
-      return 0;
+    if (maxFrames == 0) return 0;
     int got = SDL_AudioStreamGet(stream_, out, int(maxFrames * kChannels * sizeof(float)));
     size_t frames = got > 0 ? size_t(got) / (kChannels * sizeof(float)) : 0;
     framesOut_ += frames;
     return frames;
   }
   size_t frames = std::min(maxFrames, (pending_.size() - pendingRead_) / kChannels);
-  if (frames == 0)
-    return 0;
+  if (frames == 0) return 0;
   std::memcpy(out, pending_.data() + pendingRead_, frames * kChannels * sizeof(float));
   pendingRead_ += frames * kChannels;
   if (pendingRead_ == pending_.size()) {

@@ -17,23 +17,23 @@ class Resampler {
 public:
   Resampler() = default;
   ~Resampler();
-  Resampler(const Resampler &) = delete;
-  Resampler &operator=(const Resampler &) = delete;
+  Resampler(const Resampler&) = delete;
+  Resampler& operator=(const Resampler&) = delete;
 
   // False with `error` when SDL refuses the conversion.
-  bool open(int rate, int channels, std::string &error);
+  bool open(int rate, int channels, std::string& error);
   // Takes `frames` interleaved frames of the source's channel count.
-  void put(const float *in, size_t frames);
+  void put(const float* in, size_t frames);
   // Marks the end of the input so the last frames held back by the filter come out. Afterwards
   // exactly round(input frames x 48000 / rate) frames come out in all.
   void flush();
   // Up to `maxFrames` stereo frames converted so far; returns how many were written.
-  size_t get(float *out, size_t maxFrames);
+  size_t get(float* out, size_t maxFrames);
 
 private:
-  void foldToStereo(const float *in, size_t frames);
+  void foldToStereo(const float* in, size_t frames);
 
-  _SDL_AudioStream *stream_ = nullptr;
+  _SDL_AudioStream* stream_ = nullptr;
   int rate_ = 0;
   int channels_ = 0;
   uint64_t framesIn_ = 0;

@@ -13,10 +13,10 @@ public:
   virtual ~Sink() = default;
   // Once a frame. `refill` tops up the music ring; a sink that mixes here calls it before each
   // block so the music never runs dry inside a long advance.
-  virtual void advance(double seconds, const std::function<void()> &refill) = 0;
+  virtual void advance(double seconds, const std::function<void()>& refill) = 0;
   // Only a headless sink can write a WAV (a device sink would have to write from the audio
   // thread).
-  virtual bool startWav(const std::string &path) { return false; }
+  virtual bool startWav(const std::string& path) { return false; }
   virtual void finishWav() {}
   virtual bool isDevice() const = 0;
 };

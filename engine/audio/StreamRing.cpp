@@ -5,7 +5,7 @@
 
 namespace eng::audio {
 
-size_t StreamRing::write(const float *in, size_t frames) {
+size_t StreamRing::write(const float* in, size_t frames) {
   frames = std::min(frames, space());
   size_t tail = (head_ + size_) % capacity_;
   size_t first = std::min(frames, capacity_ - tail);
@@ -15,7 +15,7 @@ size_t StreamRing::write(const float *in, size_t frames) {
   return frames;
 }
 
-size_t StreamRing::peek(float *out, size_t frames) const {
+size_t StreamRing::peek(float* out, size_t frames) const {
   frames = std::min(frames, size_);
   size_t first = std::min(frames, capacity_ - head_);
   std::memcpy(out, data_.data() + head_ * 2, first * 2 * sizeof(float));
@@ -23,7 +23,7 @@ size_t StreamRing::peek(float *out, size_t frames) const {
   return frames;
 }
 
-size_t StreamRing::read(float *out, size_t frames) {
+size_t StreamRing::read(float* out, size_t frames) {
   frames = peek(out, frames);
   head_ = (head_ + frames) % capacity_;
   size_ -= frames;

@@ -18,9 +18,9 @@ public:
   size_t capacity() const { return capacity_; }
 
   // Each returns the frames actually copied.
-  size_t write(const float *in, size_t frames);
-  size_t read(float *out, size_t frames);
-  size_t peek(float *out, size_t frames) const; // like read, without consuming
+  size_t write(const float* in, size_t frames);
+  size_t read(float* out, size_t frames);
+  size_t peek(float* out, size_t frames) const; // like read, without consuming
   void clear() { head_ = size_ = 0; }
 
 private:

@@ -12,7 +12,7 @@ constexpr float kInverseFraction = 1.0f / 4294967296.0f;
 constexpr uint64_t kUnitStep = uint64_t(1) << 32; // pitch 1
 } // namespace
 
-Voice::Voice(uint32_t id, std::shared_ptr<const Pcm> pcm, const VoiceParams &p)
+Voice::Voice(uint32_t id, std::shared_ptr<const Pcm> pcm, const VoiceParams& p)
     : id_(id), pcm_(std::move(pcm)), loop_(p.loop) {
   float pitch = std::isfinite(p.pitch) && p.pitch > 0.0f ? p.pitch : 1.0f;
   pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
@@ -23,11 +23,10 @@ Voice::Voice(uint32_t id, std::shared_ptr<const Pcm> pcm, const VoiceParams &p)
   double angle = (double(pan) + 1.0) * M_PI / 4.0;
   gainLeft_ = pan >= 1.0f ? 0.0f : float(std::cos(angle)) * gain;
   gainRight_ = pan <= -1.0f ? 0.0f : float(std::sin(angle)) * gain;
-  if (!pcm_ || pcm_->frames() == 0)
-    state_ = State::Ended;
+  if (!pcm_ || pcm_->frames() == 0) state_ = State::Ended;
 }
 
-void Voice::mix(float *out, const float *volume, size_t frames) {
+void Voice::mix(float* out, const float* volume, size_t frames) {
   size_t i = 0;
   while (i < frames && state_ != State::Paused && state_ != State::Ended) {
     // The common case, a steady voice at pitch 1, copies whole frames without interpolating.
@@ -38,8 +37,8 @@ void Voice::mix(float *out, const float *volume, size_t frames) {
   }
 }
 
-size_t Voice::mixSteady(float *__restrict out, const float *__restrict volume, size_t frames) {
-  const float *s = pcm_->data();
+size_t Voice::mixSteady(float* __restrict out, const float* __restrict volume, size_t frames) {
+  const float* s = pcm_->data();
   const uint64_t count = pcm_->frames();
   const uint64_t at = position_ >> 32;
   const size_t n = size_t(std::min<uint64_t>(frames, count - at));
@@ -48,7 +47,7 @@ size_t Voice::mixSteady(float *__restrict out, const float *__restrict volume, s
     state_ = State::Ended;
     return frames;
   }
-  const float *__restrict in = s + 2 * at;
+  const float* __restrict in = s + 2 * at;
   for (size_t k = 0; k < n; ++k) {
     out[2 * k] += in[2 * k] * left * volume[k];
     out[2 * k + 1] += in[2 * k + 1] * right * volume[k];
@@ -63,9 +62,9 @@ size_t Voice::mixSteady(float *__restrict out, const float *__restrict volume, s
   return n;
 }
 
-size_t Voice::mixGeneral(float *__restrict out, const float *__restrict volume, size_t frames) {
+size_t Voice::mixGeneral(float* __restrict out, const float* __restrict volume, size_t frames) {
   // Members live in locals here: stores to `out` could otherwise alias them and force reloads.
-  const float *__restrict s = pcm_->data();
+  const float* __restrict s = pcm_->data();
   const uint64_t count = pcm_->frames();
   const uint64_t end = count << 32;
   const uint64_t step = step_;
@@ -101,8 +100,7 @@ size_t Voice::mixGeneral(float *__restrict out, const float *__restrict volume, 
         break;
       }
       // Once the fade settles on a pitch-1 voice, the steady path takes over.
-      if (step == kUnitStep)
-        break;
+      if (step == kUnitStep) break;
     }
   }
   position_ = position;
@@ -111,15 +109,13 @@ size_t Voice::mixGeneral(float *__restrict out, const float *__restrict volume, 
 }
 
 void Voice::pause() {
-  if (state_ != State::Playing)
-    return;
+  if (state_ != State::Playing) return;
   state_ = State::Pausing;
   fade_.moveTo(0.0f);
 }
 
 void Voice::resume() {
-  if (state_ != State::Pausing && state_ != State::Paused)
-    return;
+  if (state_ != State::Pausing && state_ != State::Paused) return;
   state_ = State::Playing;
   fade_.moveTo(1.0f);
 }
@@ -129,8 +125,7 @@ void Voice::stop() {
     state_ = State::Ended; // already silent
     return;
   }
-  if (state_ != State::Playing && state_ != State::Pausing)
-    return;
+  if (state_ != State::Playing && state_ != State::Pausing) return;
   state_ = State::Stopping;
   fade_.moveTo(0.0f);
 }

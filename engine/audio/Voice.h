@@ -20,12 +20,12 @@ struct VoiceParams {
 
 class Voice {
 public:
-  Voice(uint32_t id, std::shared_ptr<const Pcm> pcm, const VoiceParams &params);
+  Voice(uint32_t id, std::shared_ptr<const Pcm> pcm, const VoiceParams& params);
 
   uint32_t id() const { return id_; }
   // Adds up to `frames` frames into `out` (stereo interleaved), frame i scaled by volume[i].
   // Stops early once the voice pauses or ends.
-  void mix(float *out, const float *volume, size_t frames);
+  void mix(float* out, const float* volume, size_t frames);
 
   // Pause and stop fade out over kRampFrames; resume fades back in from where it paused.
   void pause();
@@ -41,8 +41,8 @@ public:
 private:
   enum class State { Playing, Pausing, Paused, Stopping, Ended };
   // Each mixes from the start of `out` and returns the frames it covered (at least one).
-  size_t mixSteady(float *__restrict out, const float *__restrict volume, size_t frames);
-  size_t mixGeneral(float *__restrict out, const float *__restrict volume, size_t frames);
+  size_t mixSteady(float* __restrict out, const float* __restrict volume, size_t frames);
+  size_t mixGeneral(float* __restrict out, const float* __restrict volume, size_t frames);
 
   uint32_t id_;
   std::shared_ptr<const Pcm> pcm_;

@@ -15,20 +15,20 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 256;
 constexpr uint32_t kMaxRate = 1000000;
 
-uint16_t le16(const uint8_t *p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t *p) {
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-bool tagIs(const uint8_t *p, const char *tag) { return std::memcmp(p, tag, 4) == 0; }
+bool tagIs(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 } // namespace
 
-bool WavDecoder::looksLikeWav(const std::vector<uint8_t> &b) {
+bool WavDecoder::looksLikeWav(const std::vector<uint8_t>& b) {
   return b.size() >= 12 && tagIs(b.data(), "RIFF") && tagIs(b.data() + 8, "WAVE");
 }
 
-std::unique_ptr<WavDecoder> WavDecoder::open(Bytes bytes, std::string &error) {
-  const std::vector<uint8_t> &b = *bytes;
+std::unique_ptr<WavDecoder> WavDecoder::open(Bytes bytes, std::string& error) {
+  const std::vector<uint8_t>& b = *bytes;
   if (!looksLikeWav(b)) {
     error = "not a WAVE file";
     return nullptr;
@@ -40,7 +40,7 @@ std::unique_ptr<WavDecoder> WavDecoder::open(Bytes bytes, std::string &error) {
   // Chunks are walked with 64-bit offsets so a huge declared size cannot wrap around.
   uint64_t offset = 12;
   while (offset + 8 <= b.size() && !(haveFormat && haveData)) {
-    const uint8_t *head = b.data() + offset;
+    const uint8_t* head = b.data() + offset;
     uint64_t size = le32(head + 4);
     uint64_t body = offset + 8;
     uint64_t available = b.size() - body;
@@ -49,7 +49,7 @@ std::unique_ptr<WavDecoder> WavDecoder::open(Bytes bytes, std::string &error) {
         error = "fmt chunk too short";
         return nullptr;
       }
-      const uint8_t *f = b.data() + body;
+      const uint8_t* f = b.data() + body;
       format = le16(f);
       d->channels_ = le16(f + 2);
       d->rate_ = int(std::min<uint32_t>(le32(f + 4), kMaxRate + 1));
@@ -102,23 +102,19 @@ std::unique_ptr<WavDecoder> WavDecoder::open(Bytes bytes, std::string &error) {
   d->bytesPerSample_ = bits / 8;
   d->frames_ = dataBytes / (d->bytesPerSample_ * size_t(d->channels_));
   d->bytes_ = std::move(bytes);
-  if (truncated)
-    d->fail("data chunk is truncated");
+  if (truncated) d->fail("data chunk is truncated");
   return d;
 }
 
-float WavDecoder::sampleAt(const uint8_t *p) const {
+float WavDecoder::sampleAt(const uint8_t* p) const {
   switch (sample_) {
-  case Sample::U8:
-    return (float(p[0]) - 128.0f) / 128.0f;
-  case Sample::S16:
-    return float(int16_t(le16(p))) / 32768.0f;
+  case Sample::U8: return (float(p[0]) - 128.0f) / 128.0f;
+  case Sample::S16: return float(int16_t(le16(p))) / 32768.0f;
   case Sample::S24: {
     int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
     return float(v) / 8388608.0f;
   }
-  case Sample::S32:
-    return float(double(int32_t(le32(p))) / 2147483648.0);
+  case Sample::S32: return float(double(int32_t(le32(p))) / 2147483648.0);
   case Sample::F32: {
     uint32_t bitsLe = le32(p);
     float v;
@@ -135,10 +131,10 @@ float WavDecoder::sampleAt(const uint8_t *p) const {
   return 0.0f;
 }
 
-size_t WavDecoder::read(float *out, size_t maxFrames) {
+size_t WavDecoder::read(float* out, size_t maxFrames) {
   size_t n = std::min(maxFrames, frames_ - position_);
   size_t frameBytes = bytesPerSample_ * size_t(channels_);
-  const uint8_t *p = bytes_->data() + dataOffset_ + position_ * frameBytes;
+  const uint8_t* p = bytes_->data() + dataOffset_ + position_ * frameBytes;
   size_t count = n * size_t(channels_);
   for (size_t i = 0; i < count; ++i, p += bytesPerSample_) {
     float v = sampleAt(p);

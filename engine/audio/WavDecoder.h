@@ -9,13 +9,13 @@ namespace eng::audio {
 class WavDecoder : public Decoder {
 public:
   // True when `bytes` start like a WAVE file (whether or not the rest is sound).
-  static bool looksLikeWav(const std::vector<uint8_t> &bytes);
+  static bool looksLikeWav(const std::vector<uint8_t>& bytes);
   // Parses the header; null with `error` when there is no usable fmt and data chunk.
-  static std::unique_ptr<WavDecoder> open(Bytes bytes, std::string &error);
+  static std::unique_ptr<WavDecoder> open(Bytes bytes, std::string& error);
 
   int rate() const override { return rate_; }
   int channels() const override { return channels_; }
-  size_t read(float *out, size_t maxFrames) override;
+  size_t read(float* out, size_t maxFrames) override;
   bool rewind() override;
   int64_t lengthFrames() override { return int64_t(frames_); }
 
@@ -23,7 +23,7 @@ private:
   enum class Sample { U8, S16, S24, S32, F32, F64 };
 
   WavDecoder() = default;
-  float sampleAt(const uint8_t *p) const;
+  float sampleAt(const uint8_t* p) const;
 
   Bytes bytes_;
   Sample sample_ = Sample::S16;

@@ -14,21 +14,21 @@ constexpr uint32_t kFrameBytes = 4; // 16-bit stereo
 // RIFF sizes are 32-bit: stop before the data would overflow them (about 6 hours).
 constexpr uint64_t kMaxFrames = (0xFFFFFFFFull - kHeaderBytes) / kFrameBytes;
 
-void put16(uint8_t *&p, uint16_t v) {
+void put16(uint8_t*& p, uint16_t v) {
   *p++ = uint8_t(v);
   *p++ = uint8_t(v >> 8);
 }
-void put32(uint8_t *&p, uint32_t v) {
+void put32(uint8_t*& p, uint32_t v) {
   put16(p, uint16_t(v));
   put16(p, uint16_t(v >> 16));
 }
-void putTag(uint8_t *&p, const char *tag) {
+void putTag(uint8_t*& p, const char* tag) {
   for (int i = 0; i < 4; ++i)
     *p++ = uint8_t(tag[i]);
 }
 
-void header(uint8_t *out, uint32_t dataBytes) {
-  uint8_t *p = out;
+void header(uint8_t* out, uint32_t dataBytes) {
+  uint8_t* p = out;
   putTag(p, "RIFF");
   put32(p, dataBytes + kHeaderBytes - 8);
   putTag(p, "WAVE");
@@ -45,20 +45,17 @@ void header(uint8_t *out, uint32_t dataBytes) {
 }
 
 int16_t toS16(float x) {
-  if (!(x >= -1.0f))
-    x = std::isnan(x) ? 0.0f : -1.0f;
-  if (x > 1.0f)
-    x = 1.0f;
+  if (!(x >= -1.0f)) x = std::isnan(x) ? 0.0f : -1.0f;
+  if (x > 1.0f) x = 1.0f;
   return int16_t(std::lrint(x * 32767.0f));
 }
 
 } // namespace
 
-bool WavWriter::open(const std::string &path) {
+bool WavWriter::open(const std::string& path) {
   finish();
   file_ = std::fopen(path.c_str(), "wb");
-  if (!file_)
-    return false;
+  if (!file_) return false;
   path_ = path;
   frames_ = 0;
   full_ = false;
@@ -72,9 +69,8 @@ bool WavWriter::open(const std::string &path) {
   return true;
 }
 
-void WavWriter::write(const float *frames, size_t count) {
-  if (!file_)
-    return;
+void WavWriter::write(const float* frames, size_t count) {
+  if (!file_) return;
   if (frames_ + count > kMaxFrames) {
     if (!full_)
       ENG_LOGW("audio", "%s: WAV size limit reached, later audio is not written", path_.c_str());
@@ -82,21 +78,19 @@ void WavWriter::write(const float *frames, size_t count) {
     count = size_t(kMaxFrames - frames_);
   }
   std::vector<uint8_t> bytes(count * kFrameBytes);
-  uint8_t *p = bytes.data();
+  uint8_t* p = bytes.data();
   for (size_t i = 0; i < count * kChannels; ++i)
     put16(p, uint16_t(toS16(frames[i])));
   frames_ += std::fwrite(bytes.data(), kFrameBytes, count, file_);
 }
 
 void WavWriter::finish() {
-  if (!file_)
-    return;
+  if (!file_) return;
   uint8_t h[kHeaderBytes];
   header(h, uint32_t(frames_ * kFrameBytes));
   bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h;
   ok = std::fclose(file_) == 0 && ok;
-  if (!ok)
-    ENG_LOGE("audio", "%s: could not finish the WAV file", path_.c_str());
+  if (!ok) ENG_LOGE("audio", "%s: could not finish the WAV file", path_.c_str());
   file_ = nullptr;
 }
 

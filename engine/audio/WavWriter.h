@@ -12,19 +12,19 @@ class WavWriter {
 public:
   WavWriter() = default;
   ~WavWriter() { finish(); }
-  WavWriter(const WavWriter &) = delete;
-  WavWriter &operator=(const WavWriter &) = delete;
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
 
-  bool open(const std::string &path);
+  bool open(const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
   // Appends stereo frames, clamped to -1..1 and rounded to 16 bits.
-  void write(const float *frames, size_t count);
+  void write(const float* frames, size_t count);
   // Fixes up the header and closes the file; nothing when none is open.
   void finish();
   uint64_t framesWritten() const { return frames_; }
 
 private:
-  std::FILE *file_ = nullptr;
+  std::FILE* file_ = nullptr;
   std::string path_;
   uint64_t frames_ = 0;
   bool full_ = false;

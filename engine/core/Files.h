@@ -25,8 +25,8 @@ std::vector<std::string> searchPaths();
 std::string fullPath(const std::string& name);
 bool exists(const std::string& name);
 // The whole file, or nullopt when it cannot be found or read. `maxBytes` caps what is read.
-std::optional<std::vector<uint8_t>> readAll(const std::string& name,
-                                            size_t maxBytes = size_t(256) << 20);
+std::optional<std::vector<uint8_t>> readAll(const std::string& name, size_t maxBytes = size_t(256)
+                                                                                       << 20);
 std::optional<std::string> readText(const std::string& name, size_t maxBytes = size_t(64) << 20);
 // Directory part of a path ("a/b/c.png" -> "a/b"), "" for a bare name.
 std::string dirName(const std::string& path);

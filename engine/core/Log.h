@@ -16,7 +16,8 @@ enum class LogLevel { Debug, Info, Warn, Error };
 const char* logLevelName(LogLevel level);
 
 // printf-style; the text must not end with a newline (the sink adds it).
-void log(LogLevel level, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+void log(LogLevel level, const char* tag, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
 void logv(LogLevel level, const char* tag, const char* fmt, va_list args);
 
 #define ENG_LOGD(tag, ...) ::eng::log(::eng::LogLevel::Debug, tag, __VA_ARGS__)
@@ -36,8 +37,8 @@ std::string vformat(const char* fmt, va_list args);
 
 // Reports a failed assertion: one error line "assert: MESSAGE (FILE:LINE FUNCTION)". Continues.
 void assertionFailed(const char* file, const char* function, int line, const char* message);
-using AssertHook = std::function<void(const char* file, const char* function, int line,
-                                      const char* message)>;
+using AssertHook =
+    std::function<void(const char* file, const char* function, int line, const char* message)>;
 // Tests may watch assertions; the hook runs after the error line was logged.
 void setAssertHook(AssertHook hook);
 

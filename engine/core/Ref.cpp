@@ -29,7 +29,8 @@ ReleasePool& ReleasePool::instance() {
 void ReleasePool::drain() {
   std::vector<Ref*> batch;
   batch.swap(objects_);
-  for (Ref* object : batch) object->release();
+  for (Ref* object : batch)
+    object->release();
 }
 
 } // namespace eng

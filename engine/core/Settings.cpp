@@ -130,7 +130,8 @@ void open(const std::string& dir) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::map<std::string, Value> loaded;
   if (text.size() > kMaxFile || !parse(text, loaded)) {
-    ENG_LOGE("settings", "unreadable settings file %s: starting with empty settings", gPath.c_str());
+    ENG_LOGE("settings", "unreadable settings file %s: starting with empty settings",
+             gPath.c_str());
     return;
   }
   gValues = std::move(loaded);
@@ -154,10 +155,10 @@ bool flush() {
   files::makeDirs(files::dirName(gPath));
   std::string text = std::string(kHeader) + "\n";
   for (const auto& [key, value] : gValues) {
-    const char* type = std::holds_alternative<float>(value) ? "f"
-                       : std::holds_alternative<int>(value) ? "i"
+    const char* type = std::holds_alternative<float>(value)  ? "f"
+                       : std::holds_alternative<int>(value)  ? "i"
                        : std::holds_alternative<bool>(value) ? "b"
-                                                              : "s";
+                                                             : "s";
     text += format("%s %s %s\n", type, escape(key).c_str(), escape(valueText(value)).c_str());
   }
   std::string tmp = gPath + ".tmp";

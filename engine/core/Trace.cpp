@@ -1,8 +1,8 @@
 #include "engine/core/Trace.h"
 
 #include <cmath>
-#include <mutex>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace eng::trace {
@@ -153,7 +153,8 @@ void Event::emit() {
   std::lock_guard<std::recursive_mutex> lock(gSinkMutex);
   // A sink may add or remove sinks; iterate over a copy.
   auto sinks = gSinks;
-  for (auto& s : sinks) s.sink(line_);
+  for (auto& s : sinks)
+    s.sink(line_);
   live_ = false;
 }
 

@@ -10,8 +10,12 @@ Host* gHost = nullptr;
 bool call(const std::string& cls, const std::string& method, const std::string& signature,
           bool* result) {
   bool found = gHost && gHost->callStatic(cls, method, signature, result);
-  trace::Event("host").str("cls", cls).str("method", method).str("sig", signature)
-      .flag("found", found).emit();
+  trace::Event("host")
+      .str("cls", cls)
+      .str("method", method)
+      .str("sig", signature)
+      .flag("found", found)
+      .emit();
   if (!found)
     ENG_LOGD("host", "static method %s.%s%s not found", cls.c_str(), method.c_str(),
              signature.c_str());

@@ -75,7 +75,8 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-  while (!listeners_.empty()) removeEventListener(listeners_.back());
+  while (!listeners_.empty())
+    removeEventListener(listeners_.back());
 }
 
 namespace {
@@ -84,9 +85,11 @@ void drawOrder(Node* node, std::unordered_map<const Node*, size_t>& order, size_
   node->sortAllChildren();
   const auto& kids = node->getChildren();
   size_t i = 0;
-  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawOrder(kids[i], order, next);
+  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+    drawOrder(kids[i], order, next);
   order[node] = next++;
-  for (; i < kids.size(); ++i) drawOrder(kids[i], order, next);
+  for (; i < kids.size(); ++i)
+    drawOrder(kids[i], order, next);
 }
 } // namespace
 

@@ -111,7 +111,8 @@ void Director::applyPendingScene() {
   running_->onEnter();
   // Images only the old screen used go now (a fading screen's go when the fade ends).
   TextureCache::instance().purgeUnused();
-  for (auto& hook : sceneChangeHooks_) hook();
+  for (auto& hook : sceneChangeHooks_)
+    hook();
 }
 
 // --- loop ---------------------------------------------------------------------------------------
@@ -196,7 +197,9 @@ void Director::drawScene() {
   if (black > 0) {
     Size s = winSize_;
     Color4B c{0, 0, 0, black};
-    Vertex quad[4] = {{{0, 0}, 0, 0, c}, {{s.width, 0}, 1, 0, c}, {{0, s.height}, 0, 1, c},
+    Vertex quad[4] = {{{0, 0}, 0, 0, c},
+                      {{s.width, 0}, 1, 0, c},
+                      {{0, s.height}, 0, 1, c},
                       {{s.width, s.height}, 1, 1, c}};
     renderer_->drawQuad(nullptr, BlendMode::Normal, quad);
   }

@@ -11,9 +11,9 @@
 
 #include <deque>
 #include <functional>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -109,10 +109,10 @@ private:
   double totalTime_ = 0;
   uint64_t frames_ = 0;
 
-  Scene* running_ = nullptr;      // retained
-  Scene* pending_ = nullptr;      // retained until it runs
+  Scene* running_ = nullptr; // retained
+  Scene* pending_ = nullptr; // retained until it runs
   float pendingFade_ = 0;
-  Scene* fadeOut_ = nullptr;      // retained while a fade runs
+  Scene* fadeOut_ = nullptr; // retained while a fade runs
   float fadeDuration_ = 0, fadeElapsed_ = 0;
 
   std::deque<InputEvent> input_;

@@ -8,8 +8,8 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace eng {
@@ -111,7 +111,11 @@ const AffineTransform& Node::getNodeToParentTransform() const {
   // The anchor point sits at the position, unless the node ignores it for placement, in which
   // case the bottom-left corner does (but the node still turns and scales about the anchor).
   Vec2 origin = ignoreAnchor_ ? position_ + ap : position_;
-  transform_ = {m00, m10, m01, m11, origin.x - (m00 * ap.x + m01 * ap.y),
+  transform_ = {m00,
+                m10,
+                m01,
+                m11,
+                origin.x - (m00 * ap.x + m01 * ap.y),
                 origin.y - (m10 * ap.x + m11 * ap.y)};
   transformDirty_ = false;
   return transform_;
@@ -123,7 +127,8 @@ AffineTransform Node::getParentToNodeTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
   AffineTransform t = getNodeToParentTransform();
-  for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().after(t);
+  for (const Node* p = parent_; p; p = p->parent_)
+    t = p->getNodeToParentTransform().after(t);
   return t;
 }
 
@@ -155,7 +160,8 @@ void Node::setOpacity(uint8_t opacity) {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
   displayedOpacity_ = uint8_t(opacity_ * parentOpacity / 255);
   if (cascadeOpacity_)
-    for (Node* c : children_) c->updateDisplayedOpacity(displayedOpacity_);
+    for (Node* c : children_)
+      c->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void Node::setColor(Color3B color) {
@@ -169,17 +175,20 @@ void Node::updateDisplayedColor(Color3B p) {
   displayedColor_ = {uint8_t(color_.r * p.r / 255), uint8_t(color_.g * p.g / 255),
                      uint8_t(color_.b * p.b / 255)};
   if (cascadeColor_)
-    for (Node* c : children_) c->updateDisplayedColor(displayedColor_);
+    for (Node* c : children_)
+      c->updateDisplayedColor(displayedColor_);
 }
 
 void Node::setCascadeOpacityEnabled(bool on) {
   cascadeOpacity_ = on;
-  for (Node* c : children_) c->updateDisplayedOpacity(on ? displayedOpacity_ : uint8_t(255));
+  for (Node* c : children_)
+    c->updateDisplayedOpacity(on ? displayedOpacity_ : uint8_t(255));
 }
 
 void Node::setCascadeColorEnabled(bool on) {
   cascadeColor_ = on;
-  for (Node* c : children_) c->updateDisplayedColor(on ? displayedColor_ : Color3B::white());
+  for (Node* c : children_)
+    c->updateDisplayedColor(on ? displayedColor_ : Color3B::white());
 }
 
 // --- hierarchy ----------------------------------------------------------------------------------
@@ -246,7 +255,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-  while (!children_.empty()) detachChild(children_.back(), children_.size() - 1, cleanup);
+  while (!children_.empty())
+    detachChild(children_.back(), children_.size() - 1, cleanup);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -306,7 +316,8 @@ void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
   unscheduleUpdate();
-  for (Node* c : children_) c->cleanup();
+  for (Node* c : children_)
+    c->cleanup();
 }
 
 // --- actions ------------------------------------------------------------------------------------
@@ -317,9 +328,13 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+  Director::instance().getActionManager().removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
   Director::instance().getActionManager().removeActionByTag(tag, this);
@@ -380,7 +395,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
   for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
     children_[i]->visit(renderer, world, parentFlags);
   draw(renderer, world, parentFlags);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, parentFlags);
+  for (; i < children_.size(); ++i)
+    children_[i]->visit(renderer, world, parentFlags);
 }
 
 // --- introspection ------------------------------------------------------------------------------

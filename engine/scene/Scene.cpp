@@ -3,8 +3,8 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Director.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace eng {

@@ -1,9 +1,9 @@
 #include "engine/scene/SceneDump.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/core/Log.h"
 
 #include <cmath>
 

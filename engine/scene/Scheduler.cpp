@@ -20,9 +20,8 @@ void Scheduler::schedule(Callback fn, Node* target, const std::string& key, floa
       t.started = false;
       return;
     }
-  timers_.push_back(
-      {std::move(fn), target, key, std::max(0.0f, interval), times, std::max(0.0f, delay), 0,
-       paused, false, false});
+  timers_.push_back({std::move(fn), target, key, std::max(0.0f, interval), times,
+                     std::max(0.0f, delay), 0, paused, false, false});
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
@@ -68,8 +67,10 @@ void Scheduler::resumeTarget(Node* target) {
 }
 
 void Scheduler::unscheduleAll() {
-  for (Timer& t : timers_) t.dead = true;
-  for (Update& u : updates_) u.dead = true;
+  for (Timer& t : timers_)
+    t.dead = true;
+  for (Update& u : updates_)
+    u.dead = true;
 }
 
 void Scheduler::update(float dt) {
@@ -102,8 +103,9 @@ void Scheduler::update(float dt) {
     }
   }
   updating_ = false;
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
+      timers_.end());
   updates_.erase(
       std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
       updates_.end());

@@ -13,7 +13,20 @@ namespace pipit::headless {
 
 struct Command {
   enum Kind {
-    Size, Seed, Start, Wait, Frames, Down, Move, Up, Tap, Key, Background, Foreground, Shot, Dump,
+    Size,
+    Seed,
+    Start,
+    Wait,
+    Frames,
+    Down,
+    Move,
+    Up,
+    Tap,
+    Key,
+    Background,
+    Foreground,
+    Shot,
+    Dump,
     Quit
   } kind = Quit;
   int line = 0;

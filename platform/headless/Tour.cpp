@@ -92,7 +92,8 @@ constexpr const char* kSections[] = {
 
 std::string tourScript() {
   std::string script;
-  for (const char* section : kSections) script += section;
+  for (const char* section : kSections)
+    script += section;
   script += "quit\n";
   return script;
 }

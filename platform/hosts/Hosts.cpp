@@ -13,12 +13,18 @@ struct Method {
   const char* signature;
 };
 constexpr Method kMethods[] = {
-    {"HostActivity", "showFullAd", "()V"},       {"HostActivity", "showBanner", "()V"},
-    {"HostActivity", "hideBanner", "()V"},       {"HostActivity", "showExitDialog", "()V"},
-    {"HostActivity", "moreApps", "()V"},         {"HostActivity", "rateus", "()V"},
-    {"HostActivity", "SaveImageToAlbum", "()V"}, {"HostActivity", "ShowShareDailog", "()V"},
-    {"HostActivity", "startPlaying", "()V"},     {"HostActivity", "stopPlaying", "()V"},
-    {"HostActivity", "startRecording", "()V"},   {"HostActivity", "stopRecording", "()V"},
+    {"HostActivity", "showFullAd", "()V"},
+    {"HostActivity", "showBanner", "()V"},
+    {"HostActivity", "hideBanner", "()V"},
+    {"HostActivity", "showExitDialog", "()V"},
+    {"HostActivity", "moreApps", "()V"},
+    {"HostActivity", "rateus", "()V"},
+    {"HostActivity", "SaveImageToAlbum", "()V"},
+    {"HostActivity", "ShowShareDailog", "()V"},
+    {"HostActivity", "startPlaying", "()V"},
+    {"HostActivity", "stopPlaying", "()V"},
+    {"HostActivity", "startRecording", "()V"},
+    {"HostActivity", "stopRecording", "()V"},
     {"HostConnectivity", "isConnectedToInternet", "()Z"},
 };
 

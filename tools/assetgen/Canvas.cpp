@@ -42,8 +42,10 @@ struct ThreadFont {
 
 void selectFont(cairo_t* cr) {
   thread_local ThreadFont font;
-  if (font.cairoFace) cairo_set_font_face(cr, font.cairoFace);
-  else cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  if (font.cairoFace)
+    cairo_set_font_face(cr, font.cairoFace);
+  else
+    cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -144,8 +144,9 @@ void drawScene(cairo_t* cr, const Item& item, double w, double h) {
     hills(cr, w, h, h * 0.55, parseColour("#8ce99a"));
     hills(cr, w, h, h * 0.68, parseColour("#51cf66"));
     if (scene == "forest" || scene == "garden") {
-      for (int i = 0; i < 6; ++i) tree(cr, 80 + i * 175, h * 0.66, 150 + (i % 2) * 40,
-                                        parseColour(i % 2 ? "#2f9e44" : "#37b24d"));
+      for (int i = 0; i < 6; ++i)
+        tree(cr, 80 + i * 175, h * 0.66, 150 + (i % 2) * 40,
+             parseColour(i % 2 ? "#2f9e44" : "#37b24d"));
     }
     if (scene == "bamboo") {
       for (int i = 0; i < 9; ++i) {
@@ -369,8 +370,8 @@ void drawScene(cairo_t* cr, const Item& item, double w, double h) {
     sky(cr, w, h, skyC);
   }
   if (item.has("title")) {
-    drawText(cr, item.str("title"), w / 2, h * 0.42, 190, w * 0.8, parseColour("#ff5d8f"),
-             kWhite, 10);
+    drawText(cr, item.str("title"), w / 2, h * 0.42, 190, w * 0.8, parseColour("#ff5d8f"), kWhite,
+             10);
     drawText(cr, item.str("sub"), w / 2, h * 0.62, 64, w * 0.7, parseColour("#4263eb"), kWhite, 6);
   }
 }
@@ -411,8 +412,7 @@ void noteIcon(cairo_t* cr, double cx, double cy, double s, Rgba ink) {
   cairo_rectangle(cr, cx - 0.01 * s, cy - 0.32 * s, 0.05 * s, 0.55 * s);
   cairo_fill(cr);
   cairo_move_to(cr, cx + 0.04 * s, cy - 0.32 * s);
-  cairo_curve_to(cr, cx + 0.2 * s, cy - 0.25 * s, cx + 0.28 * s, cy - 0.15 * s, cx + 0.2 * s,
-                 cy);
+  cairo_curve_to(cr, cx + 0.2 * s, cy - 0.25 * s, cx + 0.28 * s, cy - 0.15 * s, cx + 0.2 * s, cy);
   cairo_set_line_width(cr, 0.06 * s);
   cairo_stroke(cr);
 }
@@ -459,8 +459,9 @@ void drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double
   } else if (name == "grid") {
     setColour(cr, ink);
     for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 2; ++j) roundRect(cr, cx - 0.3 * s + i * 0.33 * s, cy - 0.3 * s + j * 0.33 * s,
-                                            0.27 * s, 0.27 * s, 0.05 * s);
+      for (int j = 0; j < 2; ++j)
+        roundRect(cr, cx - 0.3 * s + i * 0.33 * s, cy - 0.3 * s + j * 0.33 * s, 0.27 * s, 0.27 * s,
+                  0.05 * s);
     cairo_fill(cr);
   } else if (name == "cross") {
     cairo_move_to(cr, cx - 0.22 * s, cy - 0.22 * s);
@@ -496,7 +497,7 @@ void drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double
              name == "xylophone") {
     double w = s * 0.9, h = s * 0.75;
     cairo_translate(cr, cx - w / 2, cy - h / 2);
-    const char* colour = name == "drum"     ? "#e03131"
+    const char* colour = name == "drum"      ? "#e03131"
                          : name == "piano"   ? "#c2255c"
                          : name == "guitar"  ? "#e8590c"
                          : name == "trumpet" ? "#fab005"
@@ -512,17 +513,23 @@ void drawButton(cairo_t* cr, const Item& item, double w, double h) {
   Rgba c = parseColour(item.str("colour", "#4dabf7"));
   const std::string& shape = item.str("shape", "round");
   double m = 4;
-  if (shape == "circle") ellipsePath(cr, w / 2, h / 2, w / 2 - m, h / 2 - m);
-  else roundRect(cr, m, m, w - 2 * m, h - 2 * m, shape == "pill" ? h / 2 : std::min(w, h) * 0.22);
+  if (shape == "circle")
+    ellipsePath(cr, w / 2, h / 2, w / 2 - m, h / 2 - m);
+  else
+    roundRect(cr, m, m, w - 2 * m, h - 2 * m, shape == "pill" ? h / 2 : std::min(w, h) * 0.22);
   fillOutline(cr, c, 4);
   // a soft highlight on the upper half
-  if (shape == "circle") ellipsePath(cr, w / 2, h * 0.32, w * 0.32, h * 0.14);
-  else roundRect(cr, w * 0.15, h * 0.1, w * 0.7, h * 0.18, h * 0.09);
+  if (shape == "circle")
+    ellipsePath(cr, w / 2, h * 0.32, w * 0.32, h * 0.14);
+  else
+    roundRect(cr, w * 0.15, h * 0.1, w * 0.7, h * 0.18, h * 0.09);
   setColour(cr, withAlpha(kWhite, 0.35));
   cairo_fill(cr);
   if (item.number("ring", 0) > 0) {
-    if (shape == "circle") ellipsePath(cr, w / 2, h / 2, w / 2 - 3, h / 2 - 3);
-    else roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.22);
+    if (shape == "circle")
+      ellipsePath(cr, w / 2, h / 2, w / 2 - 3, h / 2 - 3);
+    else
+      roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.22);
     setColour(cr, parseColour("#f76707"));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
@@ -671,8 +678,10 @@ void stripes(cairo_t* cr, double x, double y, double w, double h, bool vertical,
              const std::vector<std::string>& colours) {
   size_t n = colours.size();
   for (size_t i = 0; i < n; ++i) {
-    if (vertical) cairo_rectangle(cr, x + w * i / n, y, w / n + 0.5, h);
-    else cairo_rectangle(cr, x, y + h * i / n, w, h / n + 0.5);
+    if (vertical)
+      cairo_rectangle(cr, x + w * i / n, y, w / n + 0.5, h);
+    else
+      cairo_rectangle(cr, x, y + h * i / n, w, h / n + 0.5);
     setColour(cr, parseColour(colours[i]));
     cairo_fill(cr);
   }
@@ -692,11 +701,16 @@ void drawFlag(cairo_t* cr, const Item& item, double w, double h) {
     setColour(cr, parseColour(col));
     cairo_fill(cr);
   };
-  if (d == "france") stripes(cr, fx, fy, fw, fh, true, {"#0055a4", "#ffffff", "#ef4135"});
-  else if (d == "germany") stripes(cr, fx, fy, fw, fh, false, {"#000000", "#dd0000", "#ffce00"});
-  else if (d == "italy") stripes(cr, fx, fy, fw, fh, true, {"#009246", "#ffffff", "#ce2b37"});
-  else if (d == "ireland") stripes(cr, fx, fy, fw, fh, true, {"#169b62", "#ffffff", "#ff883e"});
-  else if (d == "russia") stripes(cr, fx, fy, fw, fh, false, {"#ffffff", "#0039a6", "#d52b1e"});
+  if (d == "france")
+    stripes(cr, fx, fy, fw, fh, true, {"#0055a4", "#ffffff", "#ef4135"});
+  else if (d == "germany")
+    stripes(cr, fx, fy, fw, fh, false, {"#000000", "#dd0000", "#ffce00"});
+  else if (d == "italy")
+    stripes(cr, fx, fy, fw, fh, true, {"#009246", "#ffffff", "#ce2b37"});
+  else if (d == "ireland")
+    stripes(cr, fx, fy, fw, fh, true, {"#169b62", "#ffffff", "#ff883e"});
+  else if (d == "russia")
+    stripes(cr, fx, fy, fw, fh, false, {"#ffffff", "#0039a6", "#d52b1e"});
   else if (d == "mexico") {
     stripes(cr, fx, fy, fw, fh, true, {"#006847", "#ffffff", "#ce1126"});
     ellipsePath(cr, fx + fw / 2, fy + fh / 2, fh * 0.14, fh * 0.14);
@@ -717,13 +731,15 @@ void drawFlag(cairo_t* cr, const Item& item, double w, double h) {
     cairo_stroke(cr);
   } else if (d == "usa") {
     std::vector<std::string> s;
-    for (int i = 0; i < 13; ++i) s.push_back(i % 2 ? "#ffffff" : "#b22234");
+    for (int i = 0; i < 13; ++i)
+      s.push_back(i % 2 ? "#ffffff" : "#b22234");
     stripes(cr, fx, fy, fw, fh, false, s);
     cairo_rectangle(cr, fx, fy, fw * 0.42, fh * 7 / 13);
     setColour(cr, parseColour("#3c3b6e"));
     cairo_fill(cr);
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 4; ++j) star(fx + 8 + j * fw * 0.1, fy + 7 + i * fh * 0.16, 3.5, "#ffffff");
+      for (int j = 0; j < 4; ++j)
+        star(fx + 8 + j * fw * 0.1, fy + 7 + i * fh * 0.16, 3.5, "#ffffff");
   } else if (d == "uk") {
     stripes(cr, fx, fy, fw, fh, false, {"#012169"});
     cairo_set_line_width(cr, fh * 0.2);
@@ -768,7 +784,8 @@ void drawFlag(cairo_t* cr, const Item& item, double w, double h) {
   } else if (d == "china") {
     stripes(cr, fx, fy, fw, fh, false, {"#de2910"});
     star(fx + fw * 0.17, fy + fh * 0.28, fh * 0.15, "#ffde00");
-    for (int i = 0; i < 4; ++i) star(fx + fw * 0.33, fy + fh * (0.1 + i * 0.12), fh * 0.05, "#ffde00");
+    for (int i = 0; i < 4; ++i)
+      star(fx + fw * 0.33, fy + fh * (0.1 + i * 0.12), fh * 0.05, "#ffde00");
   } else if (d == "sweden") {
     stripes(cr, fx, fy, fw, fh, false, {"#006aa7"});
     cairo_rectangle(cr, fx + fw * 0.3, fy, fh * 0.2, fh);
@@ -834,7 +851,8 @@ void drawPlanet(cairo_t* cr, const Item& item, double w, double h) {
     cairo_save(cr);
     ellipsePath(cr, cx, cy, r, r);
     cairo_clip(cr);
-    for (int i = -2; i <= 2; ++i) cairo_rectangle(cr, cx - r, cy + i * r * 0.4 - r * 0.08, 2 * r, r * 0.16);
+    for (int i = -2; i <= 2; ++i)
+      cairo_rectangle(cr, cx - r, cy + i * r * 0.4 - r * 0.08, 2 * r, r * 0.16);
     setColour(cr, lighter(c, 0.4));
     cairo_fill(cr);
     cairo_restore(cr);
@@ -1105,7 +1123,8 @@ void drawInstrument(cairo_t* cr, const std::string& what, double w, double h, Rg
       roundRect(cr, 20, 16, w - 40, h - 32, 16);
       setColour(cr, lighter(c, 0.2));
       cairo_fill(cr);
-      if (what == "piano_top") drawText(cr, "Pipit", w * 0.18, h * 0.4, 48, w * 0.25, kWhite, darker(c, 0.4), 3);
+      if (what == "piano_top")
+        drawText(cr, "Pipit", w * 0.18, h * 0.4, 48, w * 0.25, kWhite, darker(c, 0.4), 3);
     }
   } else if (what == "xylophone" || what == "xylophone_frame") {
     bool frame = what == "xylophone_frame";
@@ -1159,17 +1178,24 @@ cairo_surface_t* drawImage(const Item& item, const Manifest& manifest, std::stri
   cairo_surface_t* s = newSurface(w, h);
   cairo_t* cr = cairo_create(s);
   Rgba c = parseColour(item.str("colour", "#4dabf7"));
-  if (k == "bg") drawScene(cr, item, w, h);
+  if (k == "bg")
+    drawScene(cr, item, w, h);
   else if (k == "fill") {
     cairo_rectangle(cr, 0, 0, w, h);
     setColour(cr, c);
     cairo_fill(cr);
-  } else if (k == "panel") drawPanel(cr, item, w, h);
-  else if (k == "button") drawButton(cr, item, w, h);
-  else if (k == "card") drawCard(cr, item, w, h);
-  else if (k == "key") drawKey(cr, item, w, h);
-  else if (k == "word") drawWord(cr, item, w, h);
-  else if (k == "inst") drawInstrument(cr, item.str("draw"), w, h, c, item.str("label"));
+  } else if (k == "panel")
+    drawPanel(cr, item, w, h);
+  else if (k == "button")
+    drawButton(cr, item, w, h);
+  else if (k == "card")
+    drawCard(cr, item, w, h);
+  else if (k == "key")
+    drawKey(cr, item, w, h);
+  else if (k == "word")
+    drawWord(cr, item, w, h);
+  else if (k == "inst")
+    drawInstrument(cr, item.str("draw"), w, h, c, item.str("label"));
   else if (k == "shelf") {
     roundRect(cr, 4, 4, w - 8, h - 8, 10);
     fillOutline(cr, c, 5);
@@ -1181,12 +1207,17 @@ cairo_surface_t* drawImage(const Item& item, const Manifest& manifest, std::stri
     ellipsePath(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2);
     setColour(cr, withAlpha(parseColour("#000000"), 0.25));
     cairo_fill(cr);
-  } else if (k == "bubble") drawBubble(cr, c, w, h);
+  } else if (k == "bubble")
+    drawBubble(cr, c, w, h);
   else if (k == "glyph")
-    drawText(cr, item.str("text"), w / 2, h / 2, h * 0.8, w * 0.92, c, darker(parseColour("#364fc7"), 0.1), h * 0.06);
-  else if (k == "balloon") drawBalloon(cr, item, w, h);
-  else if (k == "flag") drawFlag(cr, item, w, h);
-  else if (k == "note") drawNote(cr, static_cast<int>(item.number("style", 1)), c, w, h);
+    drawText(cr, item.str("text"), w / 2, h / 2, h * 0.8, w * 0.92, c,
+             darker(parseColour("#364fc7"), 0.1), h * 0.06);
+  else if (k == "balloon")
+    drawBalloon(cr, item, w, h);
+  else if (k == "flag")
+    drawFlag(cr, item, w, h);
+  else if (k == "note")
+    drawNote(cr, static_cast<int>(item.number("style", 1)), c, w, h);
   else if (k == "cloud") {
     // stroke every puff first and fill over it, so only the outer edge keeps an outline
     cloudShape(cr, w / 2, h * 0.55, w * 0.8);
@@ -1195,9 +1226,12 @@ cairo_surface_t* drawImage(const Item& item, const Manifest& manifest, std::stri
     cairo_stroke_preserve(cr);
     setColour(cr, c);
     cairo_fill(cr);
-  } else if (k == "planet") drawPlanet(cr, item, w, h);
-  else if (k == "ptex") drawParticleTexture(cr, item.str("draw"), w, h);
-  else if (k == "front") drawFront(cr, c, w, h);
+  } else if (k == "planet")
+    drawPlanet(cr, item, w, h);
+  else if (k == "ptex")
+    drawParticleTexture(cr, item.str("draw"), w, h);
+  else if (k == "front")
+    drawFront(cr, c, w, h);
   else {
     error = "unknown image recipe " + k;
     cairo_destroy(cr);

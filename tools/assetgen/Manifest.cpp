@@ -25,8 +25,10 @@ std::vector<std::string> tokenize(const std::string& line) {
   bool inQuote = false, inToken = false;
   for (char c : line) {
     if (inQuote) {
-      if (c == '"') inQuote = false;
-      else cur += c;
+      if (c == '"')
+        inQuote = false;
+      else
+        cur += c;
       continue;
     }
     if (c == '"') {
@@ -206,8 +208,8 @@ bool Manifest::load(const std::string& dir) {
         if (ranges.empty()) continue;
       }
       if (countPatterns(pattern) != ranges.size()) {
-        errors.push_back(where + ": " + pattern + " needs " + std::to_string(countPatterns(pattern)) +
-                         " index ranges");
+        errors.push_back(where + ": " + pattern + " needs " +
+                         std::to_string(countPatterns(pattern)) + " index ranges");
         continue;
       }
       std::map<std::string, std::string> raw;
@@ -222,7 +224,8 @@ bool Manifest::load(const std::string& dir) {
 
       // Walk every index combination (one empty combination when there is no range).
       std::vector<int> idx;
-      for (auto& r : ranges) idx.push_back(r.first);
+      for (auto& r : ranges)
+        idx.push_back(r.first);
       while (true) {
         Item item;
         item.file = expandName(pattern, idx);
@@ -257,8 +260,9 @@ bool Manifest::load(const std::string& dir) {
         } else {
           item.outputs = {item.file};
         }
-        const bool needsSize = item.kind == "skeleton" ||
-                               (item.file.size() > 4 && item.file.substr(item.file.size() - 4) == ".png");
+        const bool needsSize =
+            item.kind == "skeleton" ||
+            (item.file.size() > 4 && item.file.substr(item.file.size() - 4) == ".png");
         if (needsSize && !sizeOf(item))
           errors.push_back(where + ": " + item.file + " names no row of sizes.txt");
         for (const auto& out : item.outputs) {

@@ -17,11 +17,11 @@ struct Size {
 
 // One file (or, for skeletons, one group of three files) that an entry expands to.
 struct Item {
-  std::string file;  // the name the game uses, e.g. "Piano_white3.mp3"
-  std::string kind;  // recipe: "bg", "piano", "skeleton", ...
-  std::string group; // contact-sheet group
-  int index1 = 0;    // first index of a pattern (0 when the entry has none)
-  int index2 = 0;    // second index (0 when the entry has one or none)
+  std::string file;                          // the name the game uses, e.g. "Piano_white3.mp3"
+  std::string kind;                          // recipe: "bg", "piano", "skeleton", ...
+  std::string group;                         // contact-sheet group
+  int index1 = 0;                            // first index of a pattern (0 when the entry has none)
+  int index2 = 0;                            // second index (0 when the entry has one or none)
   std::map<std::string, std::string> params; // values resolved for this item
   std::vector<std::string> outputs;          // every file it writes into the pack
   std::string where;                         // "images.txt:12", for messages

@@ -96,13 +96,15 @@ bool writeParticle(const Item& item, const std::string& path, std::string& error
   };
   // Bursts name their rate: without it an emitter of duration D only emits count * D / life.
   if (item.has("rate"))
-    keys.insert(keys.begin() + 4, {"emissionRate", "<real>" + real(item.number("rate", 0)) + "</real>"});
+    keys.insert(keys.begin() + 4,
+                {"emissionRate", "<real>" + real(item.number("rate", 0)) + "</real>"});
 
   std::string xml =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
-  for (const auto& [k, v] : keys) xml += "\t<key>" + k + "</key>\n\t" + v + "\n";
+  for (const auto& [k, v] : keys)
+    xml += "\t<key>" + k + "</key>\n\t" + v + "\n";
   xml += "</dict>\n</plist>\n";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {

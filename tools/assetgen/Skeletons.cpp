@@ -46,11 +46,11 @@ struct Rig {
     bones.push_back({n, p, x, y});
   }
   void region(const std::string& n, double w, double h, DrawFn f) {
-    regions.push_back({n, std::max(2, int(std::lround(w))), std::max(2, int(std::lround(h))),
-                       std::move(f)});
+    regions.push_back(
+        {n, std::max(2, int(std::lround(w))), std::max(2, int(std::lround(h))), std::move(f)});
   }
-  void part(const std::string& slot, const std::string& b, const std::string& r, double x,
-            double y, double sx = 1) {
+  void part(const std::string& slot, const std::string& b, const std::string& r, double x, double y,
+            double sx = 1) {
     parts.push_back({slot, b, r, x, y, sx});
   }
   bool hasBone(const std::string& n) const {
@@ -97,30 +97,115 @@ struct Look {
 
 Look lookFor(const std::string& name) {
   Look l;
-  if (name == "rabbit") { l.ears = "long"; l.face = "snout whiskers"; l.tail = "puff"; }
-  else if (name == "bee") { l.ears = "antenna"; l.arms = "wing"; l.body = "stripes"; l.legs = "none"; l.face = ""; }
-  else if (name == "panda") { l.ears = "round_dark"; l.face = "patches snout"; l.tail = "puff"; l.arms = "dark"; }
-  else if (name == "lion") { l.face = "mane snout whiskers"; l.tail = "long"; }
-  else if (name == "hippo") { l.ears = "small"; l.face = "bigsnout"; }
-  else if (name == "leopard") { l.ears = "round"; l.face = "spots snout whiskers"; l.body = "spots"; l.tail = "long"; }
-  else if (name == "fox") { l.ears = "pointy"; l.face = "foxmask whiskers"; l.tail = "bushy"; }
-  else if (name == "tiger") { l.ears = "round"; l.face = "stripes snout whiskers"; l.body = "stripes"; l.tail = "long"; }
-  else if (name == "monkey") { l.ears = "side"; l.face = "monkeyface"; l.tail = "curl"; }
-  else if (name == "cat") { l.ears = "pointy"; l.face = "snout whiskers"; l.tail = "long"; }
-  else if (name == "bear") { l.ears = "round"; l.face = "snout"; l.tail = "puff"; }
-  else if (name == "deer") { l.ears = "pointy"; l.face = "antlers snout"; l.body = "spots"; l.tail = "short"; }
-  else if (name == "dog") { l.ears = "floppy"; l.face = "snout"; l.tail = "short"; }
-  else if (name == "elephant") { l.ears = "big"; l.face = "trunk"; l.tail = "short"; }
-  else if (name == "pig") { l.ears = "pointy"; l.face = "pignose"; l.tail = "curl"; }
-  else if (name == "sheep") { l.ears = "floppy"; l.face = "wool"; l.body = "wool"; }
-  else if (name == "cow") { l.ears = "horns"; l.face = "patches_cow bigsnout"; l.body = "patches"; l.tail = "short"; }
-  else if (name == "bird") { l.ears = "crest"; l.face = "beak"; l.arms = "wing"; l.legs = "bird"; l.tail = "feather"; }
-  else if (name == "monster") { l.ears = "horns"; l.face = "monster"; l.body = "belly"; }
-  else if (name == "penguin") { l.ears = "none"; l.face = "beak"; l.arms = "flipper"; l.body = "tux"; }
-  else if (name == "santa") { l.ears = "none"; l.face = "hat beard"; l.body = "suit"; l.arms = "mitten"; }
-  else if (name == "snowman") { l.ears = "none"; l.face = "tophat carrot"; l.body = "snow"; l.arms = "stick"; l.legs = "none"; }
-  else if (name == "frog") { l.ears = "none"; l.face = "frog"; l.body = "belly"; }
-  else if (name == "robot") { l.ears = "antenna"; l.face = "robot"; l.body = "robot"; l.arms = "robot"; }
+  if (name == "rabbit") {
+    l.ears = "long";
+    l.face = "snout whiskers";
+    l.tail = "puff";
+  } else if (name == "bee") {
+    l.ears = "antenna";
+    l.arms = "wing";
+    l.body = "stripes";
+    l.legs = "none";
+    l.face = "";
+  } else if (name == "panda") {
+    l.ears = "round_dark";
+    l.face = "patches snout";
+    l.tail = "puff";
+    l.arms = "dark";
+  } else if (name == "lion") {
+    l.face = "mane snout whiskers";
+    l.tail = "long";
+  } else if (name == "hippo") {
+    l.ears = "small";
+    l.face = "bigsnout";
+  } else if (name == "leopard") {
+    l.ears = "round";
+    l.face = "spots snout whiskers";
+    l.body = "spots";
+    l.tail = "long";
+  } else if (name == "fox") {
+    l.ears = "pointy";
+    l.face = "foxmask whiskers";
+    l.tail = "bushy";
+  } else if (name == "tiger") {
+    l.ears = "round";
+    l.face = "stripes snout whiskers";
+    l.body = "stripes";
+    l.tail = "long";
+  } else if (name == "monkey") {
+    l.ears = "side";
+    l.face = "monkeyface";
+    l.tail = "curl";
+  } else if (name == "cat") {
+    l.ears = "pointy";
+    l.face = "snout whiskers";
+    l.tail = "long";
+  } else if (name == "bear") {
+    l.ears = "round";
+    l.face = "snout";
+    l.tail = "puff";
+  } else if (name == "deer") {
+    l.ears = "pointy";
+    l.face = "antlers snout";
+    l.body = "spots";
+    l.tail = "short";
+  } else if (name == "dog") {
+    l.ears = "floppy";
+    l.face = "snout";
+    l.tail = "short";
+  } else if (name == "elephant") {
+    l.ears = "big";
+    l.face = "trunk";
+    l.tail = "short";
+  } else if (name == "pig") {
+    l.ears = "pointy";
+    l.face = "pignose";
+    l.tail = "curl";
+  } else if (name == "sheep") {
+    l.ears = "floppy";
+    l.face = "wool";
+    l.body = "wool";
+  } else if (name == "cow") {
+    l.ears = "horns";
+    l.face = "patches_cow bigsnout";
+    l.body = "patches";
+    l.tail = "short";
+  } else if (name == "bird") {
+    l.ears = "crest";
+    l.face = "beak";
+    l.arms = "wing";
+    l.legs = "bird";
+    l.tail = "feather";
+  } else if (name == "monster") {
+    l.ears = "horns";
+    l.face = "monster";
+    l.body = "belly";
+  } else if (name == "penguin") {
+    l.ears = "none";
+    l.face = "beak";
+    l.arms = "flipper";
+    l.body = "tux";
+  } else if (name == "santa") {
+    l.ears = "none";
+    l.face = "hat beard";
+    l.body = "suit";
+    l.arms = "mitten";
+  } else if (name == "snowman") {
+    l.ears = "none";
+    l.face = "tophat carrot";
+    l.body = "snow";
+    l.arms = "stick";
+    l.legs = "none";
+  } else if (name == "frog") {
+    l.ears = "none";
+    l.face = "frog";
+    l.body = "belly";
+  } else if (name == "robot") {
+    l.ears = "antenna";
+    l.face = "robot";
+    l.body = "robot";
+    l.arms = "robot";
+  }
   return l;
 }
 
@@ -171,16 +256,19 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   } else if (e == "long") {
     for (int s = -1; s <= 1; s += 2) {
       double top = std::max(r * 0.45, cy - r * 1.9);
-      ellipsePath(cr, cx + s * r * 0.42, (top + cy - r * 0.6) / 2, r * 0.24, (cy - r * 0.6 - top) / 2 + r * 0.2);
+      ellipsePath(cr, cx + s * r * 0.42, (top + cy - r * 0.6) / 2, r * 0.24,
+                  (cy - r * 0.6 - top) / 2 + r * 0.2);
       fillOutline(cr, c, line);
-      ellipsePath(cr, cx + s * r * 0.42, (top + cy - r * 0.6) / 2, r * 0.12, (cy - r * 0.6 - top) / 2);
+      ellipsePath(cr, cx + s * r * 0.42, (top + cy - r * 0.6) / 2, r * 0.12,
+                  (cy - r * 0.6 - top) / 2);
       setColour(cr, c2);
       cairo_fill(cr);
     }
   } else if (e == "floppy" || e == "big") {
     double er = e == "big" ? r * 0.75 : r * 0.32;
     for (int s = -1; s <= 1; s += 2) {
-      ellipsePath(cr, cx + s * r * (e == "big" ? 1.0 : 0.92), cy - r * 0.05, er, e == "big" ? er * 1.1 : r * 0.62);
+      ellipsePath(cr, cx + s * r * (e == "big" ? 1.0 : 0.92), cy - r * 0.05, er,
+                  e == "big" ? er * 1.1 : r * 0.62);
       fillOutline(cr, e == "big" ? c : darker(c, 0.25), line);
       if (e == "big") {
         ellipsePath(cr, cx + s * r * 1.02, cy - r * 0.05, er * 0.6, er * 0.7);
@@ -239,9 +327,12 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   // the face
   bool robot = has(l.face, "robot");
   bool frog = has(l.face, "frog");
-  if (robot) roundRect(cr, cx - r, cy - r * 0.85, 2 * r, 1.7 * r, r * 0.25);
-  else if (frog) ellipsePath(cr, cx, cy + r * 0.1, r * 1.1, r * 0.8);
-  else ellipsePath(cr, cx, cy, r, r);
+  if (robot)
+    roundRect(cr, cx - r, cy - r * 0.85, 2 * r, 1.7 * r, r * 0.25);
+  else if (frog)
+    ellipsePath(cr, cx, cy + r * 0.1, r * 1.1, r * 0.8);
+  else
+    ellipsePath(cr, cx, cy, r, r);
   Rgba faceColour = has(l.face, "beak") && l.arms == "flipper" ? c : c;
   fillOutline(cr, faceColour, line);
   if (l.arms == "flipper") {
@@ -281,7 +372,8 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   }
   if (has(l.face, "spots")) {
     const double sp[][2] = {{-0.6, -0.45}, {0.55, -0.5}, {-0.75, 0.2}, {0.7, 0.25}, {0.05, -0.75}};
-    for (const auto& p : sp) ellipsePath(cr, cx + p[0] * r, cy + p[1] * r, r * 0.1, r * 0.08);
+    for (const auto& p : sp)
+      ellipsePath(cr, cx + p[0] * r, cy + p[1] * r, r * 0.1, r * 0.08);
     setColour(cr, c2);
     cairo_fill(cr);
   }
@@ -300,8 +392,9 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   if (has(l.face, "snout") || has(l.face, "bigsnout")) {
     bool big = has(l.face, "bigsnout");
     ellipsePath(cr, cx, cy + r * 0.42, r * (big ? 0.62 : 0.42), r * (big ? 0.42 : 0.3));
-    fillOutline(cr, big ? lighter(c2.r + c2.g + c2.b < 1.0 ? parseColour("#ffc9de") : c2, 0.2)
-                        : lighter(c, 0.55),
+    fillOutline(cr,
+                big ? lighter(c2.r + c2.g + c2.b < 1.0 ? parseColour("#ffc9de") : c2, 0.2)
+                    : lighter(c, 0.55),
                 line * 0.7);
     if (big) {
       ellipsePath(cr, cx - r * 0.22, cy + r * 0.42, r * 0.07, r * 0.09);
@@ -349,14 +442,16 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     cairo_line_to(cr, cx, cy + r * 0.38);
     cairo_close_path(cr);
     fillOutline(cr, parseColour("#ff922b"), line * 0.7);
-    for (int i = -2; i <= 2; ++i) ellipsePath(cr, cx + i * r * 0.16, cy + r * 0.6 - std::abs(i) * r * 0.05, r * 0.05, r * 0.05);
+    for (int i = -2; i <= 2; ++i)
+      ellipsePath(cr, cx + i * r * 0.16, cy + r * 0.6 - std::abs(i) * r * 0.05, r * 0.05, r * 0.05);
     setColour(cr, kDark);
     cairo_fill(cr);
   }
   if (has(l.face, "beard")) {
     for (int i = 0; i < 7; ++i) {
       double a = M_PI * (0.05 + 0.9 * i / 6);
-      ellipsePath(cr, cx + r * 0.75 * std::cos(a), cy + r * 0.35 + r * 0.55 * std::sin(a), r * 0.3, r * 0.3);
+      ellipsePath(cr, cx + r * 0.75 * std::cos(a), cy + r * 0.35 + r * 0.55 * std::sin(a), r * 0.3,
+                  r * 0.3);
     }
     fillOutline(cr, kWhite, line * 0.6);
     ellipsePath(cr, cx, cy + r * 0.2, r * 0.14, r * 0.1);
@@ -413,7 +508,8 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   // on top of the head
   if (has(l.face, "hat")) {
     cairo_move_to(cr, cx - r * 0.95, cy - r * 0.45);
-    cairo_curve_to(cr, cx - r * 0.6, cy - r * 1.4, cx + r * 0.3, cy - r * 1.5, cx + r * 0.95, cy - r * 1.2);
+    cairo_curve_to(cr, cx - r * 0.6, cy - r * 1.4, cx + r * 0.3, cy - r * 1.5, cx + r * 0.95,
+                   cy - r * 1.2);
     cairo_line_to(cr, cx + r * 0.95, cy - r * 0.45);
     cairo_close_path(cr);
     fillOutline(cr, c2.r + c2.g + c2.b > 2.5 ? parseColour("#e03131") : c2, line);
@@ -453,7 +549,8 @@ void drawBody(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     fillOutline(cr, c, line);
     roundRect(cr, w * 0.2, h * 0.02, w * 0.6, h * 0.12, h * 0.06);
     fillOutline(cr, c2, line * 0.7);
-    for (int i = 0; i < 3; ++i) ellipsePath(cr, w / 2, h * (0.4 + 0.14 * i), w * 0.05, w * 0.05);
+    for (int i = 0; i < 3; ++i)
+      ellipsePath(cr, w / 2, h * (0.4 + 0.14 * i), w * 0.05, w * 0.05);
     setColour(cr, kDark);
     cairo_fill(cr);
     return;
@@ -463,7 +560,8 @@ void drawBody(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     fillOutline(cr, c, line);
     roundRect(cr, w * 0.25, h * 0.25, w * 0.5, h * 0.4, w * 0.06);
     fillOutline(cr, c2, line * 0.7);
-    for (int i = 0; i < 3; ++i) ellipsePath(cr, w * (0.35 + 0.15 * i), h * 0.8, w * 0.05, w * 0.05);
+    for (int i = 0; i < 3; ++i)
+      ellipsePath(cr, w * (0.35 + 0.15 * i), h * 0.8, w * 0.05, w * 0.05);
     setColour(cr, parseColour("#ff6b6b"));
     cairo_fill(cr);
     return;
@@ -479,13 +577,15 @@ void drawBody(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     cairo_fill(cr);
   }
   if (b == "stripes") {
-    for (int i = 0; i < 4; ++i) cairo_rectangle(cr, 0, h * (0.12 + 0.22 * i), w, h * 0.1);
+    for (int i = 0; i < 4; ++i)
+      cairo_rectangle(cr, 0, h * (0.12 + 0.22 * i), w, h * 0.1);
     setColour(cr, c2);
     cairo_fill(cr);
   }
   if (b == "spots") {
     const double sp[][2] = {{0.25, 0.3}, {0.7, 0.35}, {0.3, 0.7}, {0.75, 0.7}, {0.5, 0.2}};
-    for (const auto& p : sp) ellipsePath(cr, w * p[0], h * p[1], w * 0.07, h * 0.06);
+    for (const auto& p : sp)
+      ellipsePath(cr, w * p[0], h * p[1], w * 0.07, h * 0.06);
     setColour(cr, c2);
     cairo_fill(cr);
   }
@@ -498,7 +598,8 @@ void drawBody(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   if (b == "wool") {
     for (int i = 0; i < 12; ++i) {
       double a = i * 2 * M_PI / 12;
-      ellipsePath(cr, w / 2 + w * 0.42 * std::cos(a), h / 2 + h * 0.42 * std::sin(a), w * 0.14, w * 0.14);
+      ellipsePath(cr, w / 2 + w * 0.42 * std::cos(a), h / 2 + h * 0.42 * std::sin(a), w * 0.14,
+                  w * 0.14);
     }
     setColour(cr, lighter(c, 0.3));
     cairo_fill(cr);
@@ -568,7 +669,8 @@ void drawLeg(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     cairo_stroke(cr);
     return;
   }
-  Rgba foot = l.body == "suit" ? kDark : (l.body == "tux" ? parseColour("#ff922b") : darker(c, 0.12));
+  Rgba foot =
+      l.body == "suit" ? kDark : (l.body == "tux" ? parseColour("#ff922b") : darker(c, 0.12));
   if (l.arms == "dark") foot = c2;
   ellipsePath(cr, w / 2, h / 2, w / 2 - line, h / 2 - line);
   fillOutline(cr, foot, line);
@@ -611,8 +713,8 @@ void drawTail(cairo_t* cr, double w, double h, const std::string& t, Rgba c, Rgb
     // long or short: a curved line with a tuft
     double len = t == "short" ? 0.5 : 1.0;
     cairo_move_to(cr, line, h * 0.8);
-    cairo_curve_to(cr, w * 0.6 * len, h * 0.9, w * 0.9 * len, h * (1 - 0.7 * len), w * 0.7 * len + line,
-                   h * (1 - 0.85 * len));
+    cairo_curve_to(cr, w * 0.6 * len, h * 0.9, w * 0.9 * len, h * (1 - 0.7 * len),
+                   w * 0.7 * len + line, h * (1 - 0.85 * len));
     setColour(cr, darker(c, 0.3));
     cairo_set_line_width(cr, std::min(w, h) * 0.14);
     cairo_stroke_preserve(cr);
@@ -633,17 +735,28 @@ void drawTail(cairo_t* cr, double w, double h, const std::string& t, Rgba c, Rgb
 
 void shapePath(cairo_t* cr, const std::string& s, double w, double h) {
   double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
-  if (s == "circle") ellipsePath(cr, cx, cy, r, r);
-  else if (s == "ellipse") ellipsePath(cr, cx, cy, w / 2 - 4, h * 0.36);
-  else if (s == "square") roundRect(cr, cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7, r * 0.12);
-  else if (s == "rectangle") roundRect(cr, 4, cy - h * 0.3, w - 8, h * 0.6, r * 0.1);
-  else if (s == "triangle") polygonPath(cr, cx, cy + r * 0.15, r * 1.05, 3, -M_PI / 2);
-  else if (s == "diamond") polygonPath(cr, cx, cy, r, 4, -M_PI / 2);
-  else if (s == "pentagon") polygonPath(cr, cx, cy + r * 0.05, r, 5, -M_PI / 2);
-  else if (s == "hexagon") polygonPath(cr, cx, cy, r, 6, 0);
-  else if (s == "star") starPath(cr, cx, cy + r * 0.08, r, r * 0.5, 5);
-  else if (s == "heart") heartPath(cr, cx, cy, r * 2.1);
-  else ellipsePath(cr, cx, cy, r, r);
+  if (s == "circle")
+    ellipsePath(cr, cx, cy, r, r);
+  else if (s == "ellipse")
+    ellipsePath(cr, cx, cy, w / 2 - 4, h * 0.36);
+  else if (s == "square")
+    roundRect(cr, cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7, r * 0.12);
+  else if (s == "rectangle")
+    roundRect(cr, 4, cy - h * 0.3, w - 8, h * 0.6, r * 0.1);
+  else if (s == "triangle")
+    polygonPath(cr, cx, cy + r * 0.15, r * 1.05, 3, -M_PI / 2);
+  else if (s == "diamond")
+    polygonPath(cr, cx, cy, r, 4, -M_PI / 2);
+  else if (s == "pentagon")
+    polygonPath(cr, cx, cy + r * 0.05, r, 5, -M_PI / 2);
+  else if (s == "hexagon")
+    polygonPath(cr, cx, cy, r, 6, 0);
+  else if (s == "star")
+    starPath(cr, cx, cy + r * 0.08, r, r * 0.5, 5);
+  else if (s == "heart")
+    heartPath(cr, cx, cy, r * 2.1);
+  else
+    ellipsePath(cr, cx, cy, r, r);
 }
 
 void drawToyBody(cairo_t* cr, double w, double h, const std::string& toy, Rgba c, Rgba c2) {
@@ -688,7 +801,8 @@ void drawToyBody(cairo_t* cr, double w, double h, const std::string& toy, Rgba c
     fillOutline(cr, c2, line);
     ellipsePath(cr, w / 2, h * 0.3, w * 0.4, h * 0.28);
     fillOutline(cr, c, line);
-    for (int i = 0; i < 5; ++i) ellipsePath(cr, w * (0.25 + 0.12 * i), h * (0.18 + (i % 2) * 0.16), w * 0.04, w * 0.04);
+    for (int i = 0; i < 5; ++i)
+      ellipsePath(cr, w * (0.25 + 0.12 * i), h * (0.18 + (i % 2) * 0.16), w * 0.04, w * 0.04);
     setColour(cr, kWhite);
     cairo_fill(cr);
   } else if (toy == "pyramid") {
@@ -783,7 +897,8 @@ void drawVehicleBody(cairo_t* cr, double w, double h, const std::string& v, Rgba
     cairo_line_to(cr, w * 0.62, h * 0.55);
     cairo_close_path(cr);
     fillOutline(cr, darker(c, 0.15), line);
-    for (int i = 0; i < 4; ++i) ellipsePath(cr, w * (0.3 + 0.1 * i), h * 0.5, h * 0.04, h * 0.04);
+    for (int i = 0; i < 4; ++i)
+      ellipsePath(cr, w * (0.3 + 0.1 * i), h * 0.5, h * 0.04, h * 0.04);
     fillOutline(cr, glass, line * 0.6);
     ellipsePath(cr, w * 0.85, h * 0.52, h * 0.08, h * 0.07);
     fillOutline(cr, glass, line * 0.6);
@@ -824,7 +939,8 @@ void drawVehicleBody(cairo_t* cr, double w, double h, const std::string& v, Rgba
     fillOutline(cr, c2, line);
     roundRect(cr, w * 0.25, h * 0.28, w * 0.5, h * 0.28, h * 0.04);
     fillOutline(cr, c, line);
-    for (int i = 0; i < 3; ++i) ellipsePath(cr, w * (0.35 + 0.15 * i), h * 0.42, h * 0.05, h * 0.05);
+    for (int i = 0; i < 3; ++i)
+      ellipsePath(cr, w * (0.35 + 0.15 * i), h * 0.42, h * 0.05, h * 0.05);
     fillOutline(cr, glass, line * 0.6);
     for (int i = 0; i < 5; ++i) {
       cairo_arc(cr, w * (0.1 + 0.2 * i), h * 0.97, w * 0.1, M_PI, 2 * M_PI);
@@ -1006,24 +1122,29 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
   // regions
   if (!l.tail.empty()) {
     std::string t = l.tail;
-    rig.region("tail", W * 0.26, H * 0.3, [t, c, c2](cairo_t* cr, double w, double h) { drawTail(cr, w, h, t, c, c2); });
+    rig.region("tail", W * 0.26, H * 0.3,
+               [t, c, c2](cairo_t* cr, double w, double h) { drawTail(cr, w, h, t, c, c2); });
     rig.part("tail", "tail", "tail", W * 0.13 - 4, H * 0.08);
   }
   if (legH > 0) {
-    rig.region("leg", W * 0.24, legH, [l, c, c2](cairo_t* cr, double w, double h) { drawLeg(cr, w, h, l, c, c2); });
+    rig.region("leg", W * 0.24, legH,
+               [l, c, c2](cairo_t* cr, double w, double h) { drawLeg(cr, w, h, l, c, c2); });
     rig.part("leg_l", "leg_l", "leg", 0, 0, -1);
     rig.part("leg_r", "leg_r", "leg", 0, 0);
   }
-  rig.region("body", bodyW, bodyH, [l, c, c2](cairo_t* cr, double w, double h) { drawBody(cr, w, h, l, c, c2); });
+  rig.region("body", bodyW, bodyH,
+             [l, c, c2](cairo_t* cr, double w, double h) { drawBody(cr, w, h, l, c, c2); });
   rig.part("body", "body", "body", 0, 0);
   if (l.arms != "none") {
-    rig.region("arm", armW, armH, [l, c, c2](cairo_t* cr, double w, double h) { drawArm(cr, w, h, l, c, c2); });
+    rig.region("arm", armW, armH,
+               [l, c, c2](cairo_t* cr, double w, double h) { drawArm(cr, w, h, l, c, c2); });
     // the arm hangs from the shoulder, so turning the bone swings it
     double hang = -armH / 2 + armW * 0.4;
     rig.part("arm_l", "arm_l", "arm", 0, hang, -1);
     rig.part("arm_r", "arm_r", "arm", 0, hang);
   }
-  rig.region("head", headW, headH, [l, c, c2](cairo_t* cr, double w, double h) { drawHead(cr, w, h, l, c, c2); });
+  rig.region("head", headW, headH,
+             [l, c, c2](cairo_t* cr, double w, double h) { drawHead(cr, w, h, l, c, c2); });
   rig.part("head", "head", "head", 0, headH * 0.08);
   bool frog = lookName == "frog";
   double eyeSize = frog ? faceR * 0.6 : faceR * 0.42;
@@ -1063,7 +1184,8 @@ Rig shapeRig(const Item& item, double W, double H) {
     setColour(cr, kDark);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    drawText(cr, label, w / 2, h * 0.68, h * 0.14, w * (shape == "triangle" || shape == "star" || shape == "diamond" ? 0.5 : 0.72),
+    drawText(cr, label, w / 2, h * 0.68, h * 0.14,
+             w * (shape == "triangle" || shape == "star" || shape == "diamond" ? 0.5 : 0.72),
              kWhite, darker(c, 0.5), 2.5);
   });
   rig.part("leg_l", "leg_l", "leg", 0, 0, -1);
@@ -1093,16 +1215,24 @@ Rig toyRig(const Item& item, double W, double H) {
   rig.bone("body", "root", 0, toy == "yoyo" ? H - bodyH / 2 - 2 : bodyH / 2 + 2);
   double headD = toy == "yoyo" ? W * 0.5 : W * 0.8;
   double headY = 0;
-  if (toy == "yoyo") headY = -bodyH / 2;
-  else if (spinner) headY = bodyH / 2 - (toy == "windmill" ? bodyH * 0.25 : 0);
-  else if (toy == "rattle") headY = bodyH * 0.2; // the rattle's ball
-  else if (toy == "pyramid") headY = -bodyH * 0.3; // the bottom ring
-  else headY = bodyH * 0.1;
+  if (toy == "yoyo")
+    headY = -bodyH / 2;
+  else if (spinner)
+    headY = bodyH / 2 - (toy == "windmill" ? bodyH * 0.25 : 0);
+  else if (toy == "rattle")
+    headY = bodyH * 0.2; // the rattle's ball
+  else if (toy == "pyramid")
+    headY = -bodyH * 0.3; // the bottom ring
+  else
+    headY = bodyH * 0.1;
   rig.bone("head", "body", 0, headY);
-  rig.region("body", bodyW, bodyH, [toy, c, c2](cairo_t* cr, double w, double h) { drawToyBody(cr, w, h, toy, c, c2); });
+  rig.region("body", bodyW, bodyH,
+             [toy, c, c2](cairo_t* cr, double w, double h) { drawToyBody(cr, w, h, toy, c, c2); });
   rig.part("body", "body", "body", 0, 0);
   if (spinner) {
-    rig.region("top", headD, headD, [toy, c, c2](cairo_t* cr, double w, double h) { drawToyHead(cr, w, h, toy, c, c2); });
+    rig.region("top", headD, headD, [toy, c, c2](cairo_t* cr, double w, double h) {
+      drawToyHead(cr, w, h, toy, c, c2);
+    });
     rig.part("top", "head", "top", 0, 0);
     // the yo-yo and the pinwheel smile from the middle of their disc
     eyes(rig, "head", headD * 0.16, headD * 0.12, headD * 0.16, false);
@@ -1129,29 +1259,37 @@ Rig vehicleRig(const Item& item, double W, double H) {
   // headlights or portholes as eyes: every vehicle looks at the child
   rig.bone("head", "body", W * 0.2, bodyH * 0.08);
   std::string topKind;
-  if (v == "helicopter") topKind = "rotor";
-  else if (v == "police" || v == "firetruck") topKind = "siren";
-  else if (v == "boat" || v == "train") topKind = "chimney";
+  if (v == "helicopter")
+    topKind = "rotor";
+  else if (v == "police" || v == "firetruck")
+    topKind = "siren";
+  else if (v == "boat" || v == "train")
+    topKind = "chimney";
   if (wheels) {
     double wx = v == "motorcycle" ? W * 0.3 : W * 0.3;
     rig.bone("arm_l", "body", -wx, -bodyH / 2 + wheelD * 0.15);
     rig.bone("arm_r", "body", wx, -bodyH / 2 + wheelD * 0.15);
   }
   if (!topKind.empty()) {
-    double tx = v == "train" ? -W * 0.28 : (v == "boat" ? W * 0.05 : (v == "helicopter" ? W * 0.04 : 0));
+    double tx =
+        v == "train" ? -W * 0.28 : (v == "boat" ? W * 0.05 : (v == "helicopter" ? W * 0.04 : 0));
     double ty = v == "helicopter" ? bodyH * 0.42 : (v == "boat" ? bodyH * 0.32 : bodyH * 0.5);
     rig.bone("top", "body", tx, ty);
   }
-  rig.region("body", W, bodyH, [v, c, c2](cairo_t* cr, double w, double h) { drawVehicleBody(cr, w, h, v, c, c2); });
+  rig.region("body", W, bodyH,
+             [v, c, c2](cairo_t* cr, double w, double h) { drawVehicleBody(cr, w, h, v, c, c2); });
   rig.part("body", "body", "body", 0, 0);
   if (wheels) {
-    rig.region("wheel", wheelD, wheelD, [](cairo_t* cr, double w, double h) { drawWheel(cr, w, h); });
+    rig.region("wheel", wheelD, wheelD,
+               [](cairo_t* cr, double w, double h) { drawWheel(cr, w, h); });
     rig.part("arm_l", "arm_l", "wheel", 0, 0);
     rig.part("arm_r", "arm_r", "wheel", 0, 0);
   }
   if (!topKind.empty()) {
-    double tw = topKind == "rotor" ? W * 0.85 : W * 0.16, th = topKind == "rotor" ? H * 0.1 : H * 0.22;
-    rig.region("top", tw, th, [v, c2](cairo_t* cr, double w, double h) { drawVehicleTop(cr, w, h, v, c2); });
+    double tw = topKind == "rotor" ? W * 0.85 : W * 0.16,
+           th = topKind == "rotor" ? H * 0.1 : H * 0.22;
+    rig.region("top", tw, th,
+               [v, c2](cairo_t* cr, double w, double h) { drawVehicleTop(cr, w, h, v, c2); });
     rig.part("top", "top", "top", 0, 0);
   }
   double eyeSize = H * 0.12;
@@ -1204,7 +1342,8 @@ std::string num(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
   std::string s = buf;
-  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  while (s.size() > 1 && s.back() == '0')
+    s.pop_back();
   if (s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
   return s;
@@ -1277,7 +1416,8 @@ std::string animation(const Rig& rig, const std::string& name) {
     tl.add(rig, "tail", "rotate", {{0, 0, 0}, {0.5, 10, 0}, {1.0, 0, 0}});
   } else if (name == "Idle2") {
     tl.add(rig, "head", "rotate", {{0, 0, 0}, {0.35, 10, 0}, {1.05, -10, 0}, {1.4, 0, 0}});
-    tl.add(rig, "arm_r", "rotate", {{0, 0, 0}, {0.3, 140, 0}, {0.5, 110, 0}, {0.7, 140, 0}, {0.9, 110, 0}, {1.4, 0, 0}});
+    tl.add(rig, "arm_r", "rotate",
+           {{0, 0, 0}, {0.3, 140, 0}, {0.5, 110, 0}, {0.7, 140, 0}, {0.9, 110, 0}, {1.4, 0, 0}});
     tl.add(rig, "body", "translate", {{0, 0, 0}, {0.7, 0, H * 0.015}, {1.4, 0, 0}});
     tl.add(rig, "tail", "rotate", {{0, 0, 0}, {0.7, -12, 0}, {1.4, 0, 0}});
   } else if (name == "Idle_EB") {
@@ -1286,8 +1426,14 @@ std::string animation(const Rig& rig, const std::string& name) {
     tl.add(rig, "body", "translate", {{0, 0, 0}, {0.3, 0, H * 0.01}, {0.6, 0, 0}});
   } else if (name == "Tap") {
     double up = vehicle ? H * 0.1 : H * 0.22;
-    tl.add(rig, "body", "translate", {{0, 0, 0}, {0.1, vehicle ? W * 0.04 : 0, 0}, {0.35, vehicle ? W * 0.08 : 0, up}, {0.6, 0, 0}, {0.8, 0, 0}});
-    tl.add(rig, "body", "scale", {{0, 1, 1}, {0.1, 1.12, 0.88}, {0.35, 0.92, 1.08}, {0.6, 1.1, 0.9}, {0.8, 1, 1}});
+    tl.add(rig, "body", "translate",
+           {{0, 0, 0},
+            {0.1, vehicle ? W * 0.04 : 0, 0},
+            {0.35, vehicle ? W * 0.08 : 0, up},
+            {0.6, 0, 0},
+            {0.8, 0, 0}});
+    tl.add(rig, "body", "scale",
+           {{0, 1, 1}, {0.1, 1.12, 0.88}, {0.35, 0.92, 1.08}, {0.6, 1.1, 0.9}, {0.8, 1, 1}});
     if (vehicle) {
       tl.add(rig, "arm_l", "rotate", {{0, 0, 0}, {0.4, -360, 0}, {0.8, -720, 0}});
       tl.add(rig, "arm_r", "rotate", {{0, 0, 0}, {0.4, -360, 0}, {0.8, -720, 0}});
@@ -1295,19 +1441,25 @@ std::string animation(const Rig& rig, const std::string& name) {
       tl.add(rig, "arm_l", "rotate", {{0, 0, 0}, {0.35, -150, 0}, {0.7, 0, 0}});
       tl.add(rig, "arm_r", "rotate", {{0, 0, 0}, {0.35, 150, 0}, {0.7, 0, 0}});
     }
-    if (rig.spinHead) tl.add(rig, "head", "rotate", {{0, 0, 0}, {0.4, -360, 0}, {0.8, -720, 0}});
-    else tl.add(rig, "head", "rotate", {{0, 0, 0}, {0.35, -6, 0}, {0.6, 6, 0}, {0.8, 0, 0}});
+    if (rig.spinHead)
+      tl.add(rig, "head", "rotate", {{0, 0, 0}, {0.4, -360, 0}, {0.8, -720, 0}});
+    else
+      tl.add(rig, "head", "rotate", {{0, 0, 0}, {0.35, -6, 0}, {0.6, 6, 0}, {0.8, 0, 0}});
     tl.add(rig, "head", "scale", {{0, 1, 1}, {0.35, 1.1, 1.1}, {0.8, 1, 1}});
     tl.add(rig, "eye_l", "scale", {{0, 1, 1}, {0.35, 1.3, 1.3}, {0.8, 1, 1}});
     tl.add(rig, "eye_r", "scale", {{0, 1, 1}, {0.35, 1.3, 1.3}, {0.8, 1, 1}});
     tl.add(rig, "top", "rotate", {{0, 0, 0}, {0.4, vehicle ? 0.0 : -20.0, 0}, {0.8, 0, 0}});
-    tl.add(rig, "top", "scale", {{0, 1, 1}, {0.2, 0.3, 1}, {0.4, 1, 1}, {0.6, 0.3, 1}, {0.8, 1, 1}});
+    tl.add(rig, "top", "scale",
+           {{0, 1, 1}, {0.2, 0.3, 1}, {0.4, 1, 1}, {0.6, 0.3, 1}, {0.8, 1, 1}});
   } else if (name == "Tap2") {
-    tl.add(rig, "body", "rotate", {{0, 0, 0}, {0.15, 12, 0}, {0.35, -12, 0}, {0.55, 8, 0}, {0.75, -4, 0}, {1.0, 0, 0}});
+    tl.add(rig, "body", "rotate",
+           {{0, 0, 0}, {0.15, 12, 0}, {0.35, -12, 0}, {0.55, 8, 0}, {0.75, -4, 0}, {1.0, 0, 0}});
     tl.add(rig, "body", "translate", {{0, 0, 0}, {0.3, 0, H * 0.1}, {0.6, 0, 0}, {1.0, 0, 0}});
     tl.add(rig, "head", "scale", {{0, 1, 1}, {0.3, 1.15, 1.15}, {0.6, 1, 1}, {1.0, 1, 1}});
-    tl.add(rig, "arm_l", "rotate", {{0, 0, 0}, {0.25, -100, 0}, {0.5, -60, 0}, {0.75, -100, 0}, {1.0, 0, 0}});
-    tl.add(rig, "arm_r", "rotate", {{0, 0, 0}, {0.25, 100, 0}, {0.5, 60, 0}, {0.75, 100, 0}, {1.0, 0, 0}});
+    tl.add(rig, "arm_l", "rotate",
+           {{0, 0, 0}, {0.25, -100, 0}, {0.5, -60, 0}, {0.75, -100, 0}, {1.0, 0, 0}});
+    tl.add(rig, "arm_r", "rotate",
+           {{0, 0, 0}, {0.25, 100, 0}, {0.5, 60, 0}, {0.75, 100, 0}, {1.0, 0, 0}});
   } else {
     tl.add(rig, "body", "translate", {{0, 0, 0}, {0.5, 0, H * 0.05}, {1.0, 0, 0}});
   }
@@ -1400,9 +1552,10 @@ bool makeSkeleton(const Item& item, const Manifest& manifest, const std::string&
   ok = writeText(outDir + "/" + stem + ".atlas", atlas) && ok;
 
   Box b = setupBounds(rig);
-  std::string j = "{\"skeleton\":{\"hash\":\"" + stem + "\",\"spine\":\"4.1.17\",\"x\":" + num(b.x0) +
-                  ",\"y\":" + num(b.y0) + ",\"width\":" + num(b.x1 - b.x0) +
-                  ",\"height\":" + num(b.y1 - b.y0) + "},\n\"bones\":[";
+  std::string j = "{\"skeleton\":{\"hash\":\"" + stem +
+                  "\",\"spine\":\"4.1.17\",\"x\":" + num(b.x0) + ",\"y\":" + num(b.y0) +
+                  ",\"width\":" + num(b.x1 - b.x0) + ",\"height\":" + num(b.y1 - b.y0) +
+                  "},\n\"bones\":[";
   for (size_t i = 0; i < rig.bones.size(); ++i) {
     const Bone& bone = rig.bones[i];
     if (i) j += ",";
@@ -1416,7 +1569,8 @@ bool makeSkeleton(const Item& item, const Manifest& manifest, const std::string&
   for (size_t i = 0; i < rig.parts.size(); ++i) {
     const Part& p = rig.parts[i];
     if (i) j += ",";
-    j += "{\"name\":\"" + p.slot + "\",\"bone\":\"" + p.bone + "\",\"attachment\":\"" + p.region + "\"}";
+    j += "{\"name\":\"" + p.slot + "\",\"bone\":\"" + p.bone + "\",\"attachment\":\"" + p.region +
+         "\"}";
   }
   j += "],\n\"skins\":[{\"name\":\"default\",\"attachments\":{";
   for (size_t i = 0; i < rig.parts.size(); ++i) {

@@ -32,7 +32,8 @@ constexpr double kTau = 2 * M_PI;
 struct Noise {
   uint32_t s;
   explicit Noise(const std::string& seed) : s(2166136261u) {
-    for (char c : seed) s = (s ^ static_cast<uint8_t>(c)) * 16777619u;
+    for (char c : seed)
+      s = (s ^ static_cast<uint8_t>(c)) * 16777619u;
     if (!s) s = 1;
   }
   double next() { // -1..1
@@ -100,7 +101,8 @@ double contour(const std::vector<double>& pts, double u) {
 
 std::vector<double> numbers(const std::string& text) {
   std::vector<double> out;
-  for (const auto& p : splitList(text, ',')) out.push_back(std::atof(p.c_str()));
+  for (const auto& p : splitList(text, ','))
+    out.push_back(std::atof(p.c_str()));
   return out;
 }
 
@@ -153,7 +155,8 @@ std::vector<float> pluck(double f, double dur, Noise& rnd, double decay = 0.996)
   std::vector<double> line(n);
   OnePole soften;
   soften.set(f * 6);
-  for (auto& s : line) s = soften.step(rnd.next());
+  for (auto& s : line)
+    s = soften.step(rnd.next());
   size_t p = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     double a = line[p], b = line[(p + 1) % n];
@@ -200,7 +203,8 @@ std::vector<float> square(double f, double dur) {
   std::vector<float> out(samplesFor(dur));
   for (size_t i = 0; i < out.size(); ++i) {
     double t = i / kSr, v = 0;
-    for (int k = 1; k <= 9; k += 2) v += std::sin(kTau * f * k * t) / k;
+    for (int k = 1; k <= 9; k += 2)
+      v += std::sin(kTau * f * k * t) / k;
     out[i] = static_cast<float>(v * 0.6 * attackRelease(t, dur, 0.005, 0.03));
   }
   return out;
@@ -215,7 +219,8 @@ std::vector<float> note(const std::string& voice, double f, double dur, Noise& r
   if (voice == "bell") return mallet(f, dur, 2.76, 5.4, 1.2);
   if (voice == "horn") {
     auto a = brass(f, dur), b = brass(f * 1.26, dur);
-    for (size_t i = 0; i < a.size(); ++i) a[i] = 0.6f * (a[i] + b[i]);
+    for (size_t i = 0; i < a.size(); ++i)
+      a[i] = 0.6f * (a[i] + b[i]);
     return a;
   }
   return mallet(f, dur);
@@ -269,7 +274,8 @@ std::vector<float> drum(const std::string& type, double pitch, double len, Noise
       v = std::sin(phase) * std::exp(-t * 7) + (t < 0.004 ? rnd.next() * 0.3 : 0);
     } else if (type == "snare") {
       phase += kTau * pitch / kSr;
-      v = 0.5 * std::sin(phase) * std::exp(-t * 25) + band.step(rnd.next()) * 2.5 * std::exp(-t * 14);
+      v = 0.5 * std::sin(phase) * std::exp(-t * 25) +
+          band.step(rnd.next()) * 2.5 * std::exp(-t * 14);
     } else if (type == "hihat") {
       v = band.step(rnd.next()) * 2 * std::exp(-t * 28);
     } else if (type == "crash") {
@@ -278,9 +284,12 @@ std::vector<float> drum(const std::string& type, double pitch, double len, Noise
       double f = pitch * (1 + 0.5 * std::exp(-t * 20));
       phase += kTau * f / kSr;
       double decay = type == "bongo" ? 14 : (type == "floor" ? 5 : 8);
-      v = std::sin(phase) * std::exp(-t * decay) + 0.3 * std::sin(phase * 1.6) * std::exp(-t * decay * 2);
-      if (type == "bongo") v += band.step(rnd.next()) * 0.8 * std::exp(-t * 40);
-      else v += rnd.next() * 0.2 * std::exp(-t * 60);
+      v = std::sin(phase) * std::exp(-t * decay) +
+          0.3 * std::sin(phase * 1.6) * std::exp(-t * decay * 2);
+      if (type == "bongo")
+        v += band.step(rnd.next()) * 0.8 * std::exp(-t * 40);
+      else
+        v += rnd.next() * 0.2 * std::exp(-t * 60);
     }
     out[i] = static_cast<float>(v * attackRelease(t, len, 0.0005, 0.03));
   }
@@ -322,7 +331,8 @@ std::vector<float> click(double len, Noise& rnd) {
   std::vector<float> out(samplesFor(len));
   for (size_t i = 0; i < out.size(); ++i) {
     double t = i / kSr;
-    double v = std::sin(kTau * 1800 * t) * std::exp(-t * 60) + rnd.next() * std::exp(-t * 400) * 0.5;
+    double v =
+        std::sin(kTau * 1800 * t) * std::exp(-t * 60) + rnd.next() * std::exp(-t * 400) * 0.5;
     out[i] = static_cast<float>(v * attackRelease(t, len, 0.0005, 0.02));
   }
   return out;
@@ -332,8 +342,10 @@ std::vector<float> click(double len, Noise& rnd) {
 std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd) {
   std::vector<float> out(samplesFor(len));
   double beat = 60.0 / bpm, step = beat / 2;
-  const char* progressions[][4] = {{"C3", "A2", "F2", "G2"}, {"D3", "G2", "A2", "D3"},
-                                   {"E2", "A2", "B2", "E2"}, {"F2", "C3", "G2", "A2"},
+  const char* progressions[][4] = {{"C3", "A2", "F2", "G2"},
+                                   {"D3", "G2", "A2", "D3"},
+                                   {"E2", "A2", "B2", "E2"},
+                                   {"F2", "C3", "G2", "A2"},
                                    {"G2", "E2", "C3", "D3"}};
   const auto& prog = progressions[(style - 1) % 5];
   auto kick = drum("kick", 50, 0.4, rnd), snare = drum("snare", 190, 0.3, rnd),
@@ -342,7 +354,8 @@ std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd) {
   for (int s = 0; s < steps; ++s) {
     double t = s * step;
     int inBar = s % 8, bar = s / 8;
-    bool kickHit = style == 2 ? (inBar % 2 == 0) : (inBar == 0 || inBar == 5 || (style == 4 && inBar == 3));
+    bool kickHit =
+        style == 2 ? (inBar % 2 == 0) : (inBar == 0 || inBar == 5 || (style == 4 && inBar == 3));
     if (kickHit) mixInto(out, kick, samplesFor(t), 0.9);
     if (inBar == 2 || inBar == 6) mixInto(out, style == 3 ? clapS : snare, samplesFor(t), 0.6);
     mixInto(out, hat, samplesFor(t + (style == 5 && s % 2 ? step * 0.2 : 0)), s % 2 ? 0.2 : 0.3);
@@ -353,7 +366,8 @@ std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd) {
     }
     if (inBar == 1 || inBar == 5) {
       for (double ratio : {2.0, 2.52, 3.0})
-        mixInto(out, note(style % 2 ? "mallet" : "piano", root * ratio * 2, step * 2, rnd), samplesFor(t), 0.15);
+        mixInto(out, note(style % 2 ? "mallet" : "piano", root * ratio * 2, step * 2, rnd),
+                samplesFor(t), 0.15);
     }
   }
   return out;
@@ -365,7 +379,8 @@ std::vector<float> music(double len, double bpm, Noise& rnd) {
   std::vector<float> out(samplesFor(len));
   double beat = 60.0 / bpm;
   int beats = static_cast<int>(std::lround(len / beat));
-  const char* chords[][3] = {{"C4", "E4", "G4"}, {"A3", "C4", "E4"}, {"F3", "A3", "C4"}, {"G3", "B3", "D4"}};
+  const char* chords[][3] = {
+      {"C4", "E4", "G4"}, {"A3", "C4", "E4"}, {"F3", "A3", "C4"}, {"G3", "B3", "D4"}};
   for (int b = 0; b < beats; b += 4) {
     const auto& ch = chords[(b / 4) % 4];
     // pad: slow swell over the bar
@@ -374,7 +389,8 @@ std::vector<float> music(double len, double bpm, Noise& rnd) {
       std::vector<float> pad(samplesFor(dur));
       for (size_t i = 0; i < pad.size(); ++i) {
         double t = i / kSr, env = std::sin(M_PI * std::min(1.0, t / dur));
-        pad[i] = static_cast<float>((std::sin(kTau * f * t) + 0.3 * std::sin(kTau * 2 * f * t)) * env * env);
+        pad[i] = static_cast<float>((std::sin(kTau * f * t) + 0.3 * std::sin(kTau * 2 * f * t)) *
+                                    env * env);
       }
       mixInto(out, pad, samplesFor(b * beat), 0.12, true);
     }
@@ -382,7 +398,8 @@ std::vector<float> music(double len, double bpm, Noise& rnd) {
     for (int k = 0; k < 8; ++k) {
       const char* n = ch[(k * 2 + (k / 4)) % 3];
       double f = noteFreq(n) * 2 * (k == 7 ? 2 : 1);
-      mixInto(out, mallet(f, beat * 1.5, 3.0, 8.0, 3), samplesFor((b + k * 0.5) * beat), 0.18, true);
+      mixInto(out, mallet(f, beat * 1.5, 3.0, 8.0, 3), samplesFor((b + k * 0.5) * beat), 0.18,
+              true);
     }
   }
   (void)rnd;
@@ -411,7 +428,8 @@ std::vector<float> voiceCall(const Item& item, double len, Noise& rnd) {
   auto f0 = numbers(item.str("f0", "300"));
   auto vowelNames = splitList(item.str("vowels", "a"), ',');
   std::vector<Formants> vs;
-  for (const auto& v : vowelNames) vs.push_back(vowel(v));
+  for (const auto& v : vowelNames)
+    vs.push_back(vowel(v));
   int bursts = std::max(1, static_cast<int>(item.number("bursts", 1)));
   double vibrato = item.number("vibrato", 0), noiseAmt = item.number("noise", 0),
          growl = item.number("growl", 0), buzz = item.number("buzz", 0);
@@ -464,7 +482,8 @@ std::vector<float> chirp(const std::string& style, double len, Noise& rnd) {
   std::vector<float> out(samplesFor(len));
   if (style == "tweet") {
     for (double t = 0.05; t < len - 0.2; t += 0.45)
-      for (int k = 0; k < 3; ++k) mixInto(out, sweep(2600, 4200, 0.07), samplesFor(t + k * 0.1), 0.6);
+      for (int k = 0; k < 3; ++k)
+        mixInto(out, sweep(2600, 4200, 0.07), samplesFor(t + k * 0.1), 0.6);
   } else if (style == "trill") {
     for (size_t i = 0; i < out.size(); ++i) {
       double t = i / kSr;
@@ -473,14 +492,17 @@ std::vector<float> chirp(const std::string& style, double len, Noise& rnd) {
                                   (0.6 + 0.4 * std::sin(kTau * 2 * t)));
     }
   } else if (style == "coo") {
-    for (int k = 0; k < 3; ++k) mixInto(out, sweep(420, 360, 0.5), samplesFor(0.1 + k * 0.75), 0.8);
+    for (int k = 0; k < 3; ++k)
+      mixInto(out, sweep(420, 360, 0.5), samplesFor(0.1 + k * 0.75), 0.8);
   } else if (style == "quack") {
     Item q;
-    q.params = {{"f0", "260,220"}, {"vowels", "a,a"}, {"bursts", "3"}, {"buzz", "0.9"}, {"noise", "0.2"}};
+    q.params = {
+        {"f0", "260,220"}, {"vowels", "a,a"}, {"bursts", "3"}, {"buzz", "0.9"}, {"noise", "0.2"}};
     return voiceCall(q, len, rnd);
   } else if (style == "caw") {
     Item q;
-    q.params = {{"f0", "480,400"}, {"vowels", "a,a"}, {"bursts", "3"}, {"growl", "0.7"}, {"noise", "0.5"}};
+    q.params = {
+        {"f0", "480,400"}, {"vowels", "a,a"}, {"bursts", "3"}, {"growl", "0.7"}, {"noise", "0.5"}};
     return voiceCall(q, len, rnd);
   } else if (style == "cuckoo") {
     for (int k = 0; k < 2; ++k) {
@@ -488,10 +510,15 @@ std::vector<float> chirp(const std::string& style, double len, Noise& rnd) {
       mixInto(out, sweep(525, 520, 0.45), samplesFor(0.45 + k * 1.1), 0.7);
     }
   } else if (style == "hoot") {
-    for (int k = 0; k < 3; ++k) mixInto(out, sweep(380, 340, k == 2 ? 0.7 : 0.35), samplesFor(0.1 + k * 0.6), 0.8);
+    for (int k = 0; k < 3; ++k)
+      mixInto(out, sweep(380, 340, k == 2 ? 0.7 : 0.35), samplesFor(0.1 + k * 0.6), 0.8);
   } else { // squawk
     Item q;
-    q.params = {{"f0", "900,1100,700"}, {"vowels", "e,a"}, {"bursts", "2"}, {"noise", "0.4"}, {"buzz", "0.5"}};
+    q.params = {{"f0", "900,1100,700"},
+                {"vowels", "e,a"},
+                {"bursts", "2"},
+                {"noise", "0.4"},
+                {"buzz", "0.5"}};
     return voiceCall(q, len, rnd);
   }
   return out;
@@ -553,7 +580,8 @@ std::vector<float> boing(double len) {
       double t = i / kSr;
       double f = 180 + 500 * std::exp(-t * 12) + 30 * std::sin(kTau * 14 * t) * std::exp(-t * 5);
       phase += kTau * f / kSr;
-      b[i] = static_cast<float>(std::sin(phase) * std::exp(-t * 6) * attackRelease(t, dur, 0.002, 0.03));
+      b[i] = static_cast<float>(std::sin(phase) * std::exp(-t * 6) *
+                                attackRelease(t, dur, 0.002, 0.03));
     }
     mixInto(out, b, samplesFor(t0), level);
     t0 += gap;
@@ -601,15 +629,18 @@ std::vector<short>* gSpeechBuffer = nullptr;
 int gSpeechRate = 0;
 
 int onSpeech(short* wav, int count, espeak_EVENT*) {
-  if (wav && count > 0 && gSpeechBuffer) gSpeechBuffer->insert(gSpeechBuffer->end(), wav, wav + count);
+  if (wav && count > 0 && gSpeechBuffer)
+    gSpeechBuffer->insert(gSpeechBuffer->end(), wav, wav + count);
   return 0;
 }
 
 // Returns 44.1 kHz samples of the text, or empty when espeak-ng cannot speak.
-std::vector<float> speak(const std::string& text, int wordsPerMinute, int pitch, std::string& error) {
+std::vector<float> speak(const std::string& text, int wordsPerMinute, int pitch,
+                         std::string& error) {
   std::lock_guard<std::mutex> lock(gSpeechLock);
   if (gSpeechRate == 0) {
-    gSpeechRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    gSpeechRate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (gSpeechRate <= 0) {
       error = "espeak-ng did not start";
       gSpeechRate = 0;
@@ -623,7 +654,8 @@ std::vector<float> speak(const std::string& text, int wordsPerMinute, int pitch,
   espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
   espeak_SetParameter(espeakPITCH, pitch, 0);
   espeak_SetParameter(espeakRANGE, 80, 0);
-  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+               nullptr);
   espeak_Synchronize();
   gSpeechBuffer = nullptr;
   if (raw.empty()) {
@@ -632,8 +664,10 @@ std::vector<float> speak(const std::string& text, int wordsPerMinute, int pitch,
   }
   // trim the silence espeak puts around the words, then resample linearly to 44.1 kHz
   size_t a = 0, b = raw.size();
-  while (a < b && std::abs(raw[a]) < 200) ++a;
-  while (b > a && std::abs(raw[b - 1]) < 200) --b;
+  while (a < b && std::abs(raw[a]) < 200)
+    ++a;
+  while (b > a && std::abs(raw[b - 1]) < 200)
+    --b;
   double ratio = double(gSpeechRate) / kSr;
   size_t n = static_cast<size_t>((b - a) / ratio);
   std::vector<float> out(n + samplesFor(0.03));
@@ -673,25 +707,41 @@ std::vector<float> synthesise(const Item& item, std::string& error) {
   const std::string& k = item.kind;
   std::vector<float> s;
   bool loop = false;
-  if (k == "piano") s = piano(noteFreq(item.str("note")), len, rnd);
-  else if (k == "pluck") s = pluck(noteFreq(item.str("note")), len, rnd);
-  else if (k == "brass") s = brass(noteFreq(item.str("note")), len);
-  else if (k == "mallet") s = mallet(noteFreq(item.str("note")), len);
-  else if (k == "chord") s = chord(item, len, rnd);
-  else if (k == "melody") s = melody(item, len, rnd);
-  else if (k == "drum") s = drum(item.str("type"), item.number("pitch", 100), len, rnd);
-  else if (k == "rhythm") s = rhythm(static_cast<int>(item.number("style", 1)), item.number("bpm", 110), len, rnd);
+  if (k == "piano")
+    s = piano(noteFreq(item.str("note")), len, rnd);
+  else if (k == "pluck")
+    s = pluck(noteFreq(item.str("note")), len, rnd);
+  else if (k == "brass")
+    s = brass(noteFreq(item.str("note")), len);
+  else if (k == "mallet")
+    s = mallet(noteFreq(item.str("note")), len);
+  else if (k == "chord")
+    s = chord(item, len, rnd);
+  else if (k == "melody")
+    s = melody(item, len, rnd);
+  else if (k == "drum")
+    s = drum(item.str("type"), item.number("pitch", 100), len, rnd);
+  else if (k == "rhythm")
+    s = rhythm(static_cast<int>(item.number("style", 1)), item.number("bpm", 110), len, rnd);
   else if (k == "music") {
     s = music(len, item.number("bpm", 90), rnd);
     loop = true;
-  } else if (k == "click") s = click(len, rnd);
-  else if (k == "claps") s = claps(len, item.number("rate", 5), rnd);
-  else if (k == "voice") s = voiceCall(item, len, rnd);
-  else if (k == "chirp") s = chirp(item.str("style"), len, rnd);
-  else if (k == "noise") s = noiseBand(item, len, rnd);
-  else if (k == "engine") s = engine(item, len, rnd);
-  else if (k == "boing") s = boing(len);
-  else if (k == "train") s = train(len, rnd);
+  } else if (k == "click")
+    s = click(len, rnd);
+  else if (k == "claps")
+    s = claps(len, item.number("rate", 5), rnd);
+  else if (k == "voice")
+    s = voiceCall(item, len, rnd);
+  else if (k == "chirp")
+    s = chirp(item.str("style"), len, rnd);
+  else if (k == "noise")
+    s = noiseBand(item, len, rnd);
+  else if (k == "engine")
+    s = engine(item, len, rnd);
+  else if (k == "boing")
+    s = boing(len);
+  else if (k == "train")
+    s = train(len, rnd);
   else if (k == "speech") {
     s = speech(item, len, error);
     if (s.empty()) return {};
@@ -705,13 +755,16 @@ std::vector<float> synthesise(const Item& item, std::string& error) {
   s.resize(n, 0.0f);
   if (cut && !loop) {
     size_t fade = std::min(n, samplesFor(0.03));
-    for (size_t i = 0; i < fade; ++i) s[n - 1 - i] *= static_cast<float>(i / double(fade));
+    for (size_t i = 0; i < fade; ++i)
+      s[n - 1 - i] *= static_cast<float>(i / double(fade));
   }
   float peak = 0;
-  for (float v : s) peak = std::max(peak, std::abs(v));
+  for (float v : s)
+    peak = std::max(peak, std::abs(v));
   if (peak > 0) {
     float g = 0.8f / peak;
-    for (float& v : s) v *= g;
+    for (float& v : s)
+      v *= g;
   }
   return s;
 }
@@ -732,7 +785,7 @@ bool writeMp3(const std::vector<float>& samples, const std::string& path, std::s
   lame_set_mode(gf, MONO);
   lame_set_brate(gf, 64);
   lame_set_quality(gf, 5);
-  lame_set_bWriteVbrTag(gf, 1);       // the LAME tag: encoder delay and padding for exact length
+  lame_set_bWriteVbrTag(gf, 1); // the LAME tag: encoder delay and padding for exact length
   lame_set_write_id3tag_automatic(gf, 0);
   if (lame_init_params(gf) < 0) {
     lame_close(gf);

@@ -35,7 +35,8 @@ struct Result {
   cairo_surface_t* preview = nullptr; // for the contact sheet (images and skeletons)
 };
 
-Result makeItem(const Item& item, const Manifest& manifest, const std::string& out, bool wantPreview) {
+Result makeItem(const Item& item, const Manifest& manifest, const std::string& out,
+                bool wantPreview) {
   Result r;
   std::string path = out + "/" + item.file;
   const std::string& k = item.kind;
@@ -55,14 +56,17 @@ Result makeItem(const Item& item, const Manifest& manifest, const std::string& o
     cairo_surface_t* s = drawImage(item, manifest, r.error);
     r.ok = s && writePng(s, path);
     if (!r.ok && r.error.empty()) r.error = "cannot write " + path;
-    if (s && wantPreview) r.preview = s;
-    else if (s) cairo_surface_destroy(s);
+    if (s && wantPreview)
+      r.preview = s;
+    else if (s)
+      cairo_surface_destroy(s);
   }
   return r;
 }
 
 // One sheet per group: cells of the pictures scaled to fit, each with its file name under it.
-void writeSheets(const std::vector<Item>& items, std::vector<Result>& results, const std::string& dir) {
+void writeSheets(const std::vector<Item>& items, std::vector<Result>& results,
+                 const std::string& dir) {
   std::map<std::string, std::vector<size_t>> groups;
   for (size_t i = 0; i < items.size(); ++i)
     if (results[i].preview) groups[items[i].group].push_back(i);
@@ -107,7 +111,9 @@ void writeSheets(const std::vector<Item>& items, std::vector<Result>& results, c
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]\n");
+  std::fprintf(
+      stderr,
+      "usage: assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]\n");
   return 2;
 }
 
@@ -139,7 +145,8 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   Manifest manifest;
   if (!manifest.load(manifestDir)) {
-    for (const auto& e : manifest.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
+    for (const auto& e : manifest.errors)
+      std::fprintf(stderr, "assetgen: %s\n", e.c_str());
     return 1;
   }
   std::error_code ec;
@@ -159,7 +166,8 @@ int main(int argc, char** argv) {
   // espeak-ng's output depends on the utterances before it, so all speech goes to one thread in
   // manifest order; the pool takes everything else.
   std::vector<size_t> speech, rest;
-  for (size_t i : todo) (manifest.items[i].kind == "speech" ? speech : rest).push_back(i);
+  for (size_t i : todo)
+    (manifest.items[i].kind == "speech" ? speech : rest).push_back(i);
   std::sort(speech.begin(), speech.end());
 
   std::vector<Result> results(manifest.items.size());
@@ -173,11 +181,14 @@ int main(int argc, char** argv) {
   };
   std::vector<std::thread> pool;
   pool.emplace_back([&] {
-    for (size_t i : speech) results[i] = makeItem(manifest.items[i], manifest, outDir, wantPreview);
+    for (size_t i : speech)
+      results[i] = makeItem(manifest.items[i], manifest, outDir, wantPreview);
     work();
   });
-  for (unsigned t = 1; t < jobs; ++t) pool.emplace_back(work);
-  for (auto& t : pool) t.join();
+  for (unsigned t = 1; t < jobs; ++t)
+    pool.emplace_back(work);
+  for (auto& t : pool)
+    t.join();
 
   int failed = 0;
   size_t files = 0;

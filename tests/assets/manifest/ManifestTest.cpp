@@ -18,7 +18,8 @@ protected:
   fs::path dir;
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("pipit_manifest_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("pipit_manifest_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     write("sizes.txt", "key 107 300  # a note\nbg 1024 768\n");
@@ -62,7 +63,8 @@ TEST_F(ManifestTest, SkeletonEntriesMakeJsonAtlasAndPage) {
   Manifest m = load();
   ASSERT_TRUE(m.errors.empty()) << m.errors.front();
   ASSERT_EQ(m.items.size(), 2u);
-  EXPECT_EQ(m.items[1].outputs, (std::vector<std::string>{"Cat_2.json", "Cat_2.atlas", "Cat_2.png"}));
+  EXPECT_EQ(m.items[1].outputs,
+            (std::vector<std::string>{"Cat_2.json", "Cat_2.atlas", "Cat_2.png"}));
 }
 
 TEST_F(ManifestTest, MistakesAreReportedWithTheirLine) {

@@ -65,7 +65,8 @@ std::pair<double, double> decodeMp3(const std::string& file) {
   if (!mh) return {-1, 0};
   mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
   mpg123_format_none(mh);
-  for (long rate : {44100L, 48000L}) mpg123_format(mh, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  for (long rate : {44100L, 48000L})
+    mpg123_format(mh, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_open(mh, path(file).c_str()) != MPG123_OK) {
     mpg123_delete(mh);
     return {-1, 0};
@@ -79,7 +80,8 @@ std::pair<double, double> decodeMp3(const std::string& file) {
   for (;;) {
     size_t done = 0;
     int r = mpg123_read(mh, reinterpret_cast<unsigned char*>(buf.data()), buf.size() * 2, &done);
-    for (size_t i = 0; i < done / 2; ++i) peak = std::max(peak, std::abs(int(buf[i])));
+    for (size_t i = 0; i < done / 2; ++i)
+      peak = std::max(peak, std::abs(int(buf[i])));
     frames += done / 2 / std::max(1, channels);
     if (r == MPG123_DONE) break;
     if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
@@ -103,7 +105,8 @@ protected:
   }
   void SetUp() override {
     ASSERT_TRUE(manifest().errors.empty()) << manifest().errors.front();
-    ASSERT_TRUE(fs::is_directory(kPack)) << "no asset pack at " << kPack << " (build the assets target)";
+    ASSERT_TRUE(fs::is_directory(kPack))
+        << "no asset pack at " << kPack << " (build the assets target)";
   }
 };
 
@@ -111,26 +114,33 @@ TEST_F(PackTest, ManifestNamesTheFilesTheScreensAskFor) {
   // A sample across every screen, patterns expanded over their whole ranges: a typo or a lost
   // entry in the manifest shows here before the game trips over it.
   std::set<std::string> all;
-  for (const Item& it : manifest().items) all.insert(it.outputs.begin(), it.outputs.end());
+  for (const Item& it : manifest().items)
+    all.insert(it.outputs.begin(), it.outputs.end());
   struct Pattern {
     const char* format;
     int lo, hi;
   };
   const Pattern patterns[] = {
-      {"Piano_white%d.mp3", 1, 8}, {"Piano_black%d.mp3", 1, 5}, {"pianokey%don.png", 1, 9},
-      {"pianokey%doff.png", 1, 9}, {"pianobtn%don.png", 1, 6}, {"Guitar_Tar%d.mp3", 1, 8},
-      {"Guitar_%d.mp3", 1, 8},     {"Trumpet_%d.mp3", 1, 8},   {"Level_key%d.mp3", 1, 8},
-      {"Drum_key%d.mp3", 1, 10},   {"Inst_Drom%d.png", 1, 9},  {"KeyMusic%d.mp3", 1, 5},
-      {"alphabet_%d.mp3", 1, 26},  {"alphabet_%d.png", 1, 26}, {"Number_%d.mp3", 1, 20},
-      {"Sound_Number%d.png", 1, 20}, {"Color_%d.mp3", 1, 12},  {"Ballon%d.png", 1, 12},
-      {"Flag%d.mp3", 1, 15},       {"Flag_thumb%d.png", 1, 15}, {"Shape_sound%d.mp3", 1, 10},
-      {"Cat_%d.json", 1, 6},       {"Penguin_%d.atlas", 1, 6}, {"Frog_%d.png", 1, 6},
-      {"Bird_%d.json", 1, 8},      {"Dumy_cat%d.png", 1, 6},   {"Dumy_penguin%d.png", 1, 6},
-      {"Sound_button_on%d.png", 1, 9}, {"Play_Button_Off%d.png", 1, 8},
-      {"Song_button_On%d.png", 1, 6}, {"songkey%doff.png", 1, 8}, {"1musicnote%d.png", 1, 8},
-      {"3musicnote%d.png", 1, 8},  {"Level_Thumb%d.png", 1, 4}, {"Monstar_Sound%d.mp3", 1, 6},
-      {"Vehical_Sound%d.mp3", 1, 8}, {"Toy_sound%d.mp3", 1, 8}, {"Bird_sond_%d.mp3", 1, 8},
-      {"Animal_v_Sound%d.mp3", 1, 8}, {"Snow_Man%d.mp3", 1, 4},
+      {"Piano_white%d.mp3", 1, 8},     {"Piano_black%d.mp3", 1, 5},
+      {"pianokey%don.png", 1, 9},      {"pianokey%doff.png", 1, 9},
+      {"pianobtn%don.png", 1, 6},      {"Guitar_Tar%d.mp3", 1, 8},
+      {"Guitar_%d.mp3", 1, 8},         {"Trumpet_%d.mp3", 1, 8},
+      {"Level_key%d.mp3", 1, 8},       {"Drum_key%d.mp3", 1, 10},
+      {"Inst_Drom%d.png", 1, 9},       {"KeyMusic%d.mp3", 1, 5},
+      {"alphabet_%d.mp3", 1, 26},      {"alphabet_%d.png", 1, 26},
+      {"Number_%d.mp3", 1, 20},        {"Sound_Number%d.png", 1, 20},
+      {"Color_%d.mp3", 1, 12},         {"Ballon%d.png", 1, 12},
+      {"Flag%d.mp3", 1, 15},           {"Flag_thumb%d.png", 1, 15},
+      {"Shape_sound%d.mp3", 1, 10},    {"Cat_%d.json", 1, 6},
+      {"Penguin_%d.atlas", 1, 6},      {"Frog_%d.png", 1, 6},
+      {"Bird_%d.json", 1, 8},          {"Dumy_cat%d.png", 1, 6},
+      {"Dumy_penguin%d.png", 1, 6},    {"Sound_button_on%d.png", 1, 9},
+      {"Play_Button_Off%d.png", 1, 8}, {"Song_button_On%d.png", 1, 6},
+      {"songkey%doff.png", 1, 8},      {"1musicnote%d.png", 1, 8},
+      {"3musicnote%d.png", 1, 8},      {"Level_Thumb%d.png", 1, 4},
+      {"Monstar_Sound%d.mp3", 1, 6},   {"Vehical_Sound%d.mp3", 1, 8},
+      {"Toy_sound%d.mp3", 1, 8},       {"Bird_sond_%d.mp3", 1, 8},
+      {"Animal_v_Sound%d.mp3", 1, 8},  {"Snow_Man%d.mp3", 1, 4},
   };
   for (const auto& p : patterns)
     for (int i = p.lo; i <= p.hi; ++i) {
@@ -170,7 +180,8 @@ TEST_F(PackTest, PixelTestedPicturesAreTransparentAroundTheirShape) {
   // The drum kit and the hidden hit shapes are tested pixel by pixel: their corners must be
   // see-through and their middle solid, or taps would land on empty space.
   std::vector<std::string> files;
-  for (int i = 1; i <= 9; ++i) files.push_back("Inst_Drom" + std::to_string(i) + ".png");
+  for (int i = 1; i <= 9; ++i)
+    files.push_back("Inst_Drom" + std::to_string(i) + ".png");
   for (int i = 1; i <= 6; ++i) {
     files.push_back("Dumy_cat" + std::to_string(i) + ".png");
     files.push_back("Dumy_penguin" + std::to_string(i) + ".png");
@@ -185,7 +196,8 @@ TEST_F(PackTest, PixelTestedPicturesAreTransparentAroundTheirShape) {
     EXPECT_EQ(png.alpha(w - 1, h - 1), 0) << f;
     int opaque = 0;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) opaque += png.alpha(x, y) == 255;
+      for (int x = 0; x < w; ++x)
+        opaque += png.alpha(x, y) == 255;
     EXPECT_GT(opaque, w * h / 8) << f << " has almost nothing to hit";
   }
 }
@@ -301,9 +313,10 @@ TEST_F(PackTest, SoundsDecodeToTheirLength) {
 }
 
 TEST_F(PackTest, ParticleFilesParseWithTheKeysAndTexture) {
-  const char* required[] = {"maxParticles", "particleLifespan", "duration", "emitterType",
-                            "startParticleSize", "finishParticleSize", "startColorAlpha",
-                            "blendFuncSource", "blendFuncDestination", "textureFileName"};
+  const char* required[] = {"maxParticles",    "particleLifespan",  "duration",
+                            "emitterType",     "startParticleSize", "finishParticleSize",
+                            "startColorAlpha", "blendFuncSource",   "blendFuncDestination",
+                            "textureFileName"};
   for (const Item& it : manifest().items) {
     if (it.kind != "particle") continue;
     pugi::xml_document doc;
@@ -319,7 +332,8 @@ TEST_F(PackTest, ParticleFilesParseWithTheKeysAndTexture) {
       if (std::string(k.text().get()) == "textureFileName") texture = v.text().get();
       if (std::string(k.text().get()) == "maxParticles") count = v.text().as_double();
     }
-    for (const char* key : required) EXPECT_TRUE(keys.count(key)) << it.file << " lacks " << key;
+    for (const char* key : required)
+      EXPECT_TRUE(keys.count(key)) << it.file << " lacks " << key;
     EXPECT_GT(count, 0) << it.file;
     Png png(texture);
     EXPECT_NE(png.s, nullptr) << it.file << ": texture " << texture;

@@ -41,20 +41,20 @@ inline std::vector<float> sine(double freq, double seconds, int rate = kRate, fl
   return out;
 }
 
-inline std::vector<float> concat(std::vector<float> a, const std::vector<float> &b) {
+inline std::vector<float> concat(std::vector<float> a, const std::vector<float>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
 enum class Encoding { U8, S16, S24, S32, F32, F64 };
 
-inline void put(std::vector<uint8_t> &b, uint64_t v, int bytes) {
+inline void put(std::vector<uint8_t>& b, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i)
     b.push_back(uint8_t(v >> (8 * i)));
 }
 
 // A WAV file in memory; `extensible` writes the WAVE_FORMAT_EXTENSIBLE header form.
-inline std::vector<uint8_t> wavBytes(const std::vector<float> &samples, int channels, int rate,
+inline std::vector<uint8_t> wavBytes(const std::vector<float>& samples, int channels, int rate,
                                      Encoding enc = Encoding::S16, bool extensible = false) {
   int bits = enc == Encoding::U8    ? 8
              : enc == Encoding::S16 ? 16
@@ -66,18 +66,10 @@ inline std::vector<uint8_t> wavBytes(const std::vector<float> &samples, int chan
   for (float s : samples) {
     double v = std::fmax(-1.0, std::fmin(1.0, double(s)));
     switch (enc) {
-    case Encoding::U8:
-      put(data, uint64_t(std::lround(v * 127.0 + 128.0)), 1);
-      break;
-    case Encoding::S16:
-      put(data, uint64_t(int64_t(std::lround(v * 32767.0))), 2);
-      break;
-    case Encoding::S24:
-      put(data, uint64_t(int64_t(std::lround(v * 8388607.0))), 3);
-      break;
-    case Encoding::S32:
-      put(data, uint64_t(int64_t(std::llround(v * 2147483647.0))), 4);
-      break;
+    case Encoding::U8: put(data, uint64_t(std::lround(v * 127.0 + 128.0)), 1); break;
+    case Encoding::S16: put(data, uint64_t(int64_t(std::lround(v * 32767.0))), 2); break;
+    case Encoding::S24: put(data, uint64_t(int64_t(std::lround(v * 8388607.0))), 3); break;
+    case Encoding::S32: put(data, uint64_t(int64_t(std::llround(v * 2147483647.0))), 4); break;
     case Encoding::F32: {
       float f = float(v);
       uint32_t u;
@@ -122,8 +114,8 @@ inline std::vector<uint8_t> wavBytes(const std::vector<float> &samples, int chan
 
 // Mono or stereo samples encoded with LAME at 128 kbit/s, with the LAME tag that lets the
 // decoder cut the encoder's delay and padding (gapless).
-inline std::vector<uint8_t> mp3Bytes(const std::vector<float> &samples, int channels, int rate) {
-  lame_global_flags *lame = lame_init();
+inline std::vector<uint8_t> mp3Bytes(const std::vector<float>& samples, int channels, int rate) {
+  lame_global_flags* lame = lame_init();
   lame_set_in_samplerate(lame, rate);
   lame_set_out_samplerate(lame, rate);
   lame_set_num_channels(lame, channels);
@@ -148,24 +140,23 @@ inline std::vector<uint8_t> mp3Bytes(const std::vector<float> &samples, int chan
   // The first frame written is a placeholder for the tag; fill it in now that totals are known.
   uint8_t tag[4096];
   size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
-  if (tagSize > 0 && tagSize <= out.size())
-    std::memcpy(out.data(), tag, tagSize);
+  if (tagSize > 0 && tagSize <= out.size()) std::memcpy(out.data(), tag, tagSize);
   lame_close(lame);
   return out;
 }
 
-inline void writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
+inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-inline std::vector<uint8_t> readFile(const std::string &path) {
+inline std::vector<uint8_t> readFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
 // Amplitude of `freq` in one channel of interleaved stereo, over [start, start + count) frames.
-inline double tone(const std::vector<float> &stereo, int channel, size_t start, size_t count,
+inline double tone(const std::vector<float>& stereo, int channel, size_t start, size_t count,
                    double freq) {
   double coeff = 2.0 * std::cos(2.0 * M_PI * freq / kRate);
   double s1 = 0, s2 = 0;
@@ -178,7 +169,7 @@ inline double tone(const std::vector<float> &stereo, int channel, size_t start, 
   return 2.0 * std::sqrt(std::fmax(power, 0.0)) / double(count);
 }
 
-inline double peak(const std::vector<float> &stereo, size_t start, size_t count) {
+inline double peak(const std::vector<float>& stereo, size_t start, size_t count) {
   double p = 0;
   for (size_t i = 2 * start; i < 2 * (start + count) && i < stereo.size(); ++i)
     p = std::fmax(p, std::fabs(stereo[i]));
@@ -186,14 +177,13 @@ inline double peak(const std::vector<float> &stereo, size_t start, size_t count)
 }
 
 // Index of the last frame with any non-zero sample, or -1.
-inline long lastSound(const std::vector<float> &stereo) {
+inline long lastSound(const std::vector<float>& stereo) {
   for (size_t i = stereo.size(); i-- > 0;)
-    if (stereo[i] != 0.0f)
-      return long(i / 2);
+    if (stereo[i] != 0.0f) return long(i / 2);
   return -1;
 }
 
-inline bool silent(const std::vector<float> &stereo, size_t start, size_t count) {
+inline bool silent(const std::vector<float>& stereo, size_t start, size_t count) {
   return peak(stereo, start, count) == 0.0;
 }
 
@@ -206,7 +196,7 @@ protected:
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     eng::files::setSearchPaths({dir_});
-    traceSink_ = eng::trace::addSink([this](const std::string &line) { trace_.push_back(line); });
+    traceSink_ = eng::trace::addSink([this](const std::string& line) { trace_.push_back(line); });
     ASSERT_TRUE(eng::audio::init(eng::audio::Output::Headless));
     ASSERT_TRUE(eng::audio::startWav(path("heard.wav")));
   }
@@ -218,12 +208,12 @@ protected:
     std::filesystem::remove_all(dir_);
   }
 
-  std::string path(const std::string &name) const { return dir_ + "/" + name; }
-  void asset(const std::string &name, const std::vector<uint8_t> &bytes) {
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  void asset(const std::string& name, const std::vector<uint8_t>& bytes) {
     writeFile(path(name), bytes);
   }
   // A mono 48 kHz 16-bit WAV asset.
-  void wavAsset(const std::string &name, const std::vector<float> &mono) {
+  void wavAsset(const std::string& name, const std::vector<float>& mono) {
     asset(name, wavBytes(mono, 1, kRate));
   }
 
@@ -242,9 +232,9 @@ protected:
     return out;
   }
 
-  size_t count(const std::string &needle) const {
+  size_t count(const std::string& needle) const {
     size_t n = 0;
-    for (const auto &line : trace_)
+    for (const auto& line : trace_)
       n += line.find(needle) != std::string::npos;
     return n;
   }

@@ -9,18 +9,18 @@ using eng::audio::Pcm;
 
 namespace {
 
-std::shared_ptr<const Pcm> decode(std::vector<uint8_t> bytes, std::string &error) {
+std::shared_ptr<const Pcm> decode(std::vector<uint8_t> bytes, std::string& error) {
   return Pcm::decode(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), error);
 }
 
-std::vector<float> samplesOf(const Pcm &pcm) {
+std::vector<float> samplesOf(const Pcm& pcm) {
   return std::vector<float>(pcm.data(), pcm.data() + pcm.frames() * 2);
 }
 
 } // namespace
 
 struct WavCase {
-  const char *name;
+  const char* name;
   Encoding encoding;
   int channels;
   int rate;
@@ -32,7 +32,7 @@ struct WavCase {
 class WavFormats : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavFormats, DecodeToTheSameToneAt48kStereo) {
-  const WavCase &c = GetParam();
+  const WavCase& c = GetParam();
   // 0.5 s of 1 kHz at 0.5 in every channel.
   std::vector<float> in = sine(1000.0, 0.5, c.rate, 0.5f, c.channels);
   std::string error;
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"s16_96k", Encoding::S16, 2, 96000, false, 0.5, 0.01},
         WavCase{"s16_three", Encoding::S16, 3, 48000, false, 0.5 * (1 + kCentre), 0.001},
         WavCase{"s16_six", Encoding::S16, 6, 44100, false, 0.5 * (1 + 2 * kCentre), 0.01}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Decode, SurroundFoldsChannelsToTheirSides) {
   // Tone only in the front-right channel of a 6-channel file: right gets it, left nothing.
@@ -127,7 +127,7 @@ TEST(Decode, BrokenDataIsReportedNotCrashed) {
     garbage[i] = uint8_t("not an mp3 file "[i % 16]);
   std::vector<uint8_t> wav = wavBytes(sine(1000.0, 0.5), 1, 48000);
   struct Case {
-    const char *name;
+    const char* name;
     std::vector<uint8_t> bytes;
     bool someAudio; // what decoded before the damage is kept
   } cases[] = {
@@ -139,7 +139,7 @@ TEST(Decode, BrokenDataIsReportedNotCrashed) {
       {"wav_half", std::vector<uint8_t>(wav.begin(), wav.begin() + long(wav.size() / 2)), true},
       {"riff_without_chunks", std::vector<uint8_t>(wav.begin(), wav.begin() + 12), false},
   };
-  for (auto &c : cases) {
+  for (auto& c : cases) {
     std::string error;
     auto pcm = decode(c.bytes, error);
     EXPECT_NE(error, "") << c.name;

@@ -11,7 +11,7 @@ TEST_F(BadFiles, EffectsPlaySilenceAfterOneErrorPerFile) {
   asset("truncated.mp3", std::vector<uint8_t>(good.begin(), good.begin() + 300));
   asset("corrupt.mp3", std::vector<uint8_t>(30000, 0xA7));
   asset("text.mp3", std::vector<uint8_t>(3000, 'z'));
-  for (const char *file : {"truncated.mp3", "corrupt.mp3", "text.mp3", "missing.mp3"}) {
+  for (const char* file : {"truncated.mp3", "corrupt.mp3", "text.mp3", "missing.mp3"}) {
     for (int i = 0; i < 3; ++i) {
       uint32_t id = audio::playEffect(file);
       EXPECT_GT(id, 0u);
@@ -39,7 +39,7 @@ TEST_F(BadFiles, AHalfMp3PlaysWhatDecodesAndIsReported) {
 
 TEST_F(BadFiles, MusicThatCannotDecodeIsSilentAndNotPlaying) {
   asset("corrupt.mp3", std::vector<uint8_t>(30000, 0xA7));
-  for (const char *file : {"corrupt.mp3", "missing.mp3"}) {
+  for (const char* file : {"corrupt.mp3", "missing.mp3"}) {
     audio::playMusic(file, true);
     EXPECT_FALSE(audio::isMusicPlaying()) << file;
     frames(10);

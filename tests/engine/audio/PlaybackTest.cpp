@@ -337,21 +337,17 @@ TEST_F(Playback, HeadlessOutputIsBitIdenticalForTheSameCalls) {
   asset("m.mp3", mp3Bytes(sine(330.0, 0.4, 44100), 1, 44100));
   wavAsset("fx.wav", sine(880.0, 0.3));
   asset("fx22.wav", wavBytes(sine(660.0, 0.3, 22050), 1, 22050));
-  auto run = [&](const std::string &file) {
+  auto run = [&](const std::string& file) {
     audio::shutdown();
     EXPECT_TRUE(audio::init(audio::Output::Headless));
     EXPECT_TRUE(audio::startWav(path(file)));
     audio::playMusic("m.mp3", true);
     audio::setMusicVolume(0.2f);
     for (int i = 0; i < 90; ++i) {
-      if (i % 7 == 0)
-        audio::playEffect(i % 2 ? "fx.wav" : "fx22.wav", false, 1.3f, -0.4f, 0.8f);
-      if (i == 40)
-        audio::pauseAllEffects();
-      if (i == 50)
-        audio::resumeAllEffects();
-      if (i == 70)
-        audio::stopEffect(3);
+      if (i % 7 == 0) audio::playEffect(i % 2 ? "fx.wav" : "fx22.wav", false, 1.3f, -0.4f, 0.8f);
+      if (i == 40) audio::pauseAllEffects();
+      if (i == 50) audio::resumeAllEffects();
+      if (i == 70) audio::stopEffect(3);
       audio::advance(kFrame);
     }
     audio::finishWav();

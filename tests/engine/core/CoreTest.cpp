@@ -77,9 +77,9 @@ TEST(Trace, EventsAreJsonLinesWithTimeAndEscapedText) {
   eng::trace::Event("x").str("bad", std::string("\xff\xfe ok", 5)).num("nan", 0.0 / 0.0).emit();
   eng::trace::removeSink(id);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0],
-            R"({"t":1.500,"ev":"log","text":"a\"b\\c\n\u0001","v":0.25,"on":true})");
-  EXPECT_EQ(lines[1], "{\"t\":1.500,\"ev\":\"x\",\"bad\":\"\xEF\xBF\xBD\xEF\xBF\xBD ok\",\"nan\":null}");
+  EXPECT_EQ(lines[0], R"({"t":1.500,"ev":"log","text":"a\"b\\c\n\u0001","v":0.25,"on":true})");
+  EXPECT_EQ(lines[1],
+            "{\"t\":1.500,\"ev\":\"x\",\"bad\":\"\xEF\xBF\xBD\xEF\xBF\xBD ok\",\"nan\":null}");
   eng::trace::setNow(0);
 }
 
@@ -105,7 +105,8 @@ TEST(Random, SameSeedSameSequence) {
   eng::seedRandom(42);
   uint32_t a[4] = {eng::random32(), eng::random32(), eng::random32(), eng::random32()};
   eng::seedRandom(42);
-  for (uint32_t v : a) EXPECT_EQ(eng::random32(), v);
+  for (uint32_t v : a)
+    EXPECT_EQ(eng::random32(), v);
   eng::seedRandom(43);
   EXPECT_NE(eng::random32(), a[0]);
 }
@@ -147,13 +148,13 @@ TEST(Settings, ValuesSurviveAFlushAndReopen) {
 
 TEST(Settings, CorruptFilesGiveEmptySettingsAndOneErrorLine) {
   const char* corrupt[] = {
-      "",                                       // no header
-      "garbage\n",                              // wrong header
-      "pipit-settings 1\nf AdScaleRatio x\n",   // not a number
-      "pipit-settings 1\nq key 1\n",            // unknown type
-      "pipit-settings 1\nf k 1 extra\n",        // extra field
-      "pipit-settings 1\ni k 99999999999\n",    // out of range
-      "pipit-settings 1\ns k bad\\q\n",         // bad escape
+      "",                                     // no header
+      "garbage\n",                            // wrong header
+      "pipit-settings 1\nf AdScaleRatio x\n", // not a number
+      "pipit-settings 1\nq key 1\n",          // unknown type
+      "pipit-settings 1\nf k 1 extra\n",      // extra field
+      "pipit-settings 1\ni k 99999999999\n",  // out of range
+      "pipit-settings 1\ns k bad\\q\n",       // bad escape
   };
   for (const char* text : corrupt) {
     std::string dir = tempDir("corrupt");

@@ -316,7 +316,8 @@ TEST_F(ParticlesTest, MutatedFilesNeverCrashAndReportAtMostOneError) {
       assetErrors_ = 0;
       auto* ps = ParticleSystem::create(writePlist("mutated.plist", text));
       ASSERT_NE(ps, nullptr);
-      for (int i = 0; i < 10; ++i) ps->update(1.0f / 60);
+      for (int i = 0; i < 10; ++i)
+        ps->update(1.0f / 60);
       EXPECT_LE(assetErrors_, 1) << name << " round " << round;
       EXPECT_LE(ps->getParticleCount(), ps->getTotalParticles());
     }

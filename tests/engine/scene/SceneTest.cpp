@@ -1,9 +1,9 @@
 // The scene graph, the scheduler, touch and key dispatch and the director's frame.
+#include "engine/scene/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ protected:
     return scene;
   }
   static void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::instance().mainLoop(false);
+    for (int i = 0; i < n; ++i)
+      Director::instance().mainLoop(false);
   }
   static void touch(Phase phase, float x, float y) {
     Director& d = Director::instance();
@@ -202,7 +203,7 @@ TEST_F(SceneTest, TouchesGoTopmostFirstAndSwallowingClaimersHideThem) {
   touch(Phase::Moved, 20, 20);
   touch(Phase::Ended, 20, 20);
   frames(1);
-  std::vector<std::string> expected = {"top:began",   "middle:began", "bottom:began",
+  std::vector<std::string> expected = {"top:began",    "middle:began", "bottom:began",
                                        "middle:moved", "bottom:moved", "middle:ended",
                                        "bottom:ended"};
   EXPECT_EQ(log, expected);
