@@ -1,7 +1,7 @@
 #include "Classes/app/GameApp.h"
 
 #include "Classes/app/Globals.h"
-#include "Classes/navigation/SplashScreen.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -69,7 +69,7 @@ bool GameApp::applicationDidFinishLaunching() {
   director.setDesignResolutionSize(designWidth, designHeight);
   // 9-10
   eng::audio::playMusic("background_music.mp3", true);
-  director.runWithScene(SplashScreen::createScene());
+  director.runWithScene(createScreenScene(ScreenId::Splash));
   return true;
 }
 

@@ -1,8 +1,8 @@
 #include "Classes/instruments/Instrument.h"
 
 #include "Classes/app/Globals.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/mHelper.h"
-#include "Classes/navigation/LevelScreen.h"
 #include "Classes/widgets/HitDetectHelper.h"
 #include "Classes/widgets/Setting_panel.h"
 #include "engine/actions/Actions.h"
@@ -417,7 +417,7 @@ void Instrument::onKeyReleased(int keyCode, eng::Event* event) {
   eng::audio::stopAllEffects();
   eng::audio::playEffect(kTap);
   mHelper::showFullScreenAd();
-  eng::Director::instance().replaceScene(LevelScreen::createScene());
+  openScreen(ScreenId::Level);
 }
 
 // --- [SECTION] touch handlers -------------------------------------------------------------------

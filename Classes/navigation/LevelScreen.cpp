@@ -1,8 +1,9 @@
 #include "Classes/navigation/LevelScreen.h"
 
+#include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
-#include "Classes/navigation/MainScreen.h"
-#include "Classes/navigation/ModeStandIn.h"
+#include "Classes/app/Layout.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "Classes/navigation/NavigationCommon.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -10,10 +11,6 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
-
-#if defined(PIPIT_HAVE_INSTRUMENT)
-#include "Classes/instruments/Instrument.h"
-#endif
 
 namespace {
 // Where each card starts: odd cards above the screen, even ones below it. On tall screens the
@@ -35,6 +32,9 @@ constexpr float kFirstFlyDelay = 0.2f, kFlyStagger = 0.25f;
 constexpr eng::Vec2 kHomePosition{46.27f, 722.96f};
 constexpr float kHomeScale = 0.8f;
 constexpr int32_t kHomeMode = 5;
+// What each choice opens: cards 1..4, then home.
+constexpr ScreenId kModeScreens[] = {ScreenId::Level,  ScreenId::Instrument, ScreenId::Songs,
+                                     ScreenId::Sounds, ScreenId::Characters, ScreenId::Main};
 } // namespace
 
 bool LevelScreen::buildScreen() {
@@ -99,27 +99,12 @@ void LevelScreen::onKeyReleased(int, eng::Event*) {
   eng::audio::stopAllEffects();
   eng::audio::playEffect("tap.mp3");
   leaving_ = true;
-  eng::Director::instance().replaceScene(MainScreen::createScene());
+  openScreen(ScreenId::Main);
 }
 
 void LevelScreen::GotoPlay() {
   // NOTE: a choice whose 0.6 s ran out in the very frame the back key was read must not win
   // over the main screen the back key already asked for.
-  if (leaving_) return;
-  eng::Scene* next = nullptr;
-  switch (Chosen_Mode) {
-  case 1:
-#if defined(PIPIT_HAVE_INSTRUMENT)
-    next = Instrument::createScene();
-#else
-    next = ModeStandIn::createSceneFor("Instrument");
-#endif
-    break;
-  case 2: next = ModeStandIn::createSceneFor("Song_View"); break;
-  case 3: next = ModeStandIn::createSceneFor("Sound_View"); break;
-  case 4: next = ModeStandIn::createSceneFor("PlayArea"); break;
-  case kHomeMode: next = MainScreen::createScene(); break;
-  default: return;
-  }
-  eng::Director::instance().replaceScene(next);
+  if (leaving_ || Chosen_Mode < 1 || Chosen_Mode > kHomeMode) return;
+  openScreen(kModeScreens[size_t(Chosen_Mode)]);
 }

@@ -3,8 +3,8 @@
 
 #include "Classes/app/GameApp.h"
 #include "Classes/app/Globals.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/mHelper.h"
-#include "Classes/navigation/LevelScreen.h"
 #include "Classes/navigation/NavigationCommon.h"
 #include "Classes/widgets/SoundAction.h"
 #include "engine/actions/Actions.h"
@@ -348,7 +348,7 @@ void MainScreen::onKeyReleased(int, eng::Event*) {
 
 void MainScreen::GotoPlay() {
   mHelper::showFullScreenAd();
-  eng::Director::instance().replaceScene(LevelScreen::createScene());
+  openScreen(ScreenId::Level);
 }
 
 void MainScreen::GotoMore() { mHelper::MoreApps(); }

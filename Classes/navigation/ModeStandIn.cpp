@@ -1,15 +1,13 @@
 #include "Classes/navigation/ModeStandIn.h"
 
-#include "Classes/navigation/LevelScreen.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 
-#if defined(PIPIT_HAVE_SETTING_PANEL)
 #include "Classes/widgets/Setting_panel.h"
-#endif
 
 namespace {
 constexpr const char* kFont = "Courier Prime Sans Bold.ttf";
@@ -38,13 +36,11 @@ void ModeStandIn::showMode(const std::string& modeName) {
     note->setPosition(win.width / 2, win.height / 2);
     addChild(note, 1);
   }
-#if defined(PIPIT_HAVE_SETTING_PANEL)
   if (Setting_panel* panel = Setting_panel::create()) addChild(panel, kSettingPanelZ);
-#endif
 }
 
 void ModeStandIn::onKeyReleased(int, eng::Event*) {
   eng::audio::stopAllEffects();
   eng::audio::playEffect("tap.mp3");
-  eng::Director::instance().replaceScene(LevelScreen::createScene());
+  openScreen(ScreenId::Level);
 }

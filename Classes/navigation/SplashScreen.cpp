@@ -1,6 +1,6 @@
 #include "Classes/navigation/SplashScreen.h"
 
-#include "Classes/navigation/MainScreen.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 
@@ -22,6 +22,4 @@ void SplashScreen::onTouchEnded(eng::Touch* touch, eng::Event* event) {
   logTouchLocation("SplashScreen");
 }
 
-void SplashScreen::OpenLevel() {
-  eng::Director::instance().replaceScene(MainScreen::createScene());
-}
+void SplashScreen::OpenLevel() { openScreen(ScreenId::Main); }

@@ -1,9 +1,8 @@
 #include "Classes/widgets/Setting_panel.h"
 
 #include "Classes/app/Globals.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/mHelper.h"
-#include "Classes/navigation/LevelScreen.h"
-#include "Classes/navigation/MainScreen.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/nodes/Menu.h"
@@ -137,7 +136,6 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
   // The sound toggle pulses for 0.4 s after a press; until then no button of the panel reacts.
   if (Sound_Toggle->getNumberOfRunningActions() > 0) return;
 
-  auto& director = eng::Director::instance();
   switch (button->getTag()) {
   case kTagSettings:
     if (Home_Button->getNumberOfRunningActions() > 0 || Panel_State != 0) return;
@@ -152,7 +150,7 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
     eng::audio::playEffect(kTap);
     pulse(button);
     mHelper::showFullScreenAd();
-    director.replaceScene(LevelScreen::createScene(), kFadeSeconds);
+    openScreen(ScreenId::Level, kFadeSeconds);
     break;
   case kTagSound:
     pulse(button);
@@ -172,7 +170,7 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
     // Unlike the level button: no advertisement, and the effects play on.
     eng::audio::playEffect(kTap);
     pulse(button);
-    director.replaceScene(MainScreen::createScene(), kFadeSeconds);
+    openScreen(ScreenId::Main, kFadeSeconds);
     break;
   case kTagMusic:
     eng::audio::playEffect(kTap);

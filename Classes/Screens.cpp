@@ -1,0 +1,30 @@
+// The one table from screen id to screen class: the only file that knows every screen.
+#include "Classes/app/ScreenRegistry.h"
+#include "Classes/instruments/Instrument.h"
+#include "Classes/navigation/LevelScreen.h"
+#include "Classes/navigation/MainScreen.h"
+#include "Classes/navigation/ModeStandIn.h"
+#include "Classes/navigation/SplashScreen.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+struct ScreenEntry {
+  ScreenId id;
+  eng::Scene* (*make)();
+};
+constexpr ScreenEntry kScreens[] = {
+    {ScreenId::Splash, &SplashScreen::createScene},
+    {ScreenId::Main, &MainScreen::createScene},
+    {ScreenId::Level, &LevelScreen::createScene},
+    {ScreenId::Instrument, &Instrument::createScene},
+    {ScreenId::Songs, [] { return ModeStandIn::createSceneFor("Song_View"); }},
+    {ScreenId::Sounds, [] { return ModeStandIn::createSceneFor("Sound_View"); }},
+    {ScreenId::Characters, [] { return ModeStandIn::createSceneFor("PlayArea"); }},
+};
+} // namespace
+
+eng::Scene* createScreenScene(ScreenId id) {
+  for (const ScreenEntry& e : kScreens)
+    if (e.id == id) return e.make();
+  return eng::Scene::create();
+}

@@ -1,0 +1,38 @@
+#include "Classes/app/Feedback.h"
+
+#include "Classes/app/Globals.h"
+#include "Classes/app/Screen.h"
+#include "engine/audio/Audio.h"
+
+namespace kit {
+
+bool isBusy(const eng::Node* node) { return node && node->getNumberOfRunningActions() > 0; }
+
+void guard(eng::Node* node, float seconds) {
+  if (node) node->runAction(eng::DelayTime::create(seconds));
+}
+
+eng::FiniteTimeAction* pressPulse(eng::Vec2 peak, eng::Vec2 rest, float seconds,
+                                  std::function<void()> then) {
+  eng::FiniteTimeAction* down = eng::ScaleTo::create(seconds, peak.x, peak.y);
+  eng::FiniteTimeAction* up = eng::ScaleTo::create(seconds, rest.x, rest.y);
+  if (!then) return eng::Sequence::create(down, up);
+  return eng::Sequence::create(down, up, eng::CallFunc::create(std::move(then)));
+}
+
+eng::FiniteTimeAction* fitPulse(float factor, float seconds, std::function<void()> then) {
+  eng::Vec2 fit = fitScale();
+  float peak = factor * (fit.x + fit.y) / 2;
+  return pressPulse({peak, peak}, fit, seconds, std::move(then));
+}
+
+float effectsVolume() { return isSoundOnOff ? 0.0f : 1.0f; }
+
+float musicVolume(float whenOn) { return isMusicOnOff ? 0.0f : whenOn; }
+
+void applyVolumes(float musicWhenOn) {
+  eng::audio::setEffectsVolume(effectsVolume());
+  eng::audio::setMusicVolume(musicVolume(musicWhenOn));
+}
+
+} // namespace kit

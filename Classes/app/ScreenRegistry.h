@@ -1,0 +1,27 @@
+// The screen registry: screens open one another by id, never by naming each other's classes.
+//
+// The table from id to factory lives in one file at the top of Classes/ (Screens.cpp), the only
+// file that includes every screen's header; so no folder of Classes/ depends on another in a
+// circle. Engine thread only.
+#pragma once
+
+namespace eng {
+class Scene;
+}
+
+enum class ScreenId {
+  Splash,
+  Main,
+  Level,
+  Instrument, // the level screen's card 1
+  Songs,      // card 2
+  Sounds,     // card 3
+  Characters, // card 4
+};
+
+// A new scene holding the screen `id`; never null (a screen that cannot be built leaves its
+// scene empty, with one error line).
+eng::Scene* createScreenScene(ScreenId id);
+
+// Replaces the running scene with the screen `id`, at once or through a fade of `fadeSeconds`.
+void openScreen(ScreenId id, float fadeSeconds = 0);
