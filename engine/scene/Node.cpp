@@ -144,9 +144,9 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
   return getNodeToWorldTransform().apply(nodePoint);
 }
 
-Rect Node::getBoundingBox() const {
-  return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(getLocalBounds()); }
+
+Rect Node::getLocalBounds() const { return Rect(0, 0, contentSize_.width, contentSize_.height); }
 
 // --- appearance ---------------------------------------------------------------------------------
 

@@ -118,6 +118,9 @@ public:
   Vec2 convertToWorldSpace(Vec2 nodePoint) const;
   // The content rectangle through the node-to-parent transform, axis aligned, in parent space.
   virtual Rect getBoundingBox() const;
+  // What the bounding boxes enclose, in the node's own space: its content rect (0, 0, size) by
+  // default; a node whose drawing is not its content size (a skeleton's pose) says so here.
+  virtual Rect getLocalBounds() const;
 
   // --- lifecycle --------------------------------------------------------------------------------
   // Called when the node joins / leaves a running scene; overrides call the base.

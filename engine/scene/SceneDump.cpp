@@ -61,8 +61,7 @@ void appendNode(std::string& out, const Node* n) {
   out += ",\"box\":";
   appendRect(out, tidy(n->getBoundingBox()));
   out += ",\"wbox\":";
-  Size cs = n->getContentSize();
-  appendRect(out, tidy(n->getNodeToWorldTransform().apply(Rect(0, 0, cs.width, cs.height))));
+  appendRect(out, tidy(n->getNodeToWorldTransform().apply(n->getLocalBounds())));
   out += ",\"actions\":" + std::to_string(n->getNumberOfRunningActions());
   DumpFields extra;
   n->dumpFields(extra);

@@ -128,11 +128,11 @@ void SkeletonNode::draw(eng::Renderer& renderer, const eng::AffineTransform& tra
   }
 }
 
-eng::Rect SkeletonNode::getBoundingBox() const {
-  if (!skeleton_) return Node::getBoundingBox();
+eng::Rect SkeletonNode::getLocalBounds() const {
+  if (!skeleton_) return Node::getLocalBounds();
   Bounds b = computeBounds(*skeleton_);
-  if (b.empty) return Node::getBoundingBox();
-  return getNodeToParentTransform().apply(eng::Rect(b.minX, b.minY, b.width(), b.height()));
+  if (b.empty) return Node::getLocalBounds();
+  return eng::Rect(b.minX, b.minY, b.width(), b.height());
 }
 
 void SkeletonNode::dumpFields(eng::DumpFields& out) const {

@@ -59,7 +59,7 @@ public:
   void draw(eng::Renderer& renderer, const eng::AffineTransform& transform,
             uint32_t flags) override;
   // The box of the visible attachments in the current pose, in the parent's space.
-  eng::Rect getBoundingBox() const override;
+  eng::Rect getLocalBounds() const override;
   void dumpFields(eng::DumpFields& out) const override;
 
 private:
