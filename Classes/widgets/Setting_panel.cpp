@@ -152,17 +152,10 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
     break;
   case kTagSound:
     pulse(button);
-    if (isSoundOnOff) {
-      eng::audio::playEffect(kTap);
-      isSoundOnOff = false;
-      setButtonImage(Sound_Toggle, kOnImage);
-      eng::audio::setEffectsVolume(1.0f);
-    } else {
-      // Muting makes no click.
-      isSoundOnOff = true;
-      setButtonImage(Sound_Toggle, kOffImage);
-      eng::audio::setEffectsVolume(0.0f);
-    }
+    if (isSoundOnOff) eng::audio::playEffect(kTap); // muting makes no click
+    isSoundOnOff = !isSoundOnOff;
+    setButtonImage(Sound_Toggle, isSoundOnOff ? kOffImage : kOnImage);
+    eng::audio::setEffectsVolume(kit::effectsVolume());
     break;
   case kTagHome:
     // Unlike the level button: no advertisement, and the effects play on.
@@ -173,15 +166,9 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
   case kTagMusic:
     eng::audio::playEffect(kTap);
     pulse(button);
-    if (isMusicOnOff) {
-      isMusicOnOff = false;
-      setButtonImage(Music_Toggle, kOnImage);
-      eng::audio::setMusicVolume(kMusicOnVolume);
-    } else {
-      isMusicOnOff = true;
-      setButtonImage(Music_Toggle, kOffImage);
-      eng::audio::setMusicVolume(0.0f);
-    }
+    isMusicOnOff = !isMusicOnOff;
+    setButtonImage(Music_Toggle, isMusicOnOff ? kOffImage : kOnImage);
+    eng::audio::setMusicVolume(kit::musicVolume(kMusicOnVolume));
     break;
   case kTagClose:
     eng::audio::playEffect(kTap);
