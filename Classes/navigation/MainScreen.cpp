@@ -19,7 +19,6 @@
 #include "skeleton/node/SkeletonNode.h"
 
 namespace {
-constexpr const char* kTag = "MainScreen";
 
 // ---- [layout table] ----------------------------------------------------------------------------
 
