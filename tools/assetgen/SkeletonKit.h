@@ -1,9 +1,9 @@
 // The pieces the skeleton recipes share: the rig (bones, regions, slots), the looks of the critters
 // and the drawing of each part, one file per section:
-//   SkeletonCritters.cpp  [critters]  looks of animals and characters and the drawing of their
-//   parts SkeletonThings.cpp    [things]    shapes, toys and vehicles SkeletonRigs.cpp      [rig]
-//   bones, regions and slots for each kind of look Skeletons.cpp         [output]    page packing,
-//   atlas, JSON with the animations, previews, hit shapes
+//   SkeletonCritters.cpp  [critters]  looks of animals and characters, drawing of their parts
+//   SkeletonThings.cpp    [things]    shapes, toys and vehicles
+//   SkeletonRigs.cpp      [rig]       bones, regions and slots for each kind of look
+//   Skeletons.cpp         [output]    packing, atlas, JSON, animations, previews, hit shapes
 // Internal to tools/assetgen.
 #pragma once
 
