@@ -19,6 +19,22 @@ constexpr int kSampleRate = 44100;
 // the recipe is unknown.
 std::vector<float> synthesise(const Item& item, std::string& error);
 
+// The loudness target (LUFS) of the item's group (its loudness= key, looked up in the manifest's
+// `@table loudness`) and the true-peak ceiling (dBTP, `@table truepeak ceiling=`).
+bool levelTargets(const Item& item, const Manifest& manifest, double& lufs, double& ceiling,
+                  std::string& error);
+
+// The whole recipe: synthesises the item, sets it to its group's loudness with every true peak
+// under the ceiling (measured on the decoded MP3, corrected and re-encoded until it is) and
+// writes it to `path`.
+bool makeSound(const Item& item, const Manifest& manifest, const std::string& path,
+               std::string& error);
+
+// makeSound() after synthesise(): the level, the encoding and the check, for samples made before
+// (speech is synthesised on one thread in order, and levelled on any).
+bool levelAndWrite(const Item& item, const Manifest& manifest, const std::vector<float>& raw,
+                   const std::string& path, std::string& error);
+
 // Mono 44.1 kHz, 64 kbit/s CBR, with a LAME tag (gapless length) and no ID3 tag.
 bool writeMp3(const std::vector<float>& samples, const std::string& path, std::string& error);
 
