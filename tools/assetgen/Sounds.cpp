@@ -3,15 +3,17 @@
 //   [voices]   instrument notes (piano, pluck, brass, mallet, bell, ...)
 //   [drums]    drums, claps, clicks, rhythm loops and the background music
 //   [calls]    animal-like, bird-like, vehicle-like and toy sounds
-//   [speech]   espeak-ng
+//   [speech]   flite's female voice, pitched up and slowed a little
 //   [level]    loudness by measurement (EBU R128) with a look-ahead limiter under the true peak
 //   [mp3]      LAME
 #include "tools/assetgen/Sounds.h"
 
 #include "tools/assetgen/Measure.h"
 
-#include <espeak-ng/speak_lib.h>
+#include <flite/flite.h>
 #include <lame/lame.h>
+
+extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
 
 #include <algorithm>
 #include <cmath>
@@ -678,72 +680,89 @@ std::vector<float> train(double len, Noise& rnd) {
 // ---------------------------------------------------------------------------------------------
 
 std::mutex gSpeechLock;
-std::vector<short>* gSpeechBuffer = nullptr;
-int gSpeechRate = 0;
+cst_voice* gVoice = nullptr;
 
-int onSpeech(short* wav, int count, espeak_EVENT*) {
-  if (wav && count > 0 && gSpeechBuffer)
-    gSpeechBuffer->insert(gSpeechBuffer->end(), wav, wav + count);
-  return 0;
+// Lanczos (a = 3) interpolation of `in` at a fractional position: a clean upsampler for speech.
+double lanczos(const std::vector<double>& in, double pos) {
+  long base = static_cast<long>(std::floor(pos));
+  double sum = 0;
+  for (long k = base - 2; k <= base + 3; ++k) {
+    if (k < 0 || k >= static_cast<long>(in.size())) continue;
+    double x = pos - double(k);
+    double w = std::fabs(x) < 1e-9
+                   ? 1
+                   : 3 * std::sin(M_PI * x) * std::sin(M_PI * x / 3) / (M_PI * M_PI * x * x);
+    sum += in[static_cast<size_t>(k)] * w;
+  }
+  return sum;
 }
 
-// Returns 44.1 kHz samples of the text, or empty when espeak-ng cannot speak.
-std::vector<float> speak(const std::string& text, int wordsPerMinute, int pitch,
-                         std::string& error) {
+// 44.1 kHz samples of the text spoken by flite's female voice (slt) with its pitch moved to a
+// mean of `f0` Hz and its durations stretched by `stretch`; empty when flite cannot speak.
+std::vector<float> speak(const std::string& text, double f0, double stretch, std::string& error) {
   std::lock_guard<std::mutex> lock(gSpeechLock);
-  if (gSpeechRate == 0) {
-    gSpeechRate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (gSpeechRate <= 0) {
-      error = "espeak-ng did not start";
-      gSpeechRate = 0;
+  if (!gVoice) {
+    flite_init();
+    gVoice = register_cmu_us_slt(nullptr);
+    if (!gVoice) {
+      error = "flite has no slt voice";
       return {};
     }
-    espeak_SetSynthCallback(onSpeech);
-    if (espeak_SetVoiceByName("en-us") != EE_OK) espeak_SetVoiceByName("en");
   }
-  std::vector<short> raw;
-  gSpeechBuffer = &raw;
-  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-  espeak_SetParameter(espeakPITCH, pitch, 0);
-  espeak_SetParameter(espeakRANGE, 80, 0);
-  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-               nullptr);
-  espeak_Synchronize();
-  gSpeechBuffer = nullptr;
-  if (raw.empty()) {
-    error = "espeak-ng produced no audio for \"" + text + "\"";
+  feat_set_float(gVoice->features, "int_f0_target_mean", static_cast<float>(f0));
+  // a little more melody than the reading voice, as one speaks to a small child
+  feat_set_float(gVoice->features, "int_f0_target_stddev", static_cast<float>(f0 * 0.14));
+  feat_set_float(gVoice->features, "duration_stretch", static_cast<float>(stretch));
+  cst_wave* wave = flite_text_to_wave(text.c_str(), gVoice);
+  if (!wave || wave->num_samples <= 0 || wave->sample_rate <= 0) {
+    if (wave) delete_wave(wave);
+    error = "flite produced no audio for \"" + text + "\"";
     return {};
   }
-  // trim the silence espeak puts around the words, then resample linearly to 44.1 kHz
+  std::vector<double> raw(static_cast<size_t>(wave->num_samples));
+  for (size_t i = 0; i < raw.size(); ++i)
+    raw[i] = wave->samples[i * static_cast<size_t>(std::max(1, wave->num_channels))] / 32768.0;
+  double rate = wave->sample_rate;
+  delete_wave(wave);
+  // trim the silence around the words (keeping 10 ms of lead-in), then resample to 44.1 kHz
   size_t a = 0, b = raw.size();
-  while (a < b && std::abs(raw[a]) < 200)
+  while (a < b && std::fabs(raw[a]) < 0.006)
     ++a;
-  while (b > a && std::abs(raw[b - 1]) < 200)
+  while (b > a && std::fabs(raw[b - 1]) < 0.006)
     --b;
-  double ratio = double(gSpeechRate) / kSr;
-  size_t n = static_cast<size_t>((b - a) / ratio);
-  std::vector<float> out(n + samplesFor(0.03));
-  for (size_t i = 0; i < n; ++i) {
-    double pos = a + i * ratio;
-    size_t k = static_cast<size_t>(pos);
-    double f = pos - k, s0 = raw[k], s1 = k + 1 < b ? raw[k + 1] : 0;
-    out[i + samplesFor(0.03)] = static_cast<float>((s0 + (s1 - s0) * f) / 32768.0);
+  if (b <= a) {
+    error = "flite produced silence for \"" + text + "\"";
+    return {};
+  }
+  a -= std::min(a, static_cast<size_t>(0.01 * rate));
+  double ratio = rate / kSr;
+  size_t lead = samplesFor(0.02), n = static_cast<size_t>((b - a) / ratio);
+  std::vector<float> out(lead + n);
+  for (size_t i = 0; i < n; ++i)
+    out[lead + i] = static_cast<float>(lanczos(raw, double(a) + double(i) * ratio));
+  // short fades so the cut edges never click
+  size_t edge = std::min(n / 2, samplesFor(0.005));
+  for (size_t i = 0; i < edge; ++i) {
+    float g = static_cast<float>(double(i) / double(edge));
+    out[lead + i] *= g;
+    out[lead + n - 1 - i] *= g;
   }
   return out;
 }
 
 std::vector<float> speech(const Item& item, double len, std::string& error) {
-  int rate = static_cast<int>(item.number("rate", 150));
-  int pitch = static_cast<int>(item.number("pitch", 55));
+  double f0 = item.number("f0", 220);
+  double stretch = item.number("stretch", 1.12);
+  // the spoken form when it differs from the word on the file ("brrr!" is said, not spelled)
+  const std::string& text = item.has("say") ? item.str("say") : item.str("text");
   std::vector<float> words;
   // Speak faster until the words fit the length the game gives them.
   for (int tries = 0; tries < 4; ++tries) {
-    words = speak(item.str("text"), rate, pitch, error);
+    words = speak(text, f0, stretch, error);
     if (words.empty()) return {};
     double took = words.size() / kSr;
     if (took <= len * 0.92) break;
-    rate = static_cast<int>(rate * took / (len * 0.85)) + 5;
+    stretch *= len * 0.85 / took;
   }
   return words;
 }

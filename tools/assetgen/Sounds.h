@@ -1,7 +1,7 @@
 // Sound recipes: synthesises an item of sounds.txt (instrument notes, drums, loops, calls, spoken
-// words through espeak-ng) and encodes it to MP3 with LAME.
+// words through flite) and encodes it to MP3 with LAME.
 //
-// Depends on LAME and espeak-ng. espeak-ng is not re-entrant and what it says depends a little on
+// Depends on LAME and flite. flite is not re-entrant and what it says could depend on
 // what it said before, so speech is serialised behind one lock and must be asked for in a fixed
 // order (main.cpp gives it one thread); everything else runs freely on the worker threads.
 #pragma once
