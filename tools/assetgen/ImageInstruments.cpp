@@ -96,33 +96,69 @@ void cymbalPiece(cairo_t* cr, const std::string& what, double w, double h, Rgba 
 
 void guitarPiece(cairo_t* cr, const std::string& what, double w, double h, Rgba c,
                  const std::string& label, double line) {
-  // body on the left, neck rising to the right at about 10 degrees
-  double bodyW = w * 0.42;
+  // Drawn in the 980 x 420 frame of gitar.png and scaled to the box: the screen puts its eight
+  // buttons along the neck line (from (412, 182) to (837, 106) in this frame) and its eight strum
+  // strings across the body (left ends near x = 50, right ends near x = 300, y = 124 .. 316).
   cairo_save(cr);
-  cairo_translate(cr, w * 0.42, h * 0.52);
-  cairo_rotate(cr, -0.18);
-  roundRect(cr, 0, -h * 0.08, w * 0.52, h * 0.16, h * 0.04);
-  fillOutline(cr, parseColour("#8d5524"), line);
-  for (int i = 1; i < 9; ++i) {
-    cairo_move_to(cr, i * w * 0.058, -h * 0.08);
-    cairo_line_to(cr, i * w * 0.058, h * 0.08);
+  cairo_scale(cr, w / 980, h / 420);
+  line = std::max(2.0, line * 980 / w * 0.6);
+  const double slope = (106.0 - 182.0) / (837.0 - 412.0); // the neck rises to the right
+  auto neckY = [&](double x) { return 182 + (x - 412) * slope; };
+  double angle = std::atan(slope);
+  Rgba wood = parseColour("#8d5524"), darkWood = parseColour("#5c3317");
+  // neck from the body to the headstock, with frets between the buttons
+  cairo_save(cr);
+  cairo_translate(cr, 340, neckY(340));
+  cairo_rotate(cr, angle);
+  double neckLen = (880 - 340) / std::cos(angle);
+  roundRect(cr, 0, -36, neckLen, 72, 10);
+  fillOutline(cr, wood, line);
+  for (int i = 0; i < 9; ++i) {
+    double fx = (412 - 340 + 31 + i * 61.3) / std::cos(angle);
+    cairo_move_to(cr, fx, -34);
+    cairo_line_to(cr, fx, 34);
   }
-  setColour(cr, parseColour("#e9ecef"));
-  cairo_set_line_width(cr, 2);
+  setColour(cr, parseColour("#dee2e6"));
+  cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  roundRect(cr, w * 0.5, -h * 0.12, w * 0.08, h * 0.24, h * 0.03);
-  fillOutline(cr, parseColour("#6b3e1b"), line);
+  // the headstock with its tuning pegs
+  roundRect(cr, neckLen - 8, -46, 84, 92, 14);
+  fillOutline(cr, darkWood, line);
+  for (int i = 0; i < 4; ++i)
+    for (int side = -1; side <= 1; side += 2) {
+      ellipsePath(cr, neckLen + 10 + i * 17, side * 53, 8, 8);
+      fillOutline(cr, parseColour("#ced4da"), 2);
+    }
   cairo_restore(cr);
-  ellipsePath(cr, bodyW * 0.38, h * 0.52, bodyW * 0.36, h * 0.42);
-  ellipsePath(cr, bodyW * 0.82, h * 0.52, bodyW * 0.28, h * 0.32);
+  // the body: a big lower bout under the strum strings, a smaller upper bout joining the neck
+  ellipsePath(cr, 170, 222, 168, 190);
+  ellipsePath(cr, 292, 208, 84, 138);
   fillOutline(cr, c, line * 1.5);
-  ellipsePath(cr, bodyW * 0.38, h * 0.52, bodyW * 0.3, h * 0.35);
-  setColour(cr, lighter(c, 0.25));
+  ellipsePath(cr, 170, 222, 144, 166);
+  ellipsePath(cr, 292, 208, 64, 116);
+  setColour(cr, lighter(c, 0.22));
   cairo_fill(cr);
-  ellipsePath(cr, bodyW * 0.42, h * 0.48, bodyW * 0.17, h * 0.2);
+  ellipsePath(cr, 236, 214, 62, 66);
   fillOutline(cr, parseColour("#3b2314"), line);
-  roundRect(cr, bodyW * 0.05, h * 0.4, bodyW * 0.1, h * 0.24, 6);
-  fillOutline(cr, parseColour("#6b3e1b"), line);
+  // the bridge, where every string ends
+  roundRect(cr, 30, 104, 30, 232, 8);
+  fillOutline(cr, darkWood, line);
+  // eight strings from the bridge over the body (the screen lays its strum strings here), then
+  // gathering onto the neck and running along it to the headstock
+  const double strumY[8] = {124.3, 152.8, 179.3, 207.7, 233.2, 261.1, 287.6, 315.5};
+  for (int i = 0; i < 8; ++i) {
+    double across = (i - 3.5) * 7.5; // offset across the neck
+    double nx = 360, ny = neckY(nx) + across / std::cos(angle);
+    double hx = 880, hy = neckY(hx) + across / std::cos(angle);
+    cairo_move_to(cr, 45, strumY[i]);
+    cairo_line_to(cr, 300, strumY[i]);
+    cairo_curve_to(cr, 335, strumY[i], 330, ny, nx, ny);
+    cairo_line_to(cr, hx, hy);
+    setColour(cr, parseColour(i < 4 ? "#f8f9fa" : "#ffd8a8"));
+    cairo_set_line_width(cr, i < 4 ? 2.5 : 3.5);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
 }
 
 void knobPiece(cairo_t* cr, const std::string& what, double w, double h, Rgba c,
