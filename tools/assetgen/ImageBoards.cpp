@@ -285,7 +285,21 @@ void drawParticleTexture(cairo_t* cr, const std::string& what, double w, double 
     setColour(cr, parseColour("#ffe066"));
     cairo_fill(cr);
   } else if (what == "note") {
-    drawNote(cr, 1, kWhite, w, h);
+    // a plain white eighth note, no outline: the emitter's colours tint it cleanly
+    setColour(cr, kWhite);
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.36, h * 0.74);
+    cairo_rotate(cr, -0.35);
+    ellipsePath(cr, 0, 0, w * 0.22, h * 0.155);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    cairo_rectangle(cr, w * 0.5, h * 0.12, w * 0.1, h * 0.6);
+    cairo_fill(cr);
+    cairo_move_to(cr, w * 0.5, h * 0.1);
+    cairo_curve_to(cr, w * 0.62, h * 0.22, w * 0.92, h * 0.3, w * 0.8, h * 0.56);
+    cairo_curve_to(cr, w * 0.84, h * 0.38, w * 0.7, h * 0.34, w * 0.6, h * 0.32);
+    cairo_close_path(cr);
+    cairo_fill(cr);
   } else if (what == "heart") {
     heartPath(cr, cx, cy, r * 1.8);
     setColour(cr, kWhite);
