@@ -1,6 +1,7 @@
 // Image recipes, section [ui]: icons, buttons, panels, cards, piano keys and words.
 #include "tools/assetgen/ImageKit.h"
 #include "tools/assetgen/Images.h"
+#include "tools/assetgen/SkeletonKit.h"
 
 #include <cmath>
 #include <map>
@@ -218,7 +219,17 @@ void drawButton(cairo_t* cr, const Item& item, double w, double h) {
   const std::string& icon = item.str("icon");
   const std::string& label = item.str("label");
   Rgba ink = lighter(darker(c, 0.7), 0.05);
-  if (!icon.empty() && !label.empty()) {
+  if (item.has("face")) {
+    // the character itself: its head in the upper part, its name under it
+    double box = std::min(w * 0.72, h * 0.66);
+    cairo_save(cr);
+    cairo_translate(cr, (w - box) / 2, h * 0.06);
+    rig::drawPortrait(cr, box, box, item.str("face"),
+                      parseColour(item.str("face_colour", "#ffa94d")),
+                      parseColour(item.str("face_colour2", "#fff4e6")));
+    cairo_restore(cr);
+    drawText(cr, label, w / 2, h * 0.82, h * 0.2, w * 0.86, kWhite, ink, 2.5);
+  } else if (!icon.empty() && !label.empty()) {
     drawIcon(cr, icon, w / 2, h * 0.42, std::min(w, h) * 0.62, icon == "face" ? ink : kWhite);
     drawText(cr, label, w / 2, h * 0.8, h * 0.2, w * 0.86, kWhite, ink, 2.5);
   } else if (!icon.empty()) {

@@ -11,13 +11,13 @@ namespace assetgen::rig {
 // the defaults of Look.
 const std::map<std::string, Look>& looks() {
   static const std::map<std::string, Look> table = {
-      {"rabbit", {"long", "snout whiskers", "arm", "foot", "puff", "belly"}},
+      {"rabbit", {"long", "rabbitnose whiskers teeth", "arm", "foot", "puff", "belly", 0.78, 0.72}},
       {"bee", {"antenna", "", "wing", "none", "", "stripes"}},
       {"panda", {"round_dark", "patches snout", "dark", "foot", "puff", "belly"}},
       {"lion", {"round", "mane snout whiskers", "arm", "foot", "long", "belly"}},
       {"hippo", {"small", "bigsnout", "arm", "foot", "", "belly"}},
       {"leopard", {"round", "spots snout whiskers", "arm", "foot", "long", "spots"}},
-      {"fox", {"pointy", "foxmask whiskers", "arm", "foot", "bushy", "belly"}},
+      {"fox", {"fox", "foxmask", "arm", "foot", "bushy", "belly", 0.84, 0.56}},
       {"tiger", {"round", "stripes snout whiskers", "arm", "foot", "long", "stripes"}},
       {"monkey", {"side", "monkeyface", "arm", "foot", "curl", "belly"}},
       {"cat", {"pointy", "snout whiskers", "arm", "foot", "long", "belly"}},
@@ -53,8 +53,8 @@ bool has(const std::string& list, const std::string& word) {
 }
 
 void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
-  double cx = w / 2, cy = h * 0.58;
-  double r = std::min(w * 0.4, h * 0.4);
+  double cx = w / 2, cy = h * l.faceAt;
+  double r = faceRadius(l, w, h);
   double line = std::max(2.0, r * 0.06);
   Rgba ear = has(l.ears, "round_dark") ? c2 : c;
   // behind the face
@@ -89,13 +89,38 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
       cairo_fill(cr);
     }
   } else if (e == "long") {
+    // a rabbit's: tall upright ears, as long as the face is wide, pink inside
     for (int s = -1; s <= 1; s += 2) {
-      double top = std::max(r * 0.45, cy - r * 1.9);
-      ellipsePath(cr, cx + s * r * 0.42, (top + cy - r * 0.6) / 2, r * 0.24,
-                  (cy - r * 0.6 - top) / 2 + r * 0.2);
+      double top = std::max(line * 2, cy - r * 2.6), bottom = cy - r * 0.5;
+      double ex = cx + s * r * 0.42, ey = (top + bottom) / 2, ry = (bottom - top) / 2;
+      cairo_save(cr);
+      cairo_translate(cr, ex, ey);
+      cairo_rotate(cr, s * 0.12);
+      ellipsePath(cr, 0, 0, r * 0.3, ry);
       fillOutline(cr, c, line);
-      ellipsePath(cr, cx + s * r * 0.42, (top + cy - r * 0.6) / 2, r * 0.12,
-                  (cy - r * 0.6 - top) / 2);
+      ellipsePath(cr, 0, r * 0.08, r * 0.15, ry * 0.78);
+      setColour(cr, c2);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+  } else if (e == "fox") {
+    // a fox's: tall triangles, dark at the tips
+    for (int s = -1; s <= 1; s += 2) {
+      cairo_move_to(cr, cx + s * r * 0.2, cy - r * 0.85);
+      cairo_line_to(cr, cx + s * r * 0.78, cy - r * 1.6);
+      cairo_line_to(cr, cx + s * r * 0.95, cy - r * 0.3);
+      cairo_close_path(cr);
+      fillOutline(cr, c, line);
+      cairo_move_to(cr, cx + s * r * 0.6, cy - r * 1.36);
+      cairo_line_to(cr, cx + s * r * 0.78, cy - r * 1.6);
+      cairo_line_to(cr, cx + s * r * 0.84, cy - r * 1.3);
+      cairo_close_path(cr);
+      setColour(cr, kDark);
+      cairo_fill(cr);
+      cairo_move_to(cr, cx + s * r * 0.4, cy - r * 0.8);
+      cairo_line_to(cr, cx + s * r * 0.74, cy - r * 1.28);
+      cairo_line_to(cr, cx + s * r * 0.84, cy - r * 0.55);
+      cairo_close_path(cr);
       setColour(cr, c2);
       cairo_fill(cr);
     }
@@ -213,9 +238,47 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     cairo_fill(cr);
   }
   if (has(l.face, "foxmask")) {
-    ellipsePath(cr, cx, cy + r * 0.35, r * 0.62, r * 0.45);
+    // cheek tufts that widen the face, a white mask and a long pointed snout with a black tip
+    for (int s = -1; s <= 1; s += 2) {
+      cairo_move_to(cr, cx + s * r * 0.7, cy - r * 0.2);
+      cairo_line_to(cr, cx + s * r * 1.28, cy + r * 0.42);
+      cairo_line_to(cr, cx + s * r * 0.55, cy + r * 0.62);
+      cairo_close_path(cr);
+      setColour(cr, c2);
+      cairo_fill(cr);
+    }
+    cairo_move_to(cr, cx - r * 0.62, cy + r * 0.05);
+    cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.55, cx - r * 0.2, cy + r * 0.9, cx, cy + r * 1.12);
+    cairo_curve_to(cr, cx + r * 0.2, cy + r * 0.9, cx + r * 0.5, cy + r * 0.55, cx + r * 0.62,
+                   cy + r * 0.05);
+    cairo_curve_to(cr, cx + r * 0.3, cy + r * 0.25, cx - r * 0.3, cy + r * 0.25, cx - r * 0.62,
+                   cy + r * 0.05);
     setColour(cr, c2);
     cairo_fill(cr);
+    ellipsePath(cr, cx, cy + r * 1.0, r * 0.15, r * 0.11);
+    setColour(cr, kDark);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, cy + r * 1.08);
+    cairo_line_to(cr, cx, cy + r * 1.16);
+    cairo_set_line_width(cr, line * 0.6);
+    cairo_stroke(cr);
+  }
+  if (has(l.face, "rabbitnose")) {
+    // a small pink nose on a pale muzzle of two puffs
+    for (int s = -1; s <= 1; s += 2)
+      ellipsePath(cr, cx + s * r * 0.2, cy + r * 0.45, r * 0.24, r * 0.2);
+    fillOutline(cr, lighter(c, 0.6), line * 0.6);
+    cairo_move_to(cr, cx - r * 0.12, cy + r * 0.26);
+    cairo_line_to(cr, cx + r * 0.12, cy + r * 0.26);
+    cairo_line_to(cr, cx, cy + r * 0.38);
+    cairo_close_path(cr);
+    setColour(cr, parseColour("#f783ac"));
+    cairo_fill(cr);
+  }
+  if (has(l.face, "teeth")) {
+    cairo_rectangle(cr, cx - r * 0.13, cy + r * 0.62, r * 0.12, r * 0.2);
+    cairo_rectangle(cr, cx + r * 0.01, cy + r * 0.62, r * 0.12, r * 0.2);
+    fillOutline(cr, kWhite, line * 0.5);
   }
   if (has(l.face, "monkeyface")) {
     ellipsePath(cr, cx, cy + r * 0.1, r * 0.78, r * 0.72);
@@ -316,7 +379,7 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
     setColour(cr, parseColour("#adb5bd"));
     cairo_set_line_width(cr, line * 0.6);
     cairo_stroke(cr);
-  } else {
+  } else if (!has(l.face, "foxmask")) { // the fox's mouth is at the tip of its snout
     cairo_arc(cr, cx, mouthY - r * 0.15, r * (frog ? 0.6 : 0.25), 0.2 * M_PI, 0.8 * M_PI);
     setColour(cr, kDark);
     cairo_set_line_width(cr, line);
@@ -528,13 +591,26 @@ void drawTail(cairo_t* cr, double w, double h, const std::string& t, Rgba c, Rgb
     cairo_set_line_width(cr, std::min(w, h) * 0.1);
     cairo_stroke(cr);
   } else if (t == "bushy") {
-    cairo_move_to(cr, line, h * 0.8);
-    cairo_curve_to(cr, w * 0.5, h * 0.95, w * 0.9, h * 0.5, w * 0.75, h * 0.1);
-    cairo_curve_to(cr, w * 0.4, h * 0.3, w * 0.3, h * 0.5, line, h * 0.8);
+    // a big plume sweeping up from the body, white at the tip
+    auto plume = [&] {
+      cairo_move_to(cr, w * 0.08, h * 0.9);
+      cairo_curve_to(cr, w * 0.75, h * 1.0, w * 1.02, h * 0.45, w * 0.72, h * 0.04);
+      cairo_curve_to(cr, w * 0.4, h * 0.22, w * 0.12, h * 0.5, w * 0.08, h * 0.9);
+      cairo_close_path(cr);
+    };
+    plume();
     fillOutline(cr, c, line);
-    ellipsePath(cr, w * 0.75, h * 0.16, w * 0.12, h * 0.1);
+    cairo_save(cr);
+    plume();
+    cairo_clip(cr);
+    ellipsePath(cr, w * 0.74, h * 0.08, w * 0.3, h * 0.17);
     setColour(cr, kWhite);
     cairo_fill(cr);
+    cairo_restore(cr);
+    plume();
+    setColour(cr, darker(c, 0.3));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
   } else if (t == "feather") {
     for (int i = 0; i < 3; ++i) {
       cairo_save(cr);
@@ -561,6 +637,26 @@ void drawTail(cairo_t* cr, double w, double h, const std::string& t, Rgba c, Rgb
       setColour(cr, darker(c2, 0.1));
       cairo_fill(cr);
     }
+  }
+}
+
+void drawPortrait(cairo_t* cr, double w, double h, const std::string& look, Rgba c, Rgba c2) {
+  Look l = lookFor(look);
+  drawHead(cr, w, h, l, c, c2);
+  // the eyes where the rig puts them: on the face, a little above its centre
+  bool frog = look == "frog";
+  double r = faceRadius(l, w, h), cy = h * l.faceAt;
+  double size = frog ? r * 0.6 : r * 0.42, ex = r * (frog ? 0.5 : 0.36);
+  double ey = cy - (frog ? r * 0.55 : r * 0.08);
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 + s * ex - size / 2, ey - size / 2);
+    if (s < 0) {
+      cairo_translate(cr, size, 0);
+      cairo_scale(cr, -1, 1);
+    }
+    drawEye(cr, size, size, frog);
+    cairo_restore(cr);
   }
 }
 

@@ -91,7 +91,17 @@ struct Look {
   std::string legs = "foot";  // foot bird none
   std::string tail;           // long curl puff bushy short none
   std::string body = "belly"; // belly stripes spots suit snow tux robot plain
+  double faceScale = 1.0;     // the face's radius against the usual one
+  double faceAt = 0.58;       // the face centre, from the top of the head region (0..1)
 };
+
+// The face radius and centre of a head drawn in a w x h region (drawHead and the rig's eyes).
+inline double faceRadius(const Look& l, double w, double h) {
+  return std::min(w * 0.4, h * 0.4) * l.faceScale;
+}
+
+// Draws a critter's head with its eyes into a w x h box (for buttons that show the character).
+void drawPortrait(cairo_t* cr, double w, double h, const std::string& look, Rgba c, Rgba c2);
 
 // --- [critters]
 Look lookFor(const std::string& name);

@@ -31,9 +31,9 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
   // the head overlaps the top of the body (a frog's sits lower) and reaches the top of the row
   double headBase = bodyBottom + bodyH * (lookName == "frog" ? 0.75 : 0.9);
   double headW = W * 0.98, headH = H - headBase;
-  double faceR = std::min(headW * 0.4, headH * 0.4);
-  // the head region's face centre is at 58 % of its height from the top
-  double headBoneY = headBase + headH * 0.42; // world y of the face centre
+  double faceR = faceRadius(l, headW, headH);
+  // the head bone sits at the face centre, l.faceAt of the head region's height from its top
+  double headBoneY = headBase + headH * (1 - l.faceAt); // world y of the face centre
   rig.bone("root", "", 0, 0);
   rig.bone("body", "root", 0, bodyY);
   rig.bone("head", "body", 0, headBoneY - bodyY);
@@ -54,9 +54,13 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
   // regions
   if (!l.tail.empty()) {
     std::string t = l.tail;
-    rig.region("tail", W * 0.26, H * 0.3,
+    // a fox's bushy tail is as big as its body and sweeps up behind it
+    bool bushy = t == "bushy";
+    double tw = W * (bushy ? 0.34 : 0.26), th = H * (bushy ? 0.46 : 0.3);
+    rig.region("tail", tw, th,
                [t, c, c2](cairo_t* cr, double w, double h) { drawTail(cr, w, h, t, c, c2); });
-    rig.part("tail", "tail", "tail", W * 0.13 - 4, H * 0.08);
+    rig.part("tail", "tail", "tail", bushy ? W * 0.5 - bodyW * 0.3 - tw / 2 - 4 : W * 0.13 - 4,
+             bushy ? H * 0.16 : H * 0.08);
   }
   if (legH > 0) {
     rig.region("leg", W * 0.24, legH,
@@ -77,7 +81,7 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
   }
   rig.region("head", headW, headH,
              [l, c, c2](cairo_t* cr, double w, double h) { drawHead(cr, w, h, l, c, c2); });
-  rig.part("head", "head", "head", 0, headH * 0.08);
+  rig.part("head", "head", "head", 0, headH * (l.faceAt - 0.5));
   bool frog = lookName == "frog";
   double eyeSize = frog ? faceR * 0.6 : faceR * 0.42;
   eyes(rig, "head", faceR * (frog ? 0.5 : 0.36), frog ? faceR * 0.55 : faceR * 0.08, eyeSize, frog);
