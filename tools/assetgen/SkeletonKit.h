@@ -93,6 +93,7 @@ struct Look {
   std::string body = "belly"; // belly stripes spots suit snow tux robot plain
   double faceScale = 1.0;     // the face's radius against the usual one
   double faceAt = 0.58;       // the face centre, from the top of the head region (0..1)
+  double build = 1.0;         // the body's width against the usual one (stout or slender)
 };
 
 // The face radius and centre of a head drawn in a w x h region (drawHead and the rig's eyes).

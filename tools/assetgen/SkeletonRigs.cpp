@@ -25,7 +25,7 @@ Rig critterRig(const Item& item, double W, double H, const std::string& lookName
   Rgba c2 = parseColour(item.str("colour2", "#fff4e6"));
   bool snow = l.body == "snow";
   double legH = l.legs == "none" ? 0 : H * 0.14;
-  double bodyW = W * (snow ? 0.86 : 0.66), bodyH = H * (snow ? 0.5 : 0.4);
+  double bodyW = W * (snow ? 0.86 : 0.66) * l.build, bodyH = H * (snow ? 0.5 : 0.4);
   double bodyBottom = l.legs == "none" ? 0 : legH * 0.45;
   double bodyY = bodyBottom + bodyH / 2;
   // the head overlaps the top of the body (a frog's sits lower) and reaches the top of the row
