@@ -1,6 +1,8 @@
 // assetgen: turns the manifest (assets/manifest/) into the asset pack.
 //
 //   assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]
+//   assetgen --measure DIR
+//   assetgen --help
 //
 // Every item is made on a pool of worker threads; results do not depend on the order the threads
 // run in. --contact also writes one PNG per group with each picture and its file name under it.
@@ -139,10 +141,28 @@ int measureDir(const std::string& dir) {
   return bad ? 1 : 0;
 }
 
+const char kUsage[] =
+    "usage: assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]\n"
+    "       assetgen --measure DIR\n"
+    "       assetgen --help\n";
+
+const char kHelp[] =
+    "Makes the asset pack from the manifest.\n"
+    "\n"
+    "  --manifest DIR  the manifest folder (assets/manifest): sizes.txt and every other *.txt\n"
+    "  --out DIR       where the pack is written (created when missing)\n"
+    "  --contact DIR   also write one contact sheet per group, contact_GROUP.png: every picture\n"
+    "                  and skeleton's setup pose scaled into a cell with its file name under it\n"
+    "  --jobs N        worker threads (default: one per core)\n"
+    "  --only TEXT     make only the entries whose file name contains TEXT\n"
+    "  --measure DIR   print loudness (LUFS), true peak (dBTP), sample peak, DC offset and length\n"
+    "                  of every MP3 in DIR, then exit\n"
+    "  --help          this text\n"
+    "\n"
+    "Exit status: 0 when every file was written, 1 when any failed, 2 for a usage error.\n";
+
 int usage() {
-  std::fprintf(
-      stderr,
-      "usage: assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -159,6 +179,12 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string n;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::fputs("\n", stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
     if (a == "--manifest" && value(manifestDir)) continue;
     if (a == "--out" && value(outDir)) continue;
     if (a == "--contact" && value(contactDir)) continue;
