@@ -83,6 +83,42 @@ double measurePitch(const std::vector<float>& mono, int rate, double expected, d
   return at((lo + hi) / 2);
 }
 
+double medianVoicePitch(const std::vector<float>& mono, int rate, double lo, double hi) {
+  size_t frame = size_t(0.04 * rate);
+  size_t minLag = size_t(rate / hi), maxLag = size_t(rate / lo);
+  if (mono.size() < frame + maxLag) return 0;
+  double loudest = 0;
+  for (float v : mono)
+    loudest = std::max(loudest, double(std::fabs(v)));
+  std::vector<double> found, r(maxLag + 2);
+  for (size_t at = 0; at + frame + maxLag <= mono.size(); at += frame) {
+    double energy = 0;
+    for (size_t i = 0; i < frame; i += 2)
+      energy += double(mono[at + i]) * mono[at + i];
+    if (std::sqrt(2 * energy / double(frame)) < loudest * 0.1) continue; // a pause or a tail
+    double best = 0;
+    for (size_t lag = minLag; lag <= maxLag; ++lag) {
+      double c = 0, e2 = 0;
+      for (size_t i = 0; i < frame; i += 2) {
+        c += double(mono[at + i]) * mono[at + i + lag];
+        e2 += double(mono[at + i + lag]) * mono[at + i + lag];
+      }
+      r[lag] = c / std::sqrt(energy * e2 + 1e-12);
+      best = std::max(best, r[lag]);
+    }
+    if (best < 0.6) continue; // not periodic: unvoiced
+    // the period is the first peak nearly as high as the best (its multiples are as high)
+    for (size_t lag = minLag + 1; lag < maxLag; ++lag)
+      if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+        found.push_back(double(rate) / double(lag));
+        break;
+      }
+  }
+  if (found.empty()) return 0;
+  std::nth_element(found.begin(), found.begin() + std::ptrdiff_t(found.size() / 2), found.end());
+  return found[found.size() / 2];
+}
+
 double meanOf(const std::vector<float>& mono, size_t from, size_t count) {
   size_t end = std::min(mono.size(), from + count);
   if (end <= from) return 0;

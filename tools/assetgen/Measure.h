@@ -26,6 +26,10 @@ Loudness measureLoudness(const std::vector<float>& mono, int rate);
 double measurePitch(const std::vector<float>& mono, int rate, double expected, double from,
                     double to);
 
+// The median pitch of the voiced parts of speech (Hz, searched between lo and hi): the
+// autocorrelation peak of every 40 ms frame loud and periodic enough to be voiced. 0 when none is.
+double medianVoicePitch(const std::vector<float>& mono, int rate, double lo = 70, double hi = 500);
+
 // Mean of the samples [from, from + count) (clipped to the sound).
 double meanOf(const std::vector<float>& mono, size_t from, size_t count);
 

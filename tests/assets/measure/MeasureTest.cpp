@@ -80,3 +80,22 @@ TEST(Measure, MeanShowsAnOffset) {
               1e-9); // clipped to the sound
   EXPECT_EQ(assetgen::meanOf(s, s.size(), 10), 0.0);
 }
+
+TEST(Measure, VoicePitchIsTheMedianOfTheVoicedFrames) {
+  // a buzzy voiced tone at 230 Hz with a quiet gap and a noise burst that must not count
+  std::vector<float> s;
+  for (double f : {230.0, 0.0, 230.0}) {
+    std::vector<float> part(size_t(0.3 * kRate));
+    uint32_t n = 7;
+    for (size_t i = 0; i < part.size(); ++i) {
+      double t = double(i) / kRate, v = 0;
+      for (int k = 1; k <= 6 && f > 0; ++k)
+        v += std::sin(2 * M_PI * f * k * t) / k;
+      n = n * 1664525u + 1013904223u;
+      part[i] = float(f > 0 ? 0.3 * v : 0.002 * (double(n >> 8) / double(1 << 24) - 0.5));
+    }
+    s.insert(s.end(), part.begin(), part.end());
+  }
+  EXPECT_NEAR(assetgen::medianVoicePitch(s, kRate), 230.0, 3.0);
+  EXPECT_EQ(assetgen::medianVoicePitch(std::vector<float>(kRate, 0.0f), kRate), 0.0);
+}

@@ -382,6 +382,24 @@ TEST_F(PackTest, TunedNotesSoundAtTheirPitch) {
   EXPECT_EQ(checked, 8 + 5 + 8 + 8 + 8); // piano white and black, guitar, trumpet, song keys
 }
 
+TEST_F(PackTest, SpeechIsTheRaisedFemaleVoiceAndFitsItsLength) {
+  int checked = 0;
+  for (const Heard& h : heardSounds()) {
+    if (h.item->kind != "speech") continue;
+    double want = h.item->number("f0", 220);
+    double got = assetgen::medianVoicePitch(h.samples, h.rate);
+    // the voice's own melody moves around its mean; an adult man's 105 Hz fails
+    EXPECT_NEAR(got, want, want * 0.2) << h.item->file << " \"" << h.item->str("text") << "\"";
+    // the words end before the file does, with a little silence after them
+    size_t last = h.samples.size();
+    while (last > 0 && std::fabs(h.samples[last - 1]) < 0.003f)
+      --last;
+    EXPECT_LT(double(last) / h.rate, h.item->number("len", 0) * 0.97) << h.item->file;
+    ++checked;
+  }
+  EXPECT_GT(checked, 80);
+}
+
 TEST_F(PackTest, SoundsHaveNoDcOffsetAndNoClippedSamples) {
   for (const Heard& h : heardSounds()) {
     const auto& s = h.samples;
