@@ -20,6 +20,7 @@ extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace assetgen {
@@ -767,6 +768,57 @@ std::vector<float> speech(const Item& item, double len, std::string& error) {
   return words;
 }
 
+// Every sound recipe by its kind in sounds.txt: the samples of an item `len` seconds long (or
+// empty with `error` set).
+using SoundRecipe = std::vector<float> (*)(const Item& item, double len, Noise& rnd,
+                                           std::string& error);
+
+double noteOf(const Item& item) { return noteFreq(item.str("note")); }
+
+const std::map<std::string, SoundRecipe>& soundRecipes() {
+  static const std::map<std::string, SoundRecipe> table = {
+      {"piano", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return piano(noteOf(it), len, rnd); }},
+      {"pluck", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return pluck(noteOf(it), len, rnd); }},
+      {"brass",
+       [](const Item& it, double len, Noise&, std::string&) { return brass(noteOf(it), len); }},
+      {"mallet",
+       [](const Item& it, double len, Noise&, std::string&) { return mallet(noteOf(it), len); }},
+      {"chord",
+       [](const Item& it, double len, Noise& rnd, std::string&) { return chord(it, len, rnd); }},
+      {"melody",
+       [](const Item& it, double len, Noise& rnd, std::string&) { return melody(it, len, rnd); }},
+      {"drum",
+       [](const Item& it, double len, Noise& rnd, std::string&) {
+         return drum(it.str("type"), it.number("pitch", 100), len, rnd);
+       }},
+      {"rhythm",
+       [](const Item& it, double len, Noise& rnd, std::string& error) {
+         return rhythm(static_cast<int>(it.number("style", 1)), it.number("bpm", 110), len, rnd,
+                       error);
+       }},
+      {"music", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return music(len, it.number("bpm", 90), rnd); }},
+      {"click", [](const Item&, double len, Noise& rnd, std::string&) { return click(len, rnd); }},
+      {"claps", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return claps(len, it.number("rate", 5), rnd); }},
+      {"voice", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return voiceCall(it, len, rnd); }},
+      {"chirp", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return chirp(it.str("style"), len, rnd); }},
+      {"noise", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return noiseBand(it, len, rnd); }},
+      {"engine",
+       [](const Item& it, double len, Noise& rnd, std::string&) { return engine(it, len, rnd); }},
+      {"boing", [](const Item&, double len, Noise&, std::string&) { return boing(len); }},
+      {"train", [](const Item&, double len, Noise& rnd, std::string&) { return train(len, rnd); }},
+      {"speech", [](const Item& it, double len, Noise&,
+                    std::string& error) { return speech(it, len, error); }},
+  };
+  return table;
+}
+
 } // namespace
 
 std::vector<float> synthesise(const Item& item, std::string& error) {
@@ -776,52 +828,17 @@ std::vector<float> synthesise(const Item& item, std::string& error) {
     return {};
   }
   Noise rnd(item.file);
-  const std::string& k = item.kind;
-  std::vector<float> s;
-  bool loop = false;
-  if (k == "piano")
-    s = piano(noteFreq(item.str("note")), len, rnd);
-  else if (k == "pluck")
-    s = pluck(noteFreq(item.str("note")), len, rnd);
-  else if (k == "brass")
-    s = brass(noteFreq(item.str("note")), len);
-  else if (k == "mallet")
-    s = mallet(noteFreq(item.str("note")), len);
-  else if (k == "chord")
-    s = chord(item, len, rnd);
-  else if (k == "melody")
-    s = melody(item, len, rnd);
-  else if (k == "drum")
-    s = drum(item.str("type"), item.number("pitch", 100), len, rnd);
-  else if (k == "rhythm") {
-    s = rhythm(static_cast<int>(item.number("style", 1)), item.number("bpm", 110), len, rnd, error);
-    if (s.empty()) return {};
-  } else if (k == "music") {
-    s = music(len, item.number("bpm", 90), rnd);
-    loop = true;
-  } else if (k == "click")
-    s = click(len, rnd);
-  else if (k == "claps")
-    s = claps(len, item.number("rate", 5), rnd);
-  else if (k == "voice")
-    s = voiceCall(item, len, rnd);
-  else if (k == "chirp")
-    s = chirp(item.str("style"), len, rnd);
-  else if (k == "noise")
-    s = noiseBand(item, len, rnd);
-  else if (k == "engine")
-    s = engine(item, len, rnd);
-  else if (k == "boing")
-    s = boing(len);
-  else if (k == "train")
-    s = train(len, rnd);
-  else if (k == "speech") {
-    s = speech(item, len, error);
-    if (s.empty()) return {};
-  } else {
-    error = "unknown sound recipe " + k;
+  auto recipe = soundRecipes().find(item.kind);
+  if (recipe == soundRecipes().end()) {
+    error = "unknown sound recipe " + item.kind;
     return {};
   }
+  std::vector<float> s = recipe->second(item, len, rnd, error);
+  if (s.empty()) {
+    if (error.empty()) error = "the recipe made no sound";
+    return {};
+  }
+  bool loop = item.kind == "music"; // rendered round its loop point: never cut with a fade
   // exactly len seconds: pad with silence, or cut with a short fade
   size_t n = samplesFor(len);
   bool cut = s.size() > n;
