@@ -1,6 +1,7 @@
-// Audio costs: mixing 10 ms of 32 voices, decoding a 3 s MP3, and the first play of an effect
-// that is not cached yet (read, decode, resample, insert).
+// Audio costs: the master limiter on 10 ms, mixing 10 ms of 32 voices, decoding a 3 s MP3, and the
+// first play of an effect that is not cached yet (read, decode, resample, insert).
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Limiter.h"
 #include "engine/audio/Pcm.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,28 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
+
+// The master limiter over one 10 ms block (480 stereo frames): arg 0 a quiet mix it passes,
+// arg 1 a loud one it keeps turning down.
+void BM_Limiter10ms(benchmark::State& state) {
+  float level = state.range(0) ? 3.0f : 0.5f;
+  std::vector<float> source(480 * 2 * 100);
+  uint32_t s = 1;
+  for (float& v : source) {
+    s = s * 1664525u + 1013904223u;
+    v = level * (float(s >> 8) / float(1 << 24) * 2 - 1);
+  }
+  Limiter limiter;
+  std::vector<float> block(480 * 2);
+  size_t at = 0;
+  for (auto _ : state) {
+    std::copy_n(source.begin() + std::ptrdiff_t(at), block.size(), block.begin());
+    at = (at + block.size()) % source.size();
+    limiter.process(block.data(), 480);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(BM_Limiter10ms)->Arg(0)->Arg(1);
 
 // 32 voices at assorted pitches and pans, looping so none ends during the run.
 void BM_Mix32Voices10ms(benchmark::State& state) {

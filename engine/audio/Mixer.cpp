@@ -7,17 +7,6 @@
 namespace eng::audio {
 namespace {
 
-// Below the knee the signal passes unchanged; above it bends smoothly towards full scale, so a
-// sum of loud voices never exceeds -1..1 and never wraps when converted to integers.
-constexpr float kKnee = 0.8f;
-
-float limit(float x) {
-  float a = std::fabs(x);
-  if (a <= kKnee) return x;
-  float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
-  return std::copysign(bent, x);
-}
-
 constexpr size_t kBlock = MusicChannel::kMaxBlock;
 
 } // namespace
@@ -41,8 +30,7 @@ void Mixer::mix(float* out, size_t frames) {
     music_.mix(block, music, n);
     done += n;
   }
-  for (size_t i = 0; i < frames * kChannels; ++i)
-    out[i] = limit(out[i]);
+  limiter_.process(out, frames);
 }
 
 void Mixer::add(Voice voice) {
@@ -144,6 +132,21 @@ bool Mixer::musicLive() {
   return music_.live();
 }
 
+float Mixer::limiterMinGain() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return limiter_.minGain();
+}
+
+uint64_t Mixer::limiterCeilingHits() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return limiter_.ceilingHits();
+}
+
+void Mixer::resetLimiterStats() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  limiter_.resetStats();
+}
+
 void Mixer::clear(std::vector<Voice>& freed) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::move(voices_.begin(), voices_.end(), std::back_inserter(freed));
@@ -151,6 +154,7 @@ void Mixer::clear(std::vector<Voice>& freed) {
   music_.reset();
   effectsVolume_.jumpTo(1.0f);
   musicVolume_.jumpTo(1.0f);
+  limiter_.reset();
 }
 
 } // namespace eng::audio

@@ -1,5 +1,7 @@
 // The mixer: sums the effect voices and the music at 48 kHz stereo with the two category volumes
-// (ramped), then limits the result so loud sums bend instead of wrapping.
+// (ramped), then passes the sum through the master bus limiter (see Limiter.h), so loud sums are
+// turned down a few milliseconds ahead instead of clipping. The output lags the voices by the
+// limiter's look-ahead.
 //
 // Threads: mix() runs on SDL's audio thread (device) or the engine thread (headless); every other
 // method is engine-thread only. One mutex guards everything, held for a mix() call (at most a few
@@ -8,6 +10,7 @@
 // collectFinished(). Internal to engine/audio.
 #pragma once
 
+#include "engine/audio/Limiter.h"
 #include "engine/audio/MusicChannel.h"
 #include "engine/audio/Ramp.h"
 #include "engine/audio/Voice.h"
@@ -48,6 +51,11 @@ public:
   void endMusicInput();
   bool musicLive();
 
+  // The master limiter's record since the last resetLimiterStats() (for tests and benchmarks).
+  float limiterMinGain();
+  uint64_t limiterCeilingHits();
+  void resetLimiterStats();
+
   // Drops every voice and the music at once and resets both volumes to 1 (shutdown).
   void clear(std::vector<Voice>& freed);
 
@@ -57,6 +65,7 @@ private:
   MusicChannel music_;
   Ramp effectsVolume_{1.0f};
   Ramp musicVolume_{1.0f};
+  Limiter limiter_;
 };
 
 } // namespace eng::audio

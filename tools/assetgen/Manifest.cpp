@@ -180,6 +180,7 @@ bool Manifest::load(const std::string& dir) {
     std::string group = fs::path(path).stem().string();
     std::string line;
     int lineNo = 0;
+    std::map<std::string, std::string> defaults; // from the last @defaults line of this file
     while (std::getline(in, line)) {
       ++lineNo;
       auto tok = tokenize(line);
@@ -187,6 +188,27 @@ bool Manifest::load(const std::string& dir) {
       std::string where = base + ":" + std::to_string(lineNo);
       if (tok[0] == "@group") {
         if (tok.size() > 1) group = tok[1];
+        continue;
+      }
+      if (tok[0] == "@defaults" || tok[0] == "@table") {
+        bool table = tok[0] == "@table";
+        if (table && tok.size() < 2) {
+          errors.push_back(where + ": @table needs a name");
+          continue;
+        }
+        std::map<std::string, std::string>& into = table ? tables[tok[1]] : defaults;
+        if (!table) into.clear();
+        for (size_t t = table ? 2 : 1; t < tok.size(); ++t) {
+          size_t eq = tok[t].find('=');
+          if (eq == std::string::npos || eq == 0)
+            errors.push_back(where + ": expected key=value, got " + tok[t]);
+          else
+            into[tok[t].substr(0, eq)] = tok[t].substr(eq + 1);
+        }
+        continue;
+      }
+      if (tok[0][0] == '@') {
+        errors.push_back(where + ": unknown directive " + tok[0]);
         continue;
       }
       if (tok.size() < 3) {
@@ -212,7 +234,7 @@ bool Manifest::load(const std::string& dir) {
                          std::to_string(countPatterns(pattern)) + " index ranges");
         continue;
       }
-      std::map<std::string, std::string> raw;
+      std::map<std::string, std::string> raw = defaults;
       for (size_t t = 3; t < tok.size(); ++t) {
         size_t eq = tok[t].find('=');
         if (eq == std::string::npos) {

@@ -40,6 +40,8 @@ struct Manifest {
   std::vector<Item> items;
   std::vector<std::string> errors;
   std::vector<std::string> sourceFiles; // the manifest files read, in order
+  // Named tables of values (`@table NAME key=value ...`), e.g. the loudness target of each group.
+  std::map<std::string, std::map<std::string, std::string>> tables;
 
   // Reads sizes.txt and every other *.txt in `dir`. Returns false when anything was wrong.
   bool load(const std::string& dir);

@@ -3,18 +3,24 @@
 //   [voices]   instrument notes (piano, pluck, brass, mallet, bell, ...)
 //   [drums]    drums, claps, clicks, rhythm loops and the background music
 //   [calls]    animal-like, bird-like, vehicle-like and toy sounds
-//   [speech]   espeak-ng
+//   [speech]   flite's female voice, pitched up and slowed a little
+//   [level]    loudness by measurement (EBU R128) with a look-ahead limiter under the true peak
 //   [mp3]      LAME
 #include "tools/assetgen/Sounds.h"
 
-#include <espeak-ng/speak_lib.h>
+#include "tools/assetgen/Measure.h"
+
+#include <flite/flite.h>
 #include <lame/lame.h>
+
+extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace assetgen {
@@ -150,20 +156,56 @@ std::vector<float> piano(double f, double dur, Noise& rnd) {
 
 std::vector<float> pluck(double f, double dur, Noise& rnd, double decay = 0.996) {
   // Karplus-Strong: a delay line of one period, filled with noise, averaged as it circulates.
+  // The two-point average delays by half a sample, so the loop is tuned to a whole number of
+  // samples plus a first-order all-pass for the fraction that is left: the note sounds at f.
   std::vector<float> out(samplesFor(dur));
-  size_t n = std::max<size_t>(2, static_cast<size_t>(kSr / f));
+  double period = kSr / f - 0.5; // what the line and the all-pass must delay
+  size_t n = std::max<size_t>(2, static_cast<size_t>(period - 0.1));
+  double frac = period - double(n); // 0.1 .. 1.1: keeps the all-pass well away from its pole
+  double ap = (1 - frac) / (1 + frac), apIn = 0, apOut = 0;
   std::vector<double> line(n);
   OnePole soften;
   soften.set(f * 6);
-  for (auto& s : line)
-    s = soften.step(rnd.next());
+  for (auto& v : line)
+    v = soften.step(rnd.next());
+  // the noise that starts the string has no DC, or the note would start off centre and drift
+  double mean = 0;
+  for (double v : line)
+    mean += v / double(n);
+  for (auto& v : line)
+    v -= mean;
+  double previous = line[n - 1];
   size_t p = 0;
   for (size_t i = 0; i < out.size(); ++i) {
-    double a = line[p], b = line[(p + 1) % n];
-    line[p] = decay * 0.5 * (a + b);
-    out[i] = static_cast<float>(a * attackRelease(i / kSr, dur, 0.001, 0.05));
+    double a = line[p];
+    double avg = decay * 0.5 * (a + previous);
+    previous = a;
+    apOut = ap * (avg - apOut) + apIn; // y[k] = c x[k] + x[k-1] - c y[k-1]
+    apIn = avg;
+    line[p] = apOut;
+    out[i] = static_cast<float>(a);
     p = (p + 1) % n;
   }
+  // a gentle DC blocker (high-pass at about 20 Hz), then the start moved to the first rising zero
+  // crossing so the note begins at zero, and the usual short attack and release
+  double x1 = 0, y1 = 0, r = 1 - kTau * 20 / kSr;
+  for (auto& v : out) {
+    double y = v - x1 + r * y1;
+    x1 = v;
+    y1 = y;
+    v = static_cast<float>(y);
+  }
+  size_t start = 0;
+  size_t limit = std::min(out.size(), n * 2);
+  for (size_t i = 1; i < limit; ++i)
+    if (out[i - 1] <= 0 && out[i] > 0) {
+      start = i;
+      break;
+    }
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(start));
+  out.resize(samplesFor(dur), 0.0f);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] *= static_cast<float>(attackRelease(i / kSr, dur, 0.001, 0.05));
   return out;
 }
 
@@ -339,7 +381,15 @@ std::vector<float> click(double len, Noise& rnd) {
 }
 
 // A bar-based groove: kick, snare, hats, a bass line and chord stabs. Five styles.
-std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd) {
+std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd, std::string& error) {
+  double bars = len * bpm / 240; // four beats a bar
+  if (bpm <= 0 || std::fabs(bars - std::round(bars)) * 240 / bpm > 0.002 || bars < 0.5) {
+    char text[120];
+    std::snprintf(text, sizeof text, "len=%g is %.3g bars at %g bpm, not a whole number", len, bars,
+                  bpm);
+    error = text;
+    return {};
+  }
   std::vector<float> out(samplesFor(len));
   double beat = 60.0 / bpm, step = beat / 2;
   const char* progressions[][4] = {{"C3", "A2", "F2", "G2"},
@@ -369,6 +419,12 @@ std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd) {
         mixInto(out, note(style % 2 ? "mallet" : "piano", root * ratio * 2, step * 2, rnd),
                 samplesFor(t), 0.15);
     }
+  }
+  // the last hits ring into the end of the bar: fade out over the last half beat
+  size_t fade = std::min(out.size(), samplesFor(beat / 2));
+  for (size_t i = 0; i < fade; ++i) {
+    double u = double(i) / double(fade); // 0 at the very end
+    out[out.size() - 1 - i] *= static_cast<float>(u * u);
   }
   return out;
 }
@@ -625,74 +681,142 @@ std::vector<float> train(double len, Noise& rnd) {
 // ---------------------------------------------------------------------------------------------
 
 std::mutex gSpeechLock;
-std::vector<short>* gSpeechBuffer = nullptr;
-int gSpeechRate = 0;
+cst_voice* gVoice = nullptr;
 
-int onSpeech(short* wav, int count, espeak_EVENT*) {
-  if (wav && count > 0 && gSpeechBuffer)
-    gSpeechBuffer->insert(gSpeechBuffer->end(), wav, wav + count);
-  return 0;
+// Lanczos (a = 3) interpolation of `in` at a fractional position: a clean upsampler for speech.
+double lanczos(const std::vector<double>& in, double pos) {
+  long base = static_cast<long>(std::floor(pos));
+  double sum = 0;
+  for (long k = base - 2; k <= base + 3; ++k) {
+    if (k < 0 || k >= static_cast<long>(in.size())) continue;
+    double x = pos - double(k);
+    double w = std::fabs(x) < 1e-9
+                   ? 1
+                   : 3 * std::sin(M_PI * x) * std::sin(M_PI * x / 3) / (M_PI * M_PI * x * x);
+    sum += in[static_cast<size_t>(k)] * w;
+  }
+  return sum;
 }
 
-// Returns 44.1 kHz samples of the text, or empty when espeak-ng cannot speak.
-std::vector<float> speak(const std::string& text, int wordsPerMinute, int pitch,
-                         std::string& error) {
+// 44.1 kHz samples of the text spoken by flite's female voice (slt) with its pitch moved to a
+// mean of `f0` Hz and its durations stretched by `stretch`; empty when flite cannot speak.
+std::vector<float> speak(const std::string& text, double f0, double stretch, std::string& error) {
   std::lock_guard<std::mutex> lock(gSpeechLock);
-  if (gSpeechRate == 0) {
-    gSpeechRate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (gSpeechRate <= 0) {
-      error = "espeak-ng did not start";
-      gSpeechRate = 0;
+  if (!gVoice) {
+    flite_init();
+    gVoice = register_cmu_us_slt(nullptr);
+    if (!gVoice) {
+      error = "flite has no slt voice";
       return {};
     }
-    espeak_SetSynthCallback(onSpeech);
-    if (espeak_SetVoiceByName("en-us") != EE_OK) espeak_SetVoiceByName("en");
   }
-  std::vector<short> raw;
-  gSpeechBuffer = &raw;
-  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-  espeak_SetParameter(espeakPITCH, pitch, 0);
-  espeak_SetParameter(espeakRANGE, 80, 0);
-  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-               nullptr);
-  espeak_Synchronize();
-  gSpeechBuffer = nullptr;
-  if (raw.empty()) {
-    error = "espeak-ng produced no audio for \"" + text + "\"";
+  feat_set_float(gVoice->features, "int_f0_target_mean", static_cast<float>(f0));
+  // a little more melody than the reading voice, as one speaks to a small child
+  feat_set_float(gVoice->features, "int_f0_target_stddev", static_cast<float>(f0 * 0.14));
+  feat_set_float(gVoice->features, "duration_stretch", static_cast<float>(stretch));
+  cst_wave* wave = flite_text_to_wave(text.c_str(), gVoice);
+  if (!wave || wave->num_samples <= 0 || wave->sample_rate <= 0) {
+    if (wave) delete_wave(wave);
+    error = "flite produced no audio for \"" + text + "\"";
     return {};
   }
-  // trim the silence espeak puts around the words, then resample linearly to 44.1 kHz
+  std::vector<double> raw(static_cast<size_t>(wave->num_samples));
+  for (size_t i = 0; i < raw.size(); ++i)
+    raw[i] = wave->samples[i * static_cast<size_t>(std::max(1, wave->num_channels))] / 32768.0;
+  double rate = wave->sample_rate;
+  delete_wave(wave);
+  // trim the silence around the words (keeping 10 ms of lead-in), then resample to 44.1 kHz
   size_t a = 0, b = raw.size();
-  while (a < b && std::abs(raw[a]) < 200)
+  while (a < b && std::fabs(raw[a]) < 0.006)
     ++a;
-  while (b > a && std::abs(raw[b - 1]) < 200)
+  while (b > a && std::fabs(raw[b - 1]) < 0.006)
     --b;
-  double ratio = double(gSpeechRate) / kSr;
-  size_t n = static_cast<size_t>((b - a) / ratio);
-  std::vector<float> out(n + samplesFor(0.03));
-  for (size_t i = 0; i < n; ++i) {
-    double pos = a + i * ratio;
-    size_t k = static_cast<size_t>(pos);
-    double f = pos - k, s0 = raw[k], s1 = k + 1 < b ? raw[k + 1] : 0;
-    out[i + samplesFor(0.03)] = static_cast<float>((s0 + (s1 - s0) * f) / 32768.0);
+  if (b <= a) {
+    error = "flite produced silence for \"" + text + "\"";
+    return {};
+  }
+  a -= std::min(a, static_cast<size_t>(0.01 * rate));
+  double ratio = rate / kSr;
+  size_t lead = samplesFor(0.02), n = static_cast<size_t>((b - a) / ratio);
+  std::vector<float> out(lead + n);
+  for (size_t i = 0; i < n; ++i)
+    out[lead + i] = static_cast<float>(lanczos(raw, double(a) + double(i) * ratio));
+  // short fades so the cut edges never click
+  size_t edge = std::min(n / 2, samplesFor(0.005));
+  for (size_t i = 0; i < edge; ++i) {
+    float g = static_cast<float>(double(i) / double(edge));
+    out[lead + i] *= g;
+    out[lead + n - 1 - i] *= g;
   }
   return out;
 }
 
 std::vector<float> speech(const Item& item, double len, std::string& error) {
-  int rate = static_cast<int>(item.number("rate", 150));
-  int pitch = static_cast<int>(item.number("pitch", 55));
+  double f0 = item.number("f0", 220);
+  double stretch = item.number("stretch", 1.12);
+  // the spoken form when it differs from the word on the file ("brrr!" is said, not spelled)
+  const std::string& text = item.has("say") ? item.str("say") : item.str("text");
   std::vector<float> words;
   // Speak faster until the words fit the length the game gives them.
   for (int tries = 0; tries < 4; ++tries) {
-    words = speak(item.str("text"), rate, pitch, error);
+    words = speak(text, f0, stretch, error);
     if (words.empty()) return {};
     double took = words.size() / kSr;
     if (took <= len * 0.92) break;
-    rate = static_cast<int>(rate * took / (len * 0.85)) + 5;
+    stretch *= len * 0.85 / took;
   }
   return words;
+}
+
+// Every sound recipe by its kind in sounds.txt: the samples of an item `len` seconds long (or
+// empty with `error` set).
+using SoundRecipe = std::vector<float> (*)(const Item& item, double len, Noise& rnd,
+                                           std::string& error);
+
+double noteOf(const Item& item) { return noteFreq(item.str("note")); }
+
+const std::map<std::string, SoundRecipe>& soundRecipes() {
+  static const std::map<std::string, SoundRecipe> table = {
+      {"piano", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return piano(noteOf(it), len, rnd); }},
+      {"pluck", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return pluck(noteOf(it), len, rnd); }},
+      {"brass",
+       [](const Item& it, double len, Noise&, std::string&) { return brass(noteOf(it), len); }},
+      {"mallet",
+       [](const Item& it, double len, Noise&, std::string&) { return mallet(noteOf(it), len); }},
+      {"chord",
+       [](const Item& it, double len, Noise& rnd, std::string&) { return chord(it, len, rnd); }},
+      {"melody",
+       [](const Item& it, double len, Noise& rnd, std::string&) { return melody(it, len, rnd); }},
+      {"drum",
+       [](const Item& it, double len, Noise& rnd, std::string&) {
+         return drum(it.str("type"), it.number("pitch", 100), len, rnd);
+       }},
+      {"rhythm",
+       [](const Item& it, double len, Noise& rnd, std::string& error) {
+         return rhythm(static_cast<int>(it.number("style", 1)), it.number("bpm", 110), len, rnd,
+                       error);
+       }},
+      {"music", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return music(len, it.number("bpm", 90), rnd); }},
+      {"click", [](const Item&, double len, Noise& rnd, std::string&) { return click(len, rnd); }},
+      {"claps", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return claps(len, it.number("rate", 5), rnd); }},
+      {"voice", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return voiceCall(it, len, rnd); }},
+      {"chirp", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return chirp(it.str("style"), len, rnd); }},
+      {"noise", [](const Item& it, double len, Noise& rnd,
+                   std::string&) { return noiseBand(it, len, rnd); }},
+      {"engine",
+       [](const Item& it, double len, Noise& rnd, std::string&) { return engine(it, len, rnd); }},
+      {"boing", [](const Item&, double len, Noise&, std::string&) { return boing(len); }},
+      {"train", [](const Item&, double len, Noise& rnd, std::string&) { return train(len, rnd); }},
+      {"speech", [](const Item& it, double len, Noise&,
+                    std::string& error) { return speech(it, len, error); }},
+  };
+  return table;
 }
 
 } // namespace
@@ -704,51 +828,17 @@ std::vector<float> synthesise(const Item& item, std::string& error) {
     return {};
   }
   Noise rnd(item.file);
-  const std::string& k = item.kind;
-  std::vector<float> s;
-  bool loop = false;
-  if (k == "piano")
-    s = piano(noteFreq(item.str("note")), len, rnd);
-  else if (k == "pluck")
-    s = pluck(noteFreq(item.str("note")), len, rnd);
-  else if (k == "brass")
-    s = brass(noteFreq(item.str("note")), len);
-  else if (k == "mallet")
-    s = mallet(noteFreq(item.str("note")), len);
-  else if (k == "chord")
-    s = chord(item, len, rnd);
-  else if (k == "melody")
-    s = melody(item, len, rnd);
-  else if (k == "drum")
-    s = drum(item.str("type"), item.number("pitch", 100), len, rnd);
-  else if (k == "rhythm")
-    s = rhythm(static_cast<int>(item.number("style", 1)), item.number("bpm", 110), len, rnd);
-  else if (k == "music") {
-    s = music(len, item.number("bpm", 90), rnd);
-    loop = true;
-  } else if (k == "click")
-    s = click(len, rnd);
-  else if (k == "claps")
-    s = claps(len, item.number("rate", 5), rnd);
-  else if (k == "voice")
-    s = voiceCall(item, len, rnd);
-  else if (k == "chirp")
-    s = chirp(item.str("style"), len, rnd);
-  else if (k == "noise")
-    s = noiseBand(item, len, rnd);
-  else if (k == "engine")
-    s = engine(item, len, rnd);
-  else if (k == "boing")
-    s = boing(len);
-  else if (k == "train")
-    s = train(len, rnd);
-  else if (k == "speech") {
-    s = speech(item, len, error);
-    if (s.empty()) return {};
-  } else {
-    error = "unknown sound recipe " + k;
+  auto recipe = soundRecipes().find(item.kind);
+  if (recipe == soundRecipes().end()) {
+    error = "unknown sound recipe " + item.kind;
     return {};
   }
+  std::vector<float> s = recipe->second(item, len, rnd, error);
+  if (s.empty()) {
+    if (error.empty()) error = "the recipe made no sound";
+    return {};
+  }
+  bool loop = item.kind == "music"; // rendered round its loop point: never cut with a fade
   // exactly len seconds: pad with silence, or cut with a short fade
   size_t n = samplesFor(len);
   bool cut = s.size() > n;
@@ -767,6 +857,150 @@ std::vector<float> synthesise(const Item& item, std::string& error) {
       v *= g;
   }
   return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [level]
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Offline look-ahead peak limiter: every sample ends at most `ceiling` (linear); the gain falls in
+// a straight ramp over `ahead` samples before a peak and recovers with a 50 ms release. A loop is
+// limited as if it were playing round and round, so its seam stays seamless.
+void limitPeaks(std::vector<float>& s, double ceiling, bool loop) {
+  const size_t ahead = samplesFor(0.002), n = s.size();
+  if (n == 0) return;
+  // a loop is limited as three turns, of which the middle one is kept
+  size_t total = loop ? 3 * n : n, offset = loop ? n : 0;
+  std::vector<double> need(total + ahead, 1.0);
+  for (size_t i = 0; i < total; ++i) {
+    double a = std::fabs(s[i % n]);
+    if (a > ceiling) need[i] = ceiling / a;
+  }
+  // the minimum over each sample and the look-ahead after it (a monotonic queue)
+  std::vector<double> windowMin(total);
+  std::vector<size_t> q(total + ahead);
+  size_t head = 0, tail = 0;
+  for (size_t j = 0; j < total + ahead; ++j) {
+    while (tail > head && need[q[tail - 1]] >= need[j])
+      --tail;
+    q[tail++] = j;
+    if (j >= ahead) {
+      size_t i = j - ahead;
+      while (q[head] < i)
+        ++head;
+      windowMin[i] = need[q[head]];
+    }
+  }
+  // the mean of the minima of the windows that cover a sample falls in a ramp towards it and is
+  // never above what it needs; then a release back up
+  double sum = 0, g = 1, release = 1 - std::exp(-1 / (0.05 * kSr));
+  std::vector<double> gain(total);
+  for (size_t i = 0; i < total; ++i) {
+    sum += windowMin[i];
+    if (i > ahead) sum -= windowMin[i - ahead - 1];
+    double attack = sum / double(std::min(i, ahead) + 1);
+    g = std::min(attack, g + (1 - g) * release);
+    gain[i] = g;
+  }
+  for (size_t i = 0; i < n; ++i)
+    s[i] = static_cast<float>(s[i] * gain[i + offset]);
+}
+
+// A first-order high-pass at 20 Hz: takes off any DC a recipe leaves (asymmetric growls, speech).
+// A loop is filtered twice round and the second turn kept, so its seam stays continuous.
+void removeDc(std::vector<float>& s, bool loop) {
+  double x1 = 0, y1 = 0, r = 1 - kTau * 20 / kSr;
+  for (int turn = loop ? 0 : 1; turn < 2; ++turn)
+    for (float& v : s) {
+      double y = v - x1 + r * y1;
+      x1 = v;
+      y1 = y;
+      if (turn == 1) v = static_cast<float>(y);
+    }
+}
+
+std::string dbText(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+} // namespace
+
+bool levelTargets(const Item& item, const Manifest& manifest, double& lufs, double& ceiling,
+                  std::string& error) {
+  const std::string& group = item.str("loudness");
+  auto table = manifest.tables.find("loudness");
+  auto peak = manifest.tables.find("truepeak");
+  if (group.empty()) {
+    error = "no loudness group (loudness=...)";
+    return false;
+  }
+  if (table == manifest.tables.end() || !table->second.count(group)) {
+    error = "loudness group " + group + " has no target in @table loudness";
+    return false;
+  }
+  if (peak == manifest.tables.end() || !peak->second.count("ceiling")) {
+    error = "no @table truepeak ceiling=...";
+    return false;
+  }
+  lufs = std::atof(table->second.at(group).c_str());
+  ceiling = std::atof(peak->second.at("ceiling").c_str());
+  return true;
+}
+
+bool makeSound(const Item& item, const Manifest& manifest, const std::string& path,
+               std::string& error) {
+  double target = 0, ceiling = 0;
+  if (!levelTargets(item, manifest, target, ceiling, error)) return false;
+  std::vector<float> raw = synthesise(item, error);
+  return !raw.empty() && levelAndWrite(item, manifest, raw, path, error);
+}
+
+bool levelAndWrite(const Item& item, const Manifest& manifest, const std::vector<float>& raw,
+                   const std::string& path, std::string& error) {
+  double target = 0, ceiling = 0;
+  if (!levelTargets(item, manifest, target, ceiling, error)) return false;
+  bool loop = item.kind == "music";
+  // Measure, set the gain, limit what would rise above the ceiling, encode, and measure what the
+  // decoder gives back; correct the gain and the limiter's ceiling from that and try again.
+  Loudness before = measureLoudness(raw, kSampleRate);
+  if (before.lufs < -70) {
+    error = "silent";
+    return false;
+  }
+  // the encoder's low-pass takes about 0.45 LU off at 64 kbit/s, so aim that much higher at first
+  double gainDb = target - before.lufs + 0.45, limitDb = ceiling - 0.6;
+  Loudness got;
+  std::vector<float> centred = raw;
+  removeDc(centred, loop);
+  for (int pass = 0; pass < 5; ++pass) {
+    std::vector<float> s = centred;
+    float g = static_cast<float>(std::pow(10.0, gainDb / 20));
+    for (float& v : s)
+      v *= g;
+    limitPeaks(s, std::pow(10.0, limitDb / 20), loop);
+    if (!writeMp3(s, path, error)) return false;
+    std::vector<float> decoded;
+    int rate = 0;
+    if (!decodeMp3File(path, decoded, rate, error)) return false;
+    got = measureLoudness(decoded, rate);
+    if (std::getenv("ASSETGEN_DEBUG"))
+      std::fprintf(stderr, "%s pass %d gain %.2f limit %.2f -> %.2f LUFS %.2f dBTP\n",
+                   item.file.c_str(), pass, gainDb, limitDb, got.lufs, got.truePeak);
+    bool loudOk = std::fabs(got.lufs - target) <= 0.3;
+    bool peakOk = got.truePeak <= ceiling - 0.1;
+    if (loudOk && peakOk) return true;
+    // the decoder's peaks differ from the samples' (the encoder filters): move the limiter's
+    // ceiling by the difference, up when there is room, down when a peak got through
+    gainDb += target - got.lufs;
+    limitDb = std::min(limitDb + (ceiling - 0.25) - got.truePeak, ceiling + 1.0);
+  }
+  error = "cannot reach " + dbText(target) + " LUFS under " + dbText(ceiling) + " dBTP (got " +
+          dbText(got.lufs) + " LUFS, " + dbText(got.truePeak) + " dBTP)";
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------

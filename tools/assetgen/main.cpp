@@ -1,6 +1,8 @@
 // assetgen: turns the manifest (assets/manifest/) into the asset pack.
 //
 //   assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]
+//   assetgen --measure DIR
+//   assetgen --help
 //
 // Every item is made on a pool of worker threads; results do not depend on the order the threads
 // run in. --contact also writes one PNG per group with each picture and its file name under it.
@@ -8,6 +10,7 @@
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Images.h"
 #include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/Measure.h"
 #include "tools/assetgen/Particles.h"
 #include "tools/assetgen/Skeletons.h"
 #include "tools/assetgen/Sounds.h"
@@ -50,8 +53,7 @@ Result makeItem(const Item& item, const Manifest& manifest, const std::string& o
     r.ok = !ec;
     if (ec) r.error = "cannot copy " + item.str("from") + ": " + ec.message();
   } else if (item.file.size() > 4 && item.file.substr(item.file.size() - 4) == ".mp3") {
-    auto samples = synthesise(item, r.error);
-    r.ok = !samples.empty() && writeMp3(samples, path, r.error);
+    r.ok = makeSound(item, manifest, path, r.error);
   } else {
     cairo_surface_t* s = drawImage(item, manifest, r.error);
     r.ok = s && writePng(s, path);
@@ -110,10 +112,57 @@ void writeSheets(const std::vector<Item>& items, std::vector<Result>& results,
   }
 }
 
+// Prints the loudness, true peak, sample peak and DC offset of every MP3 in `dir`, by name.
+int measureDir(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec))
+    if (e.path().extension() == ".mp3") files.push_back(e.path().filename().string());
+  if (ec) {
+    std::fprintf(stderr, "assetgen: cannot read %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::sort(files.begin(), files.end());
+  std::printf("%-26s %8s %7s %6s %8s %6s\n", "file", "LUFS", "dBTP", "peak", "DC", "len");
+  int bad = 0;
+  for (const auto& f : files) {
+    std::vector<float> s;
+    int rate = 0;
+    std::string error;
+    if (!decodeMp3File(dir + "/" + f, s, rate, error)) {
+      std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+      ++bad;
+      continue;
+    }
+    Loudness l = measureLoudness(s, rate);
+    std::printf("%-26s %8.2f %7.2f %6.3f %8.4f %6.2f\n", f.c_str(), l.lufs, l.truePeak,
+                l.samplePeak, meanOf(s, 0, s.size()), double(s.size()) / rate);
+  }
+  return bad ? 1 : 0;
+}
+
+const char kUsage[] =
+    "usage: assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]\n"
+    "       assetgen --measure DIR\n"
+    "       assetgen --help\n";
+
+const char kHelp[] =
+    "Makes the asset pack from the manifest.\n"
+    "\n"
+    "  --manifest DIR  the manifest folder (assets/manifest): sizes.txt and every other *.txt\n"
+    "  --out DIR       where the pack is written (created when missing)\n"
+    "  --contact DIR   also write one contact sheet per group, contact_GROUP.png: every picture\n"
+    "                  and skeleton's setup pose scaled into a cell with its file name under it\n"
+    "  --jobs N        worker threads (default: one per core)\n"
+    "  --only TEXT     make only the entries whose file name contains TEXT\n"
+    "  --measure DIR   print loudness (LUFS), true peak (dBTP), sample peak, DC offset and length\n"
+    "                  of every MP3 in DIR, then exit\n"
+    "  --help          this text\n"
+    "\n"
+    "Exit status: 0 when every file was written, 1 when any failed, 2 for a usage error.\n";
+
 int usage() {
-  std::fprintf(
-      stderr,
-      "usage: assetgen --manifest DIR --out DIR [--contact DIR] [--jobs N] [--only TEXT]\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -130,10 +179,17 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string n;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::fputs("\n", stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
     if (a == "--manifest" && value(manifestDir)) continue;
     if (a == "--out" && value(outDir)) continue;
     if (a == "--contact" && value(contactDir)) continue;
     if (a == "--only" && value(only)) continue;
+    if (a == "--measure" && value(n)) return measureDir(n);
     if (a == "--jobs" && value(n)) {
       jobs = static_cast<unsigned>(std::max(1, std::atoi(n.c_str())));
       continue;
@@ -163,26 +219,40 @@ int main(int argc, char** argv) {
     return manifest.items[a].number("len", 0) > manifest.items[b].number("len", 0);
   });
 
-  // espeak-ng's output depends on the utterances before it, so all speech goes to one thread in
-  // manifest order; the pool takes everything else.
+  // The speech engine is not re-entrant and its output depends on the utterances before it, so
+  // the words are synthesised on one thread in manifest order; levelling and encoding them is
+  // work for the pool like everything else, taken once their samples are ready.
   std::vector<size_t> speech, rest;
   for (size_t i : todo)
     (manifest.items[i].kind == "speech" ? speech : rest).push_back(i);
   std::sort(speech.begin(), speech.end());
 
   std::vector<Result> results(manifest.items.size());
-  std::atomic<size_t> next{0};
+  std::vector<std::vector<float>> spoken(speech.size());
+  std::vector<std::string> spokenError(speech.size());
+  std::atomic<size_t> next{0}, nextSpoken{0}, ready{0};
   bool wantPreview = !contactDir.empty();
   auto work = [&] {
     for (size_t k; (k = next.fetch_add(1)) < rest.size();) {
       size_t i = rest[k];
       results[i] = makeItem(manifest.items[i], manifest, outDir, wantPreview);
     }
+    for (size_t k; (k = nextSpoken.fetch_add(1)) < speech.size();) {
+      while (ready.load() <= k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const Item& item = manifest.items[speech[k]];
+      Result& r = results[speech[k]];
+      r.error = spokenError[k];
+      r.ok = !spoken[k].empty() &&
+             levelAndWrite(item, manifest, spoken[k], outDir + "/" + item.file, r.error);
+    }
   };
   std::vector<std::thread> pool;
   pool.emplace_back([&] {
-    for (size_t i : speech)
-      results[i] = makeItem(manifest.items[i], manifest, outDir, wantPreview);
+    for (size_t k = 0; k < speech.size(); ++k) {
+      spoken[k] = synthesise(manifest.items[speech[k]], spokenError[k]);
+      ready.store(k + 1);
+    }
     work();
   });
   for (unsigned t = 1; t < jobs; ++t)

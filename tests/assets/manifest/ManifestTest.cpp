@@ -80,6 +80,9 @@ TEST_F(ManifestTest, MistakesAreReportedWithTheirLine) {
       {"a.png - key size=key\na.png - key size=key\n", "a.png is also made by images.txt:1"},
       {"a.png - key size=key oops\n", "expected key=value"},
       {"a.png - key size=key label=A|B\n", "is a list but the entry has no range"},
+      {"@table\n", "images.txt:1: @table needs a name"},
+      {"@defaults colour\n", "images.txt:1: expected key=value, got colour"},
+      {"@grup sounds\n", "images.txt:1: unknown directive @grup"},
   };
   for (const auto& c : cases) {
     write("images.txt", c.line);
@@ -87,6 +90,33 @@ TEST_F(ManifestTest, MistakesAreReportedWithTheirLine) {
     ASSERT_FALSE(m.errors.empty()) << c.line;
     EXPECT_NE(m.errors.front().find(c.expect), std::string::npos) << m.errors.front();
   }
+}
+
+TEST_F(ManifestTest, DefaultsApplyToTheEntriesAfterThemAndTablesAreRead) {
+  write("sounds.txt", "@table loudness notes=-20 loops=-23\n"
+                      "a.mp3 - piano\n"
+                      "@defaults loudness=notes len=1\n"
+                      "b%d.mp3 1..2 piano len=2|3\n"
+                      "@defaults loudness=loops\n"
+                      "c.mp3 - music\n"
+                      "@defaults\n"
+                      "d.mp3 - click\n"
+                      "@table loudness notes=-19\n");
+  write("images.txt", "e.png - key size=key\n"); // defaults end with their file
+  Manifest m = load();
+  ASSERT_TRUE(m.errors.empty()) << m.errors.front();
+  std::map<std::string, std::string> expect = {{"a.mp3", ""},       {"b1.mp3", "notes"},
+                                               {"b2.mp3", "notes"}, {"c.mp3", "loops"},
+                                               {"d.mp3", ""},       {"e.png", ""}};
+  for (const auto& item : m.items)
+    EXPECT_EQ(item.str("loudness"), expect.at(item.file)) << item.file;
+  for (const auto& item : m.items)
+    if (item.file == "b2.mp3") {
+      EXPECT_EQ(item.str("len"), "3"); // the entry's own value wins
+      EXPECT_FALSE(m.items.front().has("len"));
+    }
+  EXPECT_EQ(m.tables.at("loudness"),
+            (std::map<std::string, std::string>{{"notes", "-19"}, {"loops", "-23"}}));
 }
 
 TEST_F(ManifestTest, AMissingFolderIsAnErrorNotACrash) {

@@ -3,6 +3,7 @@
 // with its texture, every skeleton loads with the animations the game asks of it, the font opens.
 #include "skeleton/Skel.h"
 #include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/Measure.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,7 +310,139 @@ TEST_F(PackTest, SoundsDecodeToTheirLength) {
     double want = it.number("len", 0);
     ASSERT_GT(seconds, 0) << it.file << " does not decode";
     EXPECT_NEAR(seconds, want, want * 0.05) << it.file;
-    EXPECT_GT(peak, 0.3) << it.file << " is (nearly) silent";
+    EXPECT_GT(peak, 0.05) << it.file << " is (nearly) silent"; // loudness is checked below
+  }
+}
+
+// Every MP3 of the pack decoded once, with its manifest item.
+struct Heard {
+  const Item* item;
+  std::vector<float> samples;
+  int rate = 0;
+};
+
+const std::vector<Heard>& heardSounds() {
+  static std::vector<Heard> all = [] {
+    std::vector<Heard> out;
+    for (const Item& it : manifest().items) {
+      if (!endsWith(it.file, ".mp3")) continue;
+      Heard h{&it, {}, 0};
+      std::string error;
+      if (!assetgen::decodeMp3File(path(it.file), h.samples, h.rate, error)) h.samples.clear();
+      out.push_back(std::move(h));
+    }
+    return out;
+  }();
+  return all;
+}
+
+double noteFrequency(const std::string& name) {
+  static const int semis[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+  int semi = semis[name.at(0) - 'A'];
+  size_t i = 1;
+  if (name.at(i) == '#') ++semi, ++i;
+  if (name.at(i) == 'b') --semi, ++i;
+  int midi = (std::atoi(name.c_str() + i) + 1) * 12 + semi;
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
+  const auto& targets = manifest().tables.at("loudness");
+  double ceiling = std::atof(manifest().tables.at("truepeak").at("ceiling").c_str());
+  EXPECT_LE(ceiling, -1.0);
+  std::map<std::string, int> perGroup;
+  for (const Heard& h : heardSounds()) {
+    const std::string& group = h.item->str("loudness");
+    ASSERT_TRUE(targets.count(group)) << h.item->file << " has no loudness group with a target";
+    ASSERT_FALSE(h.samples.empty()) << h.item->file << " does not decode";
+    assetgen::Loudness l = assetgen::measureLoudness(h.samples, h.rate);
+    EXPECT_NEAR(l.lufs, std::atof(targets.at(group).c_str()), 1.0)
+        << h.item->file << " (" << group << ")";
+    EXPECT_LE(l.truePeak, ceiling) << h.item->file;
+    ++perGroup[group];
+  }
+  // every group of the table is used, so a typo in a loudness= cannot hide in an empty group
+  for (const auto& [group, target] : targets)
+    EXPECT_GT(perGroup[group], 0) << group;
+}
+
+TEST_F(PackTest, TunedNotesSoundAtTheirPitch) {
+  int checked = 0;
+  for (const Heard& h : heardSounds()) {
+    if (!h.item->has("note") || h.item->kind == "speech") continue;
+    double want = noteFrequency(h.item->str("note"));
+    double len = h.item->number("len", 1);
+    // past the attack, over the steady part of the note
+    double got = assetgen::measurePitch(h.samples, h.rate, want, 0.05, std::min(len - 0.1, 0.7));
+    double cents = 1200 * std::log2(got / want);
+    EXPECT_NEAR(cents, 0.0, 3.0) << h.item->file << " " << h.item->str("note") << " at " << got
+                                 << " Hz";
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8 + 5 + 8 + 8 + 8); // piano white and black, guitar, trumpet, song keys
+}
+
+TEST_F(PackTest, SpeechIsTheRaisedFemaleVoiceAndFitsItsLength) {
+  int checked = 0;
+  for (const Heard& h : heardSounds()) {
+    if (h.item->kind != "speech") continue;
+    double want = h.item->number("f0", 220);
+    double got = assetgen::medianVoicePitch(h.samples, h.rate);
+    // the voice's own melody moves around its mean; an adult man's 105 Hz fails
+    EXPECT_NEAR(got, want, want * 0.2) << h.item->file << " \"" << h.item->str("text") << "\"";
+    // the words end before the file does, with a little silence after them
+    size_t last = h.samples.size();
+    while (last > 0 && std::fabs(h.samples[last - 1]) < 0.003f)
+      --last;
+    EXPECT_LT(double(last) / h.rate, h.item->number("len", 0) * 0.97) << h.item->file;
+    ++checked;
+  }
+  EXPECT_GT(checked, 80);
+}
+
+TEST_F(PackTest, SoundsHaveNoDcOffsetAndNoClippedSamples) {
+  for (const Heard& h : heardSounds()) {
+    const auto& s = h.samples;
+    EXPECT_LT(std::fabs(assetgen::meanOf(s, 0, s.size())), 0.002) << h.item->file;
+    // a tuned note also starts centred: no offset over its first 20 ms
+    if (h.item->has("note")) {
+      EXPECT_LT(std::fabs(assetgen::meanOf(s, 0, size_t(0.02 * h.rate))), 0.02) << h.item->file;
+    }
+    size_t atTop = 0, run = 0, longest = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      atTop += std::fabs(s[i]) >= 0.99f;
+      // a flat top: the same loud value held over consecutive samples
+      run = i > 0 && std::fabs(s[i]) > 0.5f && s[i] == s[i - 1] ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    EXPECT_EQ(atTop, 0u) << h.item->file << " has samples at full scale";
+    EXPECT_LT(longest, 2u) << h.item->file << " has a flat top";
+  }
+}
+
+TEST_F(PackTest, TracksEndQuietlyAndLoopsRunIntoTheirStart) {
+  for (const Heard& h : heardSounds()) {
+    const auto& s = h.samples;
+    size_t last = size_t(0.01 * h.rate);
+    ASSERT_GT(s.size(), 2 * last) << h.item->file;
+    double tailPeak = 0, tailStep = 0;
+    for (size_t i = s.size() - last; i < s.size(); ++i) {
+      tailPeak = std::max(tailPeak, double(std::fabs(s[i])));
+      tailStep = std::max(tailStep, double(std::fabs(s[i] - s[i - 1])));
+    }
+    if (h.item->kind == "music") {
+      // played round and round: the step from the last sample to the first is like any other
+      EXPECT_LE(std::fabs(s.front() - s.back()), 2 * tailStep + 1e-3) << h.item->file;
+    } else if (h.item->kind == "rhythm") {
+      EXPECT_LT(tailPeak, 0.01) << h.item->file << " does not fade out";
+    } else {
+      EXPECT_LT(std::fabs(s.back()), 0.01) << h.item->file << " stops with a click";
+    }
+    if (h.item->kind == "rhythm") {
+      double bars = h.item->number("len", 0) * h.item->number("bpm", 0) / 240;
+      EXPECT_NEAR(bars, std::round(bars), 0.002) << h.item->file << " ends mid-bar";
+      EXPECT_NEAR(double(s.size()) / h.rate, h.item->number("len", 0), 0.002) << h.item->file;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/Format.h"
+#include "engine/audio/Limiter.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -222,13 +224,18 @@ protected:
       eng::audio::advance(kFrame);
   }
 
-  // Everything mixed since SetUp, as interleaved stereo floats (16-bit precision).
+  // Everything mixed since SetUp, as interleaved stereo floats (16-bit precision), aligned with
+  // the voices: the master limiter's look-ahead delays the output by a fixed number of frames, so
+  // that many more are mixed to bring the last of it out, and as many dropped from the front.
   std::vector<float> heard() {
+    eng::audio::advance(double(eng::audio::Limiter::kLookaheadFrames) / kRate);
     eng::audio::finishWav();
     std::vector<uint8_t> b = readFile(path("heard.wav"));
     std::vector<float> out;
     for (size_t i = 44; i + 1 < b.size(); i += 2)
       out.push_back(float(int16_t(uint16_t(b[i] | (b[i + 1] << 8)))) / 32767.0f);
+    size_t lead = std::min(out.size(), size_t(2 * eng::audio::Limiter::kLookaheadFrames));
+    out.erase(out.begin(), out.begin() + std::ptrdiff_t(lead));
     return out;
   }
 

@@ -57,8 +57,9 @@ TEST(EffectCache, APlayingVoiceOutlivesEviction) {
   EXPECT_FALSE(aPcm.expired()); // held by its voice
   std::vector<float> out(2 * 4800);
   system.mixer().mix(out.data(), 4800);
-  EXPECT_NEAR(tone(out, 0, 0, 4800, 500.0), 0.5 * kCentre, 0.001);
-  EXPECT_NEAR(tone(out, 0, 0, 4800, 1500.0), 0.5 * kCentre, 0.001);
+  size_t lead = Limiter::kLookaheadFrames; // the master limiter's delay
+  EXPECT_NEAR(tone(out, 0, lead, 4800 - lead, 500.0), 0.5 * kCentre, 0.001);
+  EXPECT_NEAR(tone(out, 0, lead, 4800 - lead, 1500.0), 0.5 * kCentre, 0.001);
   system.advance(1.0);
   EXPECT_FALSE(system.isEffectPlaying(a));
   EXPECT_TRUE(aPcm.expired()); // freed with its voice, on this thread

@@ -1,5 +1,6 @@
 // What the game hears through the public API, headless, recorded to a WAV and measured.
 #include "AudioTestSupport.h"
+#include "engine/audio/AudioSystem.h"
 
 using namespace audiotest;
 namespace audio = eng::audio;
@@ -202,19 +203,27 @@ TEST_F(Playback, TwoEffectsAdd) {
 }
 
 TEST_F(Playback, LoudSumsAreLimitedWithoutWrapping) {
+  // Eight full-scale sines in phase sum to about 5.7 a side: the master limiter turns them down
+  // to its threshold ahead of the first peak, keeps the waveform's sign (a wrap would flip it) and
+  // leaves nothing for the hard ceiling.
   wavAsset("loud.wav", sine(200.0, 0.5, kRate, 1.0f));
   for (int i = 0; i < 8; ++i)
     audio::playEffect("loud.wav");
   frames(30);
   std::vector<float> h = heard();
   std::vector<float> ref = sine(200.0, 0.5, kRate, 1.0f);
-  // Same sign as the signal (a wrap would flip it), and the peaks near full scale.
   for (size_t i = 0; i < 24000; ++i) {
     if (std::fabs(ref[i]) > 0.05f) {
       ASSERT_GT(h[2 * i] * ref[i], 0.0f) << i;
     }
   }
-  EXPECT_GT(peak(h, 0, 24000), 0.99);
+  double threshold = audio::Limiter::kThreshold;
+  EXPECT_LE(peak(h, 0, 24000), threshold + 1.0 / 32767.0);
+  EXPECT_GT(peak(h, 0, 24000), threshold * 0.97);
+  // Held down steadily: every period peaks at the threshold, with no pumping in between.
+  for (size_t period = 1; period < 100; ++period)
+    ASSERT_GT(peak(h, period * 240, 240), threshold * 0.97) << period;
+  EXPECT_EQ(audio::AudioSystem::instance().mixer().limiterCeilingHits(), 0u);
 }
 
 TEST_F(Playback, PitchAndPan) {

@@ -1,0 +1,326 @@
+// Image recipes, section [ui]: icons, buttons, panels, cards, piano keys and words.
+#include "tools/assetgen/ImageKit.h"
+#include "tools/assetgen/Images.h"
+#include "tools/assetgen/SkeletonKit.h"
+
+#include <cmath>
+#include <map>
+
+namespace assetgen {
+
+using namespace img;
+
+namespace {
+
+void speakerIcon(cairo_t* cr, double cx, double cy, double s, Rgba ink, bool off) {
+  cairo_move_to(cr, cx - 0.35 * s, cy - 0.12 * s);
+  cairo_line_to(cr, cx - 0.15 * s, cy - 0.12 * s);
+  cairo_line_to(cr, cx + 0.08 * s, cy - 0.32 * s);
+  cairo_line_to(cr, cx + 0.08 * s, cy + 0.32 * s);
+  cairo_line_to(cr, cx - 0.15 * s, cy + 0.12 * s);
+  cairo_line_to(cr, cx - 0.35 * s, cy + 0.12 * s);
+  cairo_close_path(cr);
+  setColour(cr, ink);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 0.06 * s);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (off) {
+    cairo_move_to(cr, cx + 0.18 * s, cy - 0.15 * s);
+    cairo_line_to(cr, cx + 0.4 * s, cy + 0.15 * s);
+    cairo_move_to(cr, cx + 0.4 * s, cy - 0.15 * s);
+    cairo_line_to(cr, cx + 0.18 * s, cy + 0.15 * s);
+  } else {
+    cairo_arc(cr, cx + 0.08 * s, cy, 0.2 * s, -0.8, 0.8);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + 0.08 * s, cy, 0.33 * s, -0.8, 0.8);
+  }
+  cairo_stroke(cr);
+}
+
+void noteIcon(cairo_t* cr, double cx, double cy, double s, Rgba ink) {
+  setColour(cr, ink);
+  ellipsePath(cr, cx - 0.12 * s, cy + 0.22 * s, 0.14 * s, 0.1 * s);
+  cairo_fill(cr);
+  cairo_rectangle(cr, cx - 0.01 * s, cy - 0.32 * s, 0.05 * s, 0.55 * s);
+  cairo_fill(cr);
+  cairo_move_to(cr, cx + 0.04 * s, cy - 0.32 * s);
+  cairo_curve_to(cr, cx + 0.2 * s, cy - 0.25 * s, cx + 0.28 * s, cy - 0.15 * s, cx + 0.2 * s, cy);
+  cairo_set_line_width(cr, 0.06 * s);
+  cairo_stroke(cr);
+}
+
+void playIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  cairo_move_to(cr, cx - 0.22 * s, cy - 0.3 * s);
+  cairo_line_to(cr, cx + 0.32 * s, cy);
+  cairo_line_to(cr, cx - 0.22 * s, cy + 0.3 * s);
+  cairo_close_path(cr);
+  setColour(cr, ink);
+  cairo_fill(cr);
+}
+
+void soundIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  speakerIcon(cr, cx, cy, s, ink, name == "speaker_off");
+}
+
+void musicIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  noteIcon(cr, cx, cy, s, ink);
+  if (name == "note_off") {
+    cairo_move_to(cr, cx - 0.35 * s, cy - 0.35 * s);
+    cairo_line_to(cr, cx + 0.35 * s, cy + 0.35 * s);
+    setColour(cr, parseColour("#e03131"));
+    cairo_set_line_width(cr, 0.08 * s);
+    cairo_stroke(cr);
+  }
+}
+
+void homeIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  cairo_move_to(cr, cx - 0.35 * s, cy);
+  cairo_line_to(cr, cx, cy - 0.32 * s);
+  cairo_line_to(cr, cx + 0.35 * s, cy);
+  cairo_close_path(cr);
+  cairo_rectangle(cr, cx - 0.24 * s, cy, 0.48 * s, 0.3 * s);
+  setColour(cr, ink);
+  cairo_fill(cr);
+}
+
+void gearIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  starPath(cr, cx, cy, 0.38 * s, 0.28 * s, 8);
+  setColour(cr, ink);
+  cairo_fill(cr);
+  ellipsePath(cr, cx, cy, 0.12 * s, 0.12 * s);
+  setColour(cr, parseColour("#868e96"));
+  cairo_fill(cr);
+}
+
+void gridIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  setColour(cr, ink);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      roundRect(cr, cx - 0.3 * s + i * 0.33 * s, cy - 0.3 * s + j * 0.33 * s, 0.27 * s, 0.27 * s,
+                0.05 * s);
+  cairo_fill(cr);
+}
+
+void crossIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  cairo_move_to(cr, cx - 0.22 * s, cy - 0.22 * s);
+  cairo_line_to(cr, cx + 0.22 * s, cy + 0.22 * s);
+  cairo_move_to(cr, cx + 0.22 * s, cy - 0.22 * s);
+  cairo_line_to(cr, cx - 0.22 * s, cy + 0.22 * s);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 0.12 * s);
+  cairo_stroke(cr);
+}
+
+void listIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  setColour(cr, ink);
+  for (int i = 0; i < 3; ++i) {
+    ellipsePath(cr, cx - 0.25 * s, cy - 0.2 * s + i * 0.2 * s, 0.05 * s, 0.05 * s);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - 0.12 * s, cy - 0.2 * s + i * 0.2 * s);
+    cairo_line_to(cr, cx + 0.3 * s, cy - 0.2 * s + i * 0.2 * s);
+  }
+  cairo_set_line_width(cr, 0.07 * s);
+  cairo_stroke(cr);
+}
+
+void abcIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  drawText(cr, "ABC", cx, cy, s * 0.5, s * 0.9, ink, kWhite, 0);
+}
+
+void faceIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  ellipsePath(cr, cx, cy, 0.34 * s, 0.34 * s);
+  fillOutline(cr, parseColour("#ffd43b"), 0.03 * s);
+  setColour(cr, kInk);
+  ellipsePath(cr, cx - 0.12 * s, cy - 0.08 * s, 0.04 * s, 0.06 * s);
+  ellipsePath(cr, cx + 0.12 * s, cy - 0.08 * s, 0.04 * s, 0.06 * s);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy + 0.02 * s, 0.18 * s, 0.2 * M_PI, 0.8 * M_PI);
+  cairo_set_line_width(cr, 0.04 * s);
+  cairo_stroke(cr);
+}
+
+void instrumentIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s,
+                    Rgba ink) {
+  double w = s * 0.9, h = s * 0.75;
+  cairo_translate(cr, cx - w / 2, cy - h / 2);
+  const char* colour = name == "drum"      ? "#e03131"
+                       : name == "piano"   ? "#c2255c"
+                       : name == "guitar"  ? "#e8590c"
+                       : name == "trumpet" ? "#fab005"
+                                           : "#8d6e63";
+  drawInstrument(cr, name == "piano" ? "mini_piano" : name, w, h, parseColour(colour), "");
+}
+
+// Every icon by name; an unknown name draws nothing.
+using IconFn = void (*)(cairo_t* cr, const std::string& name, double cx, double cy, double s,
+                        Rgba ink);
+
+const std::map<std::string, IconFn>& icons() {
+  static const std::map<std::string, IconFn> table = {
+      {"play", playIcon},
+      {"speaker", soundIcon},
+      {"speaker_off", soundIcon},
+      {"note", musicIcon},
+      {"note_off", musicIcon},
+      {"home", homeIcon},
+      {"gear", gearIcon},
+      {"grid", gridIcon},
+      {"cross", crossIcon},
+      {"list", listIcon},
+      {"abc", abcIcon},
+      {"face", faceIcon},
+      {"drum", instrumentIcon},
+      {"piano", instrumentIcon},
+      {"guitar", instrumentIcon},
+      {"trumpet", instrumentIcon},
+      {"xylophone", instrumentIcon},
+  };
+  return table;
+}
+
+} // namespace
+
+void drawIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  auto found = icons().find(name);
+  if (found != icons().end()) found->second(cr, name, cx, cy, s, ink);
+  cairo_restore(cr);
+}
+
+namespace img {
+
+void drawButton(cairo_t* cr, const Item& item, double w, double h) {
+  Rgba c = parseColour(item.str("colour", "#4dabf7"));
+  const std::string& shape = item.str("shape", "round");
+  double m = 4;
+  if (shape == "circle")
+    ellipsePath(cr, w / 2, h / 2, w / 2 - m, h / 2 - m);
+  else
+    roundRect(cr, m, m, w - 2 * m, h - 2 * m, shape == "pill" ? h / 2 : std::min(w, h) * 0.22);
+  fillOutline(cr, c, 4);
+  // a soft highlight on the upper half
+  if (shape == "circle")
+    ellipsePath(cr, w / 2, h * 0.32, w * 0.32, h * 0.14);
+  else
+    roundRect(cr, w * 0.15, h * 0.1, w * 0.7, h * 0.18, h * 0.09);
+  setColour(cr, withAlpha(kWhite, 0.35));
+  cairo_fill(cr);
+  if (item.number("ring", 0) > 0) {
+    if (shape == "circle")
+      ellipsePath(cr, w / 2, h / 2, w / 2 - 3, h / 2 - 3);
+    else
+      roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.22);
+    setColour(cr, parseColour("#f76707"));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+  }
+  const std::string& icon = item.str("icon");
+  const std::string& label = item.str("label");
+  Rgba ink = lighter(darker(c, 0.7), 0.05);
+  if (item.has("face")) {
+    // the character itself: its head in the upper part, its name under it
+    double box = std::min(w * 0.72, h * 0.66);
+    cairo_save(cr);
+    cairo_translate(cr, (w - box) / 2, h * 0.06);
+    rig::drawPortrait(cr, box, box, item.str("face"),
+                      parseColour(item.str("face_colour", "#ffa94d")),
+                      parseColour(item.str("face_colour2", "#fff4e6")));
+    cairo_restore(cr);
+    drawText(cr, label, w / 2, h * 0.82, h * 0.2, w * 0.86, kWhite, ink, 2.5);
+  } else if (!icon.empty() && !label.empty()) {
+    drawIcon(cr, icon, w / 2, h * 0.42, std::min(w, h) * 0.62, icon == "face" ? ink : kWhite);
+    drawText(cr, label, w / 2, h * 0.8, h * 0.2, w * 0.86, kWhite, ink, 2.5);
+  } else if (!icon.empty()) {
+    drawIcon(cr, icon, w / 2, h / 2, std::min(w, h) * 0.8, kWhite);
+  } else {
+    drawText(cr, label, w / 2, h / 2, h * 0.4, w * 0.82, kWhite, ink, 3);
+  }
+}
+
+void drawPanel(cairo_t* cr, const Item& item, double w, double h) {
+  Rgba c = parseColour(item.str("colour", "#ffe066"));
+  bool flat = item.number("flat", 0) > 0;
+  roundRect(cr, 4, 4, w - 8, h - 8, std::min(w, h) * (flat ? 0.12 : 0.1));
+  fillOutline(cr, c, 6);
+  if (!flat) {
+    roundRect(cr, 18, 18, w - 36, h - 36, std::min(w, h) * 0.08);
+    setColour(cr, lighter(c, 0.35));
+    cairo_fill(cr);
+    // little studs in the corners
+    for (int i = 0; i < 4; ++i) {
+      ellipsePath(cr, i % 2 ? w - 14 : 14, i / 2 ? h - 14 : 14, 5, 5);
+      setColour(cr, darker(c, 0.3));
+      cairo_fill(cr);
+    }
+  } else {
+    // planks or grain lines so a long board does not look empty
+    for (double y = h * 0.2; y < h; y += h * 0.2) {
+      cairo_move_to(cr, 12, y);
+      cairo_line_to(cr, w - 12, y);
+    }
+    setColour(cr, withAlpha(darker(c, 0.2), 0.5));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  }
+  if (item.has("title"))
+    drawText(cr, item.str("title"), w / 2, item.number("title_y", 60), 44, w * 0.8, kWhite,
+             darker(c, 0.5), 4);
+  // rows="Text@y;Text@y": labels at a distance from the top (for the settings toggles)
+  for (const auto& row : splitList(item.str("rows"), ';')) {
+    size_t at = row.find('@');
+    if (at == std::string::npos) continue;
+    double y = std::atof(row.substr(at + 1).c_str());
+    drawText(cr, row.substr(0, at), w * 0.36, y, 40, w * 0.45, darker(c, 0.6), kWhite, 0);
+  }
+}
+
+void drawCard(cairo_t* cr, const Item& item, double w, double h) {
+  Rgba c = parseColour(item.str("colour", "#ff922b"));
+  roundRect(cr, 5, 5, w - 10, h - 10, 28);
+  fillOutline(cr, c, 7);
+  roundRect(cr, 22, 22, w - 44, h * 0.62, 20);
+  setColour(cr, lighter(c, 0.6));
+  cairo_fill(cr);
+  drawIcon(cr, item.str("icon"), w / 2, 22 + h * 0.31, w * 0.62, c);
+  drawText(cr, item.str("label"), w / 2, h * 0.84, 48, w * 0.8, kWhite, darker(c, 0.45), 4);
+}
+
+void drawKey(cairo_t* cr, const Item& item, double w, double h) {
+  Rgba c = parseColour(item.str("colour", "#ffffff"));
+  bool lit = item.number("lit", 0) > 0;
+  bool black = c.r + c.g + c.b < 0.9 || w < 80;
+  // keys are flat topped (they sit under a body) and rounded at the bottom
+  cairo_new_path(cr);
+  double r = std::min(w * 0.2, 16.0);
+  cairo_move_to(cr, 1, 0);
+  cairo_line_to(cr, w - 1, 0);
+  cairo_line_to(cr, w - 1, h - r);
+  cairo_arc(cr, w - 1 - r, h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, 1 + r, h - r, r, M_PI / 2, M_PI);
+  cairo_close_path(cr);
+  fillOutline(cr, c, 2);
+  if (lit) {
+    roundRect(cr, w * 0.15, h * 0.55, w * 0.7, h * 0.35, 8);
+    setColour(cr, withAlpha(kWhite, 0.55));
+    cairo_fill(cr);
+  }
+  if (!black && item.has("label"))
+    drawText(cr, item.str("label"), w / 2, h * 0.85, 30, w * 0.7, parseColour("#868e96"), kWhite,
+             0);
+  if (black) {
+    roundRect(cr, w * 0.2, h * 0.05, w * 0.15, h * 0.75, 4);
+    setColour(cr, withAlpha(kWhite, 0.25));
+    cairo_fill(cr);
+  }
+}
+
+void drawWord(cairo_t* cr, const Item& item, double w, double h) {
+  Rgba c = parseColour(item.str("colour", "#ff5d8f"));
+  drawText(cr, item.str("text"), w / 2, h / 2, h * 0.9, w * 0.96, c, kWhite, h * 0.07);
+}
+
+} // namespace img
+
+} // namespace assetgen
