@@ -25,22 +25,20 @@ constexpr CharacterRow kCats[] = {
      .hitShift = {-20, 0}},
 };
 
-constexpr SceneSound kSounds[] = {
-    {"cat.mp3", 0.99f},  {"Cat2.mp3", 0.99f}, {"cat3.mp3", 0.99f},
-    {"cat1.mp3", 0.99f}, {"cat4.mp3", 0.99f},
-};
+// Every cat sound guards the scene for the same time.
+constexpr float kGuard = 0.99f;
+constexpr SceneSound kSounds[] = {{"cat.mp3", kGuard},
+                                  {"Cat2.mp3", kGuard},
+                                  {"cat3.mp3", kGuard},
+                                  {"cat1.mp3", kGuard},
+                                  {"cat4.mp3", kGuard}};
 
 constexpr SceneContent kCatScene{
     .background = "catbg.png",
-    .decorations = {},
-    .json = "Cat_%d.json",
-    .atlas = "Cat_%d.atlas",
+    .skeleton = {"Cat_%d.json", "Cat_%d.atlas"},
     .characters = kCats,
-    .hit = HitTest::Pixel,
-    .hitSprite = "Dumy_cat%d.png",
-    .hitOffset = {0, 130},
-    .initialIdle = Idle::AlternatingIdle2,
-    .tapIdle = Idle::AlternatingIdle2,
+    .hit = {HitTest::Pixel, "Dumy_cat%d.png", {0, 130}},
+    .idle = {Idle::AlternatingIdle2, Idle::AlternatingIdle2},
     .sounds = kSounds,
     .listAnimations = true,
 };

@@ -11,23 +11,18 @@ constexpr CharacterRow kPandas[] = {
     {.pos = {126.14f, 69.52f}, .wide = {{6.14f, 69.52f}}, .zLater = 9},
     {.pos = {280.88f, 286.16f}, .wide = {{210.88f, 286.16f}}},
     {.pos = {733.14f, 58.04f}, .wide = {{803.14f, 58.04f}}, .zLater = 9},
-    {.pos = {917.33f, 260.7f}, .wide = {{1007.33f, 260.7f}}},
-};
+    {.pos = {917.33f, 260.7f}, .wide = {{1007.33f, 260.7f}}}};
 
-constexpr SceneSound kSounds[] = {
-    {"panda_1.mp3", 1.72f}, {"Panda1.mp3", 1.45f}, {"Panda2.mp3", 0.57f},
-    {"Panda3.mp3", 1.5f},   {"Panda4.mp3", 1.45f},
-};
+constexpr SceneSound kSounds[] = {{"panda_1.mp3", 1.72f},
+                                  {"Panda1.mp3", 1.45f},
+                                  {"Panda2.mp3", 0.57f},
+                                  {"Panda3.mp3", 1.5f},
+                                  {"Panda4.mp3", 1.45f}};
 
 constexpr SceneContent kPandaScene{
     .background = "pandabg.png",
-    .decorations = {},
-    .json = "Panda_%d.json",
-    .atlas = "Panda_%d.atlas",
+    .skeleton = {"Panda_%d.json", "Panda_%d.atlas"},
     .characters = kPandas,
-    .hit = HitTest::BoundingBox,
-    .initialIdle = Idle::Coin,
-    .tapIdle = Idle::Coin,
     .sounds = kSounds,
     .logs = {.sound = "Sound %d", .tappedAfterSound = "Pand %d"},
     .listAnimations = true,

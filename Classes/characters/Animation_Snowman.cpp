@@ -4,8 +4,7 @@
 namespace {
 
 constexpr Decoration kDecorations[] = {
-    {DecorationKind::Particles, "monster_bg_part2.plist", {0, 940}, kWindowBottom},
-};
+    particles("monster_bg_part2.plist", kWindowBottom, {0, 940})};
 
 constexpr CharacterRow kSnowmen[] = {
     {.pos = {295.36f, 299.64f}, .wide = {{265.36f, 299.64f}}},
@@ -13,25 +12,18 @@ constexpr CharacterRow kSnowmen[] = {
     {.pos = {781.06f, 71.02f}, .wide = {{871.06f, 71.02f}}, .zLater = 8},
     {.pos = {911.34f, 246.73f}, .wide = {{1011.34f, 246.73f}}},
     {.pos = {595.36f, 271.69f}, .wide = {{675.36f, 271.69f}}},
-    {.pos = {463.08f, 112.45f}, .wide = {{453.08f, 112.45f}}},
-};
+    {.pos = {463.08f, 112.45f}, .wide = {{453.08f, 112.45f}}}};
 
-constexpr SceneSound kSounds[] = {
-    {"Snow_Man1.mp3", 1.0f},
-    {"Snow_Man2.mp3", 2.8f},
-    {"Snow_Man3.mp3", 3.71f},
-    {"Snow_Man4.mp3", 3.71f},
-};
+constexpr SceneSound kSounds[] = {{"Snow_Man1.mp3", 1.0f},
+                                  {"Snow_Man2.mp3", 2.8f},
+                                  {"Snow_Man3.mp3", 3.71f},
+                                  {"Snow_Man4.mp3", 3.71f}};
 
 constexpr SceneContent kSnowmanScene{
     .background = "snowmanbg.png",
     .decorations = kDecorations,
-    .json = "Snowman_%d.json",
-    .atlas = "Snowman_%d.atlas",
+    .skeleton = {"Snowman_%d.json", "Snowman_%d.atlas"},
     .characters = kSnowmen,
-    .hit = HitTest::BoundingBox,
-    .initialIdle = Idle::Coin,
-    .tapIdle = Idle::Coin,
     .sounds = kSounds,
     .logs = {.tapped = "Tap %d"},
 };

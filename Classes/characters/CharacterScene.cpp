@@ -95,8 +95,8 @@ bool CharacterScene::buildScreen() {
     buildDecoration(d);
   for (int i = 1; i <= kCharacters; ++i)
     buildCharacter(i);
-  placeCharacters();
-  if (content_.hit == HitTest::Pixel) buildHitSprites();
+  applyLaterZOrders();
+  if (content_.hit.test == HitTest::Pixel) buildHitSprites();
   return true;
 }
 
@@ -119,8 +119,8 @@ void CharacterScene::buildDecoration(const Decoration& d) {
 void CharacterScene::buildCharacter(int i) {
   const CharacterRow& row = content_.characters[size_t(i - 1)];
   const float uniform = isIphone5 && content_.tallScale ? *content_.tallScale : content_.scale;
-  const std::string json = eng::format(content_.json, i);
-  const std::string atlas = eng::format(content_.atlas, i);
+  const std::string json = eng::format(content_.skeleton.json, i);
+  const std::string atlas = eng::format(content_.skeleton.atlas, i);
   eng::Node* node =
       kit::buildRow(this, Row{.file = json.c_str(),
                               .atlas = atlas.c_str(),
@@ -134,10 +134,10 @@ void CharacterScene::buildCharacter(int i) {
   if (!character) return;
   ENG_LOGD(logTag_.c_str(), "Cat %d", i);
   if (content_.listAnimations) mHelper::printAllAnimation(character);
-  queueIdle(character, content_.initialIdle);
+  queueIdle(character, content_.idle.initial);
 }
 
-void CharacterScene::placeCharacters() {
+void CharacterScene::applyLaterZOrders() {
   // Positions (normal or wide-screen) were given as the characters were built; what is left are
   // the z-orders that change once all six are in. Each change counts as arriving now, so they
   // are made in row order.
@@ -151,8 +151,8 @@ void CharacterScene::buildHitSprites() {
   for (int i = 1; i <= kCharacters; ++i) {
     const CharacterRow& row = content_.characters[size_t(i - 1)];
     if (!characters[size_t(i)]) continue;
-    const std::string file = eng::format(content_.hitSprite, i);
-    const eng::Vec2 at = characters[size_t(i)]->getPosition() + content_.hitOffset + row.hitShift;
+    const std::string file = eng::format(content_.hit.sprite, i);
+    const eng::Vec2 at = characters[size_t(i)]->getPosition() + content_.hit.offset + row.hitShift;
     hitSprites[size_t(i)] = static_cast<eng::Sprite*>(
         kit::buildRow(this, Row{.file = file.c_str(), .pos = at, .z = -1}));
   }
@@ -193,7 +193,8 @@ bool CharacterScene::hits(int i, eng::Vec2 point) {
   skel::SkeletonNode* character = characters[size_t(i)];
   // Busy first: it is the cheaper test, and a busy character is never hit.
   if (!character || kit::isBusy(character)) return false;
-  if (content_.hit == HitTest::BoundingBox) return character->getBoundingBox().containsPoint(point);
+  if (content_.hit.test == HitTest::BoundingBox)
+    return character->getBoundingBox().containsPoint(point);
   eng::Sprite* shape = hitSprites[size_t(i)];
   if (!shape) return false;
   return HitDetectHelper::hitTest(shape, shape->convertToNodeSpace(convertToWorldSpace(point)));
@@ -211,7 +212,7 @@ void CharacterScene::react(int i) {
   character->clearTracks();
   character->setTag(second ? 0 : 1);
   character->addAnimation(0, second ? "Tap2" : "Tap", false, 0);
-  queueIdle(character, content_.tapIdle);
+  queueIdle(character, content_.idle.afterTap);
 }
 
 void CharacterScene::playSound() {

@@ -49,6 +49,23 @@ constexpr eng::Vec2 kWindowCentre{0.5f, 0.5f};
 constexpr eng::Vec2 kWindowBottom{0.5f, 0.0f};
 constexpr eng::Vec2 kWindowTop{0.5f, 1.0f};
 
+// Particles at `offset` from a point of the window (kWindowCentre, kWindowBottom, kWindowTop).
+constexpr Decoration particles(const char* file, eng::Vec2 window, eng::Vec2 offset = {}) {
+  return {DecorationKind::Particles, file, offset, window};
+}
+// An image standing on the middle of the window's bottom edge, scaled by the fit scale.
+constexpr Decoration frontLayer(const char* file) {
+  return {DecorationKind::Image, file, {}, kWindowBottom, {0.5f, 0}, true};
+}
+// A planet: anchored at its bottom, scaled by the fit scale, moving by `motion`.
+constexpr Decoration planet(const char* file, eng::Vec2 pos, Motion motion) {
+  return {DecorationKind::Image, file, pos, {}, {0.5f, 0}, true, motion};
+}
+// A drifting cloud, starting at `pos`.
+constexpr Decoration cloud(const char* file, eng::Vec2 pos, Motion motion) {
+  return {DecorationKind::Image, file, pos, {}, {0.5f, 0.5f}, false, motion};
+}
+
 // How a tap finds its character.
 enum class HitTest {
   BoundingBox, // the character's pose box contains the touch
@@ -87,21 +104,33 @@ struct TapLogs {
   const char* tappedAfterSound = nullptr;
 };
 
-// Everything that makes one member scene. Defaults: no decorations, scale 1, z-order 0, the
-// bounding-box test, no wide-screen rows, a 1.33 s character guard, no tap log lines.
-struct SceneContent {
-  const char* background;
-  std::span<const Decoration> decorations;
+struct SkeletonFiles {
   const char* json;  // skeleton JSON pattern, filled with the character's index
   const char* atlas; // its atlas pattern
+};
+
+struct HitShapes {
+  HitTest test = HitTest::BoundingBox;
+  const char* sprite = nullptr; // pixel test: image pattern of the hit sprites
+  eng::Vec2 offset{};           // pixel test: hit sprite i sits at character i's position + this
+};
+
+struct IdlePatterns {
+  Idle initial = Idle::Coin;
+  Idle afterTap = Idle::Coin;
+};
+
+// Everything that makes one member scene. Defaults: no decorations, scale 1, z-order 0, the
+// bounding-box test, coin idles, no wide-screen rows, a 1.33 s character guard, no tap log lines.
+struct SceneContent {
+  const char* background;
+  std::span<const Decoration> decorations{};
+  SkeletonFiles skeleton;
   std::span<const CharacterRow, 6> characters;
   float scale = 1;                  // every character whose row gives none
   std::optional<float> tallScale{}; // replaces `scale` on tall screens
-  HitTest hit = HitTest::BoundingBox;
-  const char* hitSprite = nullptr; // pixel test: image pattern of the hit sprites
-  eng::Vec2 hitOffset{};           // pixel test: hit sprite i sits at character i's position + this
-  Idle initialIdle = Idle::Coin;
-  Idle tapIdle = Idle::Coin;
+  HitShapes hit{};
+  IdlePatterns idle{};
   std::span<const SceneSound> sounds;
   float tap2Guard = 1.33f; // the character guard before "Tap2" ("Tap" always has 1.33 s)
   bool logTouch = false;   // "Vec2(%0.2f,%0.2f)" with every touch, before the search
@@ -140,7 +169,7 @@ protected:
 private:
   void buildDecoration(const Decoration& d);
   void buildCharacter(int i);
-  void placeCharacters();
+  void applyLaterZOrders();
   void buildHitSprites();
   void queueIdle(skel::SkeletonNode* character, Idle pattern);
   bool hits(int i, eng::Vec2 point);
