@@ -123,7 +123,7 @@ TEST(CharacterMenu, ACharactersSoundPlaysOnOverTheFlash) {
 
 TEST(CharacterMenu, TheBackKeyStopsTheEffectsAndLeavesForTheLevelScreenThenOpensOnMonsters) {
   auto arrival = run(kToCharacters + choose(2) + "dump cats.json\n");
-  const chartest::Item& cat = menuOf(arrival, "cats.json").hitSprites.at(0);
+  const chartest::Item cat = menuOf(arrival, "cats.json").hitSprites.at(0);
   auto r =
       run(kToCharacters + choose(2) + chartest::tapAt(cat.cx(), cat.box[1] + cat.box[3] * 0.3) +
           "key back\n"

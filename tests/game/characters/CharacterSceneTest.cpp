@@ -431,7 +431,7 @@ TEST(CharacterScene, TallScreensTakeTheWideRowsAndTheSantaScale) {
 TEST(CharacterScene, OnATallScreenTapsStillFindTheCharacters) {
   // The menu is squeezed to 0.75 across; a tap on a wide-row cat's shape still finds it.
   auto first = run(chartest::kToCharactersTall + choose(kCats, true) + "dump tall.json\n");
-  const Item& shape = menuOf(first, "tall.json").hitSprites.at(3);
+  const Item shape = menuOf(first, "tall.json").hitSprites.at(3);
   auto r = run(chartest::kToCharactersTall + choose(kCats, true) +
                tapAt(shape.cx(), shape.box[1] + shape.box[3] * 0.3) + "dump tapped.json\n");
   EXPECT_EQ(menuOf(r, "tapped.json").characters.at(3).anim, "Tap");
