@@ -96,6 +96,20 @@ TEST(CharacterMenu, AnotherButtonSwapsTheSceneAtThePeakOfTheFlash) {
   EXPECT_NEAR(after.buttons[1].scaleX, 1, 1e-6);
 }
 
+TEST(CharacterMenu, AChoiceDuringAFlashWinsBothSwaps) {
+  // Cats, then frogs 0.2 s later: each flash swaps to the character chosen at its peak.
+  auto r = run(kToCharacters + "tap " + chartest::buttonAt(2) + "\nwait 0.2\ntap " +
+               chartest::buttonAt(3) + "\nwait 2\ndump after.json\n");
+  EXPECT_EQ(r.count("layer", "\"name\":\"Animation_Cat\""), 0u);
+  EXPECT_EQ(r.count("layer", "\"name\":\"Animation_Frog\""), 2u);
+  Menu after = menuOf(r, "after.json");
+  EXPECT_EQ(after.scene, "Animation_Frog");
+  EXPECT_EQ(after.buttons[1].file, "Play_Button_Off2.png");
+  EXPECT_EQ(after.buttons[2].file, "Play_Button_On3.png");
+  EXPECT_EQ(after.white.opacity, 0);
+  EXPECT_EQ(after.white.actions, 0);
+}
+
 TEST(CharacterMenu, TheButtonOfTheSceneShownDoesNothing) {
   auto r = run(kToCharacters + "tap " + chartest::buttonAt(1) + "\nframes 2\ndump same.json\n");
   EXPECT_EQ(r.count("log", "\"text\":\"tag =101\""), 1u);
