@@ -106,9 +106,10 @@ void CharacterScene::buildDecoration(const Decoration& d) {
   eng::Node* node = nullptr;
   if (d.kind == DecorationKind::Particles) {
     node = eng::ParticleSystem::create(d.file);
-    if (!node) return;
-    node->setPosition(at);
-    addChild(node, 0);
+    if (node) {
+      node->setPosition(at);
+      addChild(node, 0);
+    }
   } else {
     node = kit::buildRow(this, Row{.file = d.file, .pos = at, .anchor = d.anchor, .fit = d.fit});
   }
@@ -148,6 +149,7 @@ void CharacterScene::applyLaterZOrders() {
 }
 
 void CharacterScene::buildHitSprites() {
+  if (!content_.hit.sprite) return;
   for (int i = 1; i <= kCharacters; ++i) {
     const CharacterRow& row = content_.characters[size_t(i - 1)];
     if (!characters[size_t(i)]) continue;
