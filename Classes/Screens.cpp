@@ -1,5 +1,6 @@
 // The one table from screen id to screen class: the only file that knows every screen.
 #include "Classes/app/ScreenRegistry.h"
+#include "Classes/characters/PlayArea.h"
 #include "Classes/instruments/Instrument.h"
 #include "Classes/navigation/LevelScreen.h"
 #include "Classes/navigation/MainScreen.h"
@@ -19,7 +20,7 @@ constexpr ScreenEntry kScreens[] = {
     {ScreenId::Instrument, &Instrument::createScene},
     {ScreenId::Songs, [] { return ModeStandIn::createSceneFor("Song_View"); }},
     {ScreenId::Sounds, [] { return ModeStandIn::createSceneFor("Sound_View"); }},
-    {ScreenId::Characters, [] { return ModeStandIn::createSceneFor("PlayArea"); }},
+    {ScreenId::Characters, &PlayArea::createScene},
 };
 } // namespace
 

@@ -63,19 +63,26 @@ struct RowSpec {
 eng::Node* buildRow(const RowSpec& row, eng::Node* parent);
 } // namespace detail
 
+// Builds one row under `owner` (or its parent member) and fills the members it names. Returns
+// the node, for rows whose node goes where no member pointer reaches (an array of characters);
+// null when the row's parent is null or its node cannot be made.
+template <class Owner> eng::Node* buildRow(Owner* owner, const NodeRow<Owner>& r) {
+  eng::Node* parent = r.parent ? static_cast<eng::Node*>(owner->*r.parent) : owner;
+  if (!parent) return nullptr;
+  eng::Node* node = detail::buildRow(
+      {r.file, r.atlas, r.pos, r.place, r.edge, r.tallPos, r.anchor, r.scale, r.fit, r.z, r.tag},
+      parent);
+  if (!node) return nullptr;
+  if (r.sprite) owner->*r.sprite = static_cast<eng::Sprite*>(node);
+  if (r.skeleton) owner->*r.skeleton = static_cast<skel::SkeletonNode*>(node);
+  return node;
+}
+
 // Builds every row under `owner` in table order and fills the members the rows name. A row
 // whose parent member is null (its node could not be made) is skipped.
 template <class Owner> void buildRows(Owner* owner, std::span<const NodeRow<Owner>> rows) {
-  for (const NodeRow<Owner>& r : rows) {
-    eng::Node* parent = r.parent ? static_cast<eng::Node*>(owner->*r.parent) : owner;
-    if (!parent) continue;
-    eng::Node* node = detail::buildRow(
-        {r.file, r.atlas, r.pos, r.place, r.edge, r.tallPos, r.anchor, r.scale, r.fit, r.z, r.tag},
-        parent);
-    if (!node) continue;
-    if (r.sprite) owner->*r.sprite = static_cast<eng::Sprite*>(node);
-    if (r.skeleton) owner->*r.skeleton = static_cast<skel::SkeletonNode*>(node);
-  }
+  for (const NodeRow<Owner>& r : rows)
+    buildRow(owner, r);
 }
 
 template <class Owner, size_t N> void buildRows(Owner* owner, const NodeRow<Owner> (&rows)[N]) {

@@ -90,7 +90,9 @@ void screenBuildFailed(const char* mangledTypeName);
 } // namespace detail
 
 // The factories, written once. `Self` derives from Screen<Self> and has a default constructor.
-template <class Self> class Screen : public ScreenBase {
+// `Base` is ScreenBase or a shared base derived from it (a family of scenes built by one
+// mechanism, each its own class).
+template <class Self, class Base = ScreenBase> class Screen : public Base {
 public:
   // A new, initialised screen in the release pool, or null when allocation or init() fails.
   static Self* create() { return eng::makeAutoreleased<Self>(); }
@@ -108,5 +110,5 @@ public:
   }
 
 protected:
-  using ScreenBase::ScreenBase;
+  using Base::Base;
 };

@@ -87,6 +87,77 @@ constexpr const char* kSections[] = {
     "key back\n"
     "wait 0.5\n"
     "shot 12-level-again.png\n",
+    // The characters card opens the character menu on the monsters. One monster is tapped twice,
+    // 1.5 s apart: "Tap", then "Tap2".
+    "wait 2\n"
+    "tap 883 200\n"
+    "wait 1.5\n"
+    "shot 13-characters-monsters.png\n"
+    "tap 366 244\n"
+    "wait 1.5\n"
+    "tap 366 244\n"
+    "wait 0.1\n"
+    "tap 602 270\n"
+    "wait 0.3\n"
+    "shot 14-monsters-tapped.png\n",
+    // The cats: two found by the pixels of their hidden hit shapes.
+    "tap 255 687\n"
+    "wait 1.5\n"
+    "tap 376 183\n"
+    "wait 0.2\n"
+    "tap 608 139\n"
+    "wait 0.3\n"
+    "shot 15-cats.png\n",
+    // The frogs.
+    "tap 365 687\n"
+    "wait 1.5\n"
+    "tap 421 177\n"
+    "wait 0.2\n"
+    "tap 706 277\n"
+    "wait 0.3\n"
+    "shot 16-frogs.png\n",
+    // The pandas.
+    "tap 475 687\n"
+    "wait 1.5\n"
+    "tap 573 429\n"
+    "wait 0.2\n"
+    "tap 732 164\n"
+    "wait 0.3\n"
+    "shot 17-pandas.png\n",
+    // The cows, under their drifting clouds.
+    "tap 585 687\n"
+    "wait 1.5\n"
+    "tap 931 196\n"
+    "wait 0.2\n"
+    "tap 432 292\n"
+    "wait 0.3\n"
+    "shot 18-cows.png\n",
+    // The penguins: pixel hit shapes too.
+    "tap 695 687\n"
+    "wait 1.5\n"
+    "tap 374 212\n"
+    "wait 0.2\n"
+    "tap 912 363\n"
+    "wait 0.3\n"
+    "shot 19-penguins.png\n",
+    // The Santa figures, under falling snow.
+    "tap 805 687\n"
+    "wait 1.5\n"
+    "tap 396 259\n"
+    "wait 0.2\n"
+    "tap 940 384\n"
+    "wait 0.3\n"
+    "shot 20-santas.png\n",
+    // The snowmen; the back key returns to the level screen.
+    "tap 915 687\n"
+    "wait 1.5\n"
+    "tap 462 223\n"
+    "wait 0.2\n"
+    "tap 926 364\n"
+    "wait 0.3\n"
+    "shot 21-snowmen.png\n"
+    "key back\n"
+    "wait 0.5\n",
 };
 } // namespace
 
