@@ -18,6 +18,14 @@ class Sprite;
 
 namespace board {
 
+// The names a board table starts with.
+struct BoardFiles {
+  const char* logTag;     // its debug lines' tag: the class name
+  const char* background; // the board picture
+  const char* item;       // printf pattern of item i's picture or skeleton (null: named items)
+  const char* sound;      // printf pattern of item i's sound
+};
+
 // Repeats that run in effect for ever run this many times.
 constexpr unsigned kEndless = 4294967295u;
 

@@ -21,20 +21,10 @@ constexpr int32_t kLetterColours[] = {1, 2, 3, 4, 5, 6,    //
                                       6, 4, 5, 3, 2, 1, 2};
 constexpr BubbleRow kLetterRows[] = {{6, 150, 55}, {7, 75, -20}, {6, 150, 55}, {7, 75, -20}};
 constexpr BubbleTable kLetters{
-    .logTag = "Alphabet",
-    .background = "alphabetsbg.png",
-    .symbolPattern = "alphabet_%d.png",
-    .soundPattern = "alphabet_%d.mp3",
+    .files = {"Alphabet", "alphabetsbg.png", "alphabet_%d.png", "alphabet_%d.mp3"},
     .colours = kLetterColours,
     .rows = kLetterRows,
-    .firstY = 570,
-    .gap = 2,
-    .tallGap = 34,
-    .rowOverlap = 8,
-    .firstDelay = 0.2f,
-    .rowDelay = 0.1f,
-    .guarded = false,
-    .logsTouch = false,
+    .spacing = {570, 2, 34, 8, 0.2f, 0.1f},
 };
 
 constexpr int32_t kNumberColours[] = {1, 2, 3, 4, 5, //
@@ -43,21 +33,11 @@ constexpr int32_t kNumberColours[] = {1, 2, 3, 4, 5, //
                                       6, 1, 5, 3, 2};
 constexpr BubbleRow kNumberRows[] = {{5, 105, 0}, {5, 185, 105}, {5, 105, 0}, {5, 185, 105}};
 constexpr BubbleTable kNumbers{
-    .logTag = "Number_View",
-    .background = "numberbg.png",
-    .symbolPattern = "Sound_Number%d.png",
-    .soundPattern = "Number_%d.mp3",
+    .files = {"Number_View", "numberbg.png", "Sound_Number%d.png", "Number_%d.mp3"},
     .colours = kNumberColours,
     .rows = kNumberRows,
-    .firstY = 565,
-    .gap = 30,
-    .tallGap = 80,
-    .rowOverlap = 9,
-    .firstDelay = 0.2f,
-    .rowDelay = 0.15f,
-    .guarded = true,
-    .logsTouch = true,
-};
+    .spacing = {565, 30, 80, 9, 0.2f, 0.15f},
+    .guarded = true};
 
 constexpr const char* kBubbleImage = "alphabetbubble%d.png";
 constexpr const char* kBlast = "Ballon_blast.plist";
@@ -106,23 +86,23 @@ Number_View::Number_View() : BoardClass(kNumbers) {}
 // --- [SECTION] building -------------------------------------------------------------------------
 
 bool BubbleBoard::buildScreen() {
-  board::addBackground(this, &BubbleBoard::Background, table_.background);
+  board::addBackground(this, &BubbleBoard::Background, table_.files.background);
   Bubble_Colours.assign(table_.colours.begin(), table_.colours.end());
 
   const eng::Vec2 fit = fitScale();
-  const float gap = isIphone5 ? table_.tallGap : table_.gap;
+  const float gap = isIphone5 ? table_.spacing.tallGap : table_.spacing.gap;
   size_t row = 0;
   auto rowStart = [&] {
     const BubbleRow& r = table_.rows[row];
     return isIphone5 ? r.tallStartX : r.startX;
   };
-  float x = rowStart(), y = table_.firstY;
-  float delay = table_.firstDelay;
+  float x = rowStart(), y = table_.spacing.firstY;
+  float delay = table_.spacing.firstDelay;
   int count = 0;
   for (int i = 1; i <= int(Bubble_Colours.size()); ++i) {
     eng::Sprite* bubble =
         eng::Sprite::create(eng::format(kBubbleImage, int(Bubble_Colours[size_t(i - 1)])));
-    eng::Sprite* symbol = eng::Sprite::create(eng::format(table_.symbolPattern, i));
+    eng::Sprite* symbol = eng::Sprite::create(eng::format(table_.files.item, i));
     if (!bubble || !symbol) return false;
     bubble->setScale(0);
     bubble->setPosition(x, y);
@@ -140,10 +120,10 @@ bool BubbleBoard::buildScreen() {
     eng::Size size = bubble->getContentSize();
     x += size.width + gap;
     if (++count == table_.rows[row].length && row + 1 < table_.rows.size()) {
-      delay += table_.rowDelay;
+      delay += table_.spacing.rowDelay;
       ++row;
       x = rowStart();
-      y = y - size.height + table_.rowOverlap;
+      y = y - size.height + table_.spacing.rowOverlap;
       count = 0;
     }
   }
@@ -176,7 +156,7 @@ bool BubbleBoard::hit(size_t index) const {
 
 void BubbleBoard::onTouchEnded(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
-  if (table_.logsTouch) logTouchLocation(table_.logTag);
+  if (table_.guarded) logTouchLocation(table_.files.logTag);
   for (size_t k = 0; k < Bubbles.size(); ++k)
     if (hit(k)) pop(int(k) + 1);
 }
@@ -193,7 +173,7 @@ void BubbleBoard::pop(int i) {
     bubble->setScale(fit.x, fit.y);
     burst(this, kBlast, bubble->getPosition());
   }
-  eng::audio::playEffect(eng::format(table_.soundPattern, i));
+  eng::audio::playEffect(eng::format(table_.files.sound, i));
   bubble->setTag(kPoppedTag);
   bubble->runAction(eng::ScaleTo::create(kShrinkSeconds, 0, 0));
   symbol->runAction(

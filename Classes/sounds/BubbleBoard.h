@@ -22,21 +22,22 @@ struct BubbleRow {
   float startX, tallStartX;
 };
 
+// Where the bubbles stand and when they grow: the first row's y; the next item in a row at
+// + bubble width + gap (tallGap on tall screens); the next row at y - bubble height + rowOverlap;
+// row r (from 0) grows after firstDelay + rowDelay * r seconds.
+struct BubbleSpacing {
+  float firstY, gap, tallGap, rowOverlap, firstDelay, rowDelay;
+};
+
 struct BubbleTable {
-  const char* logTag;
-  const char* background;
-  const char* symbolPattern;        // image of item i
-  const char* soundPattern;         // sound of item i
+  board::BoardFiles files;          // item: the symbol picture of item i
   std::span<const int32_t> colours; // bubble picture of each item; its length is the item count
   std::span<const BubbleRow> rows;
-  float firstY;
-  float gap, tallGap;         // the next item in a row: + bubble width + gap
-  float rowOverlap;           // the next row: y - bubble height + rowOverlap
-  float firstDelay, rowDelay; // row r (from 0) grows after firstDelay + rowDelay * r
-  // Number_View: a bubble answers only while it runs exactly its one growth-and-wobble action
-  // (or its shrink), a symbol only when idle; a pop always stops the bubble's actions.
-  bool guarded;
-  bool logsTouch; // the touch location as a debug line at every touch-up
+  BubbleSpacing spacing;
+  // Number_View: a bubble answers only while it runs exactly one action (its growth and wobble,
+  // or its shrink), a symbol only when idle; a pop always stops the bubble's actions. It also
+  // logs the touch location at every touch-up.
+  bool guarded = false;
 };
 
 class BubbleBoard : public ScreenBase {

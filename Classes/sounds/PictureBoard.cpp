@@ -29,7 +29,7 @@ struct CloudRow {
   eng::Sprite* PictureBoard::*member;
 };
 constexpr float kCloudLeft = -300, kCloudRight = 1400;
-constexpr CloudRow kClouds[] = {
+constexpr CloudRow kCloudRows[] = {
     {"cow_cowcloud1.png", {kCloudLeft, 700}, &PictureBoard::Cloud_1},
     {"cow_cloud2.png", {kCloudRight, 670}, &PictureBoard::Cloud_2},
 };
@@ -61,8 +61,8 @@ eng::FiniteTimeAction* soundRun(const std::string& file, const ItemSound& sound)
 } // namespace
 
 bool PictureBoard::buildScreen() {
-  board::addBackground(this, &PictureBoard::Background, table_.background);
-  if (table_.clouds) buildClouds();
+  board::addBackground(this, &PictureBoard::Background, table_.files.background);
+  if (table_.has(kClouds)) buildClouds();
   double popInDelay = kPopInStep;
   for (int i = 1; i <= int(table_.items.size()); ++i) {
     Items.push_back(buildItem(i, popInDelay));
@@ -72,7 +72,7 @@ bool PictureBoard::buildScreen() {
 }
 
 void PictureBoard::buildClouds() {
-  for (const CloudRow& c : kClouds) {
+  for (const CloudRow& c : kCloudRows) {
     eng::Sprite* cloud = eng::Sprite::create(c.image);
     if (!cloud) continue;
     cloud->setPosition(c.start);
@@ -102,10 +102,10 @@ void PictureBoard::buildClouds() {
 
 skel::SkeletonNode* PictureBoard::buildItem(int i, double popInDelay) {
   const PictureItem& row = table_.items[size_t(i - 1)];
-  ENG_LOGD(table_.logTag, table_.createdLog, i);
+  ENG_LOGD(table_.files.logTag, table_.createdLog, i);
   std::string base;
-  if (table_.numberedSkeleton) {
-    base = eng::format(table_.numberedSkeleton, i);
+  if (table_.files.item) {
+    base = eng::format(table_.files.item, i);
   } else {
     base = row.name;
     Item_Names.push_back(base);
@@ -114,7 +114,7 @@ skel::SkeletonNode* PictureBoard::buildItem(int i, double popInDelay) {
   if (!item) return nullptr;
   item->setPosition(kit::tallAware(row.pos, row.tall));
   addChild(item, row.z);
-  if (table_.popIn) {
+  if (table_.has(kPopIn)) {
     eng::Vec2 fit = fitScale();
     item->setScale(0);
     item->runAction(eng::Sequence::create(
@@ -123,20 +123,20 @@ skel::SkeletonNode* PictureBoard::buildItem(int i, double popInDelay) {
   } else {
     item->setScale(row.scale.x, row.scale.y);
   }
-  if (table_.logAnimations) mHelper::printAllAnimation(item);
+  if (table_.has(kLogsAnimations)) mHelper::printAllAnimation(item);
   item->addAnimation(0, row.idle, true, 0);
   return item;
 }
 
 bool PictureBoard::onTouchBegan(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
-  if (table_.reactsOn == ReactsOn::TouchBegan) react();
+  if (table_.has(kReactsOnTouchDown)) react();
   return true;
 }
 
 void PictureBoard::onTouchEnded(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
-  if (table_.reactsOn == ReactsOn::TouchEnded) react();
+  if (!table_.has(kReactsOnTouchDown)) react();
 }
 
 void PictureBoard::react() {
@@ -144,7 +144,7 @@ void PictureBoard::react() {
     skel::SkeletonNode* item = Items[size_t(i - 1)];
     if (!item || kit::isBusy(item) || !item->getBoundingBox().containsPoint(Touch_Location))
       continue;
-    ENG_LOGD(table_.logTag, "%d", i);
+    ENG_LOGD(table_.files.logTag, "%d", i);
     const PictureItem& row = table_.items[size_t(i - 1)];
     if (row.drive) {
       drive(item, i, *row.drive);
@@ -152,12 +152,12 @@ void PictureBoard::react() {
       playSound(item, i, row.sound ? *row.sound : table_.sound);
       tapOnce(item, 1);
     }
-    if (table_.firstHitOnly) return;
+    if (table_.has(kFirstHitOnly)) return;
   }
 }
 
 void PictureBoard::playSound(skel::SkeletonNode* item, int i, const ItemSound& sound) {
-  std::string file = eng::format(table_.soundPattern, i);
+  std::string file = eng::format(table_.files.sound, i);
   if (sound.busyFirst) kit::guard(item, sound.busy);
   if (sound.plainEffect)
     eng::audio::playEffect(file);
@@ -177,7 +177,7 @@ void PictureBoard::drive(skel::SkeletonNode* item, int i, const ItemDrive& drive
       eng::MoveTo::create(0, {width + float(iphonPos) + drive.rightOf, y}),
       eng::MoveTo::create(drive.backSeconds, {home, y})));
   if (eng::FiniteTimeAction* run =
-          soundRun(eng::format(table_.soundPattern, i), row.sound ? *row.sound : table_.sound))
+          soundRun(eng::format(table_.files.sound, i), row.sound ? *row.sound : table_.sound))
     item->runAction(eng::Sequence::create(run));
   tapOnce(item, drive.taps);
 }

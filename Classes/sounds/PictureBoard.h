@@ -52,21 +52,23 @@ struct PictureItem {
   const ItemDrive* drive = nullptr; // null: the plain reaction
 };
 
-enum class ReactsOn { TouchBegan, TouchEnded };
+// What a board does beside the common mechanism, as flags of PictureBoardTable::traits.
+enum PictureTrait : unsigned {
+  kLogsAnimations = 1u << 0,    // the animation list of each item, once created
+  kClouds = 1u << 1,            // two clouds drift across the sky
+  kPopIn = 1u << 2,             // items grow in, five at a time
+  kReactsOnTouchDown = 1u << 3, // else as the finger lifts, wherever it went down
+  kFirstHitOnly = 1u << 4,      // else every item under the finger reacts
+};
 
 struct PictureBoardTable {
-  const char* logTag;
-  const char* background;
-  const char* numberedSkeleton; // "Bird_%d": files of item i; null: the items' names
-  const char* createdLog;       // debug line at each item's creation, with its number
-  bool logAnimations;           // the animation list of each item, once created
-  bool clouds;
-  bool popIn;
-  ReactsOn reactsOn;
-  bool firstHitOnly;
-  const char* soundPattern; // sound file of item i
-  ItemSound sound;          // what an item without its own plays
+  board::BoardFiles files; // item: "Bird_%d" for numbered skeleton files; null: the items' names
+  const char* createdLog = "Sound_Animal_%d"; // debug line at each item's creation, with i
+  unsigned traits = 0;
+  ItemSound sound; // what an item without its own plays
   std::span<const PictureItem> items;
+
+  bool has(PictureTrait t) const { return (traits & t) != 0; }
 };
 
 class PictureBoard : public ScreenBase {

@@ -4,7 +4,6 @@
 namespace {
 
 constexpr eng::Vec2 kMirrored{-1, 1};
-constexpr const char* kItemLog = "Sound_Animal_%d";
 
 // --- animals: react as the finger goes down --------------------------------------------------
 constexpr PictureItem kAnimals[] = {
@@ -21,16 +20,8 @@ constexpr PictureItem kAnimals[] = {
     {.name = "Cow", .pos = {884, 362.04f}, .tall = {{1007.56f, 354.05f}}, .scale = {-0.9f, 0.9f}},
 };
 constexpr PictureBoardTable kAnimalBoard{
-    .logTag = "Animal_View",
-    .background = "animalbg.png",
-    .numberedSkeleton = nullptr,
-    .createdLog = kItemLog,
-    .logAnimations = true,
-    .clouds = true,
-    .popIn = false,
-    .reactsOn = ReactsOn::TouchBegan,
-    .firstHitOnly = false,
-    .soundPattern = "Animal_v_Sound%d.mp3",
+    .files = {"Animal_View", "animalbg.png", nullptr, "Animal_v_Sound%d.mp3"},
+    .traits = kLogsAnimations | kClouds | kReactsOnTouchDown,
     .sound = {.parts = {1.5f}, .busy = 1.5f},
     .items = kAnimals,
 };
@@ -47,16 +38,9 @@ constexpr PictureItem kBirds[] = {
     {.pos = {205.01f, 93.48f}, .tall = {{90.01f, 93.48f}}, .scale = kMirrored},
 };
 constexpr PictureBoardTable kBirdBoard{
-    .logTag = "Bird_View",
-    .background = "birdbg.png",
-    .numberedSkeleton = "Bird_%d",
+    .files = {"Bird_View", "birdbg.png", "Bird_%d", "Bird_sond_%d.mp3"},
     .createdLog = "%d",
-    .logAnimations = false,
-    .clouds = true,
-    .popIn = false,
-    .reactsOn = ReactsOn::TouchEnded,
-    .firstHitOnly = true,
-    .soundPattern = "Bird_sond_%d.mp3",
+    .traits = kClouds | kFirstHitOnly,
     .sound = {.parts = {2.5f}, .busy = 2.67f, .busyFirst = true},
     .items = kBirds,
 };
@@ -75,16 +59,8 @@ constexpr PictureItem kShapes[] = {
     {.name = "Triangle", .pos = {917.83f, 401.47f}, .tall = {{1051.96f, 385.2f}}},
 };
 constexpr PictureBoardTable kShapeBoard{
-    .logTag = "Shape_View",
-    .background = "shapesbg.png",
-    .numberedSkeleton = nullptr,
-    .createdLog = kItemLog,
-    .logAnimations = true,
-    .clouds = false,
-    .popIn = true,
-    .reactsOn = ReactsOn::TouchEnded,
-    .firstHitOnly = false,
-    .soundPattern = "Shape_sound%d.mp3",
+    .files = {"Shape_View", "shapesbg.png", nullptr, "Shape_sound%d.mp3"},
+    .traits = kLogsAnimations | kPopIn,
     .sound = {.plainEffect = true, .busy = 1.1f},
     .items = kShapes,
 };
@@ -102,16 +78,8 @@ constexpr PictureItem kToys[] = {
     {.name = "Yo_Yo", .pos = {147.1f, 397.98f}, .tall = {{-11.16f, 418.74f}}},
 };
 constexpr PictureBoardTable kToyBoard{
-    .logTag = "Toy_view",
-    .background = "toybg.png",
-    .numberedSkeleton = nullptr,
-    .createdLog = kItemLog,
-    .logAnimations = true,
-    .clouds = false,
-    .popIn = true,
-    .reactsOn = ReactsOn::TouchEnded,
-    .firstHitOnly = false,
-    .soundPattern = "Toy_sound%d.mp3",
+    .files = {"Toy_view", "toybg.png", nullptr, "Toy_sound%d.mp3"},
+    .traits = kLogsAnimations | kPopIn,
     .sound = {.parts = {2.0f}, .busy = 2.0f},
     .items = kToys,
 };
@@ -139,16 +107,8 @@ constexpr PictureItem kVehicles[] = {
     {.name = "Train", .pos = {460.09f, 287.16f}, .sound = &kTrainSound, .drive = &kTrainDrive},
 };
 constexpr PictureBoardTable kVehicleBoard{
-    .logTag = "Vehical",
-    .background = "vehiclebg.png",
-    .numberedSkeleton = nullptr,
-    .createdLog = kItemLog,
-    .logAnimations = true,
-    .clouds = false,
-    .popIn = false,
-    .reactsOn = ReactsOn::TouchEnded,
-    .firstHitOnly = false,
-    .soundPattern = "Vehical_Sound%d.mp3",
+    .files = {"Vehical", "vehiclebg.png", nullptr, "Vehical_Sound%d.mp3"},
+    .traits = kLogsAnimations,
     .sound = {.parts = {1.33f}, .busy = 1.33f},
     .items = kVehicles,
 };

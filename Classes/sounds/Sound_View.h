@@ -9,17 +9,13 @@
 #pragma once
 
 #include "Classes/app/Screen.h"
+#include "Classes/widgets/Setting_panel.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Sprite.h"
 
 #include <array>
 #include <cstdint>
-
-namespace eng {
-class Menu;
-class MenuItemImage;
-class Ref;
-class Sprite;
-} // namespace eng
-class Setting_panel;
 
 class Sound_View : public Screen<Sound_View> {
 public:
