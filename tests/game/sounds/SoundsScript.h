@@ -36,9 +36,10 @@ inline double buttonX(int n, bool tall = false) {
   if (!tall) return 155 + 97.0 * (n - 1);
   return 512 + (40 + 112.0 * (n - 1) - 512) * 0.75;
 }
+// A tap, and the frame that delivers its release: what follows sees its effects.
 inline std::string tapAt(double x, double y) {
   char line[64];
-  std::snprintf(line, sizeof line, "tap %.2f %.2f\n", x, y);
+  std::snprintf(line, sizeof line, "tap %.2f %.2f\nframes 1\n", x, y);
   return line;
 }
 inline std::string pressButton(int n, bool tall = false) { return tapAt(buttonX(n, tall), 690); }
