@@ -43,6 +43,7 @@ struct DumpNode {
   double rot = 0, skewX = 0, skewY = 0;
   double wbox[4] = {0, 0, 0, 0}; // design points: x, y, w, h (a skeleton's pose box)
   std::string skeleton, anim, particles;
+  long queued = 0; // animations queued behind the current one on track 0
   std::vector<DumpNode> children;
 
   double centreX() const { return wbox[0] + wbox[2] / 2; }
@@ -87,6 +88,8 @@ inline DumpNode toNode(simdjson::dom::element e) {
   if (e["skeleton"].get(text) == simdjson::SUCCESS) n.skeleton = std::string(text);
   if (e["anim"].get(text) == simdjson::SUCCESS) n.anim = std::string(text);
   if (e["particles"].get(text) == simdjson::SUCCESS) n.particles = std::string(text);
+  int64_t queued = 0;
+  if (e["queued"].get(queued) == simdjson::SUCCESS) n.queued = long(queued);
   bool enabled = true;
   if (e["enabled"].get(enabled) == simdjson::SUCCESS) n.enabled = enabled;
   for (simdjson::dom::element c : simdjson::dom::array(e["children"]))
