@@ -195,6 +195,8 @@ TEST_P(NumberGuard, ASecondTapAnswersDuringTheShrinkAndAfterTheBounceOnly) {
   EXPECT_EQ(particlesOf(board, "Ballon_blast.plist"), 1u);
   EXPECT_EQ(particlesOf(board, "Letter_Tap.plist"), c.answers ? 1u : 0u);
   EXPECT_EQ(itemsOf(board).bubbles[0]->tag, 10);
+  // A second pop stops the first shrink and starts its own.
+  EXPECT_LE(itemsOf(board).bubbles[0]->actions, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, NumberGuard,
