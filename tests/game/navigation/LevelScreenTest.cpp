@@ -107,7 +107,10 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
     EXPECT_EQ(r.count("effect", "test2.mp3"), c.mode ? 1u : 0u);
     EXPECT_EQ(r.count("effect", "tap.mp3"), 1u); // the play button's; home did not react
     if (c.mode) {
-      EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)), 1u);
+      // The mode's own screen, or its stand-in while the mode is not built yet.
+      EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)) +
+                    r.count("screen", eng::format("\"name\":\"%s\"", c.mode)),
+                1u);
     }
     EXPECT_EQ(r.count("screen"), c.mode ? 4u : 3u); // splash, main, level, the mode if chosen
   }
