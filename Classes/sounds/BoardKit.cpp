@@ -17,7 +17,10 @@ eng::Vec2 Grid::position(int item) const {
   return {x0 + step * float(column), topY - rowStep * float(row)};
 }
 
-float Grid::delay(int item) const { return firstDelay + rowDelay * float((item - 1) / perRow); }
+float Grid::delay(int item) const {
+  int row = (item - 1) / perRow;
+  return firstDelay + rowDelay * float(row);
+}
 
 eng::Scene* sceneHolding(ScreenBase* layer, const char* mangledTypeName) {
   eng::Scene* scene = eng::Scene::create();

@@ -307,3 +307,56 @@ TEST(PictureBoard, BirdSevenIdlesOnIdle2UntilItsFirstTap) {
 }
 
 } // namespace
+
+namespace {
+
+// How long a cloud stands still at each end of its crossings, run by run, in samples.
+struct Stops {
+  std::vector<int> left, right;
+};
+Stops stopsOf(const std::vector<double>& xs, double leftX, double rightX) {
+  Stops out;
+  size_t s = 0;
+  while (s < xs.size() && (xs[s] == leftX || xs[s] == rightX))
+    ++s; // where it stands when sampling begins is not a whole stop
+  while (s < xs.size()) {
+    size_t from = s;
+    while (s < xs.size() && xs[s] == xs[from])
+      ++s;
+    if (s == xs.size()) break; // nor is where it stands when sampling ends
+    int length = int(s - from);
+    if (xs[from] == leftX) out.left.push_back(length);
+    if (xs[from] == rightX && length > 1) out.right.push_back(length);
+  }
+  return out;
+}
+
+TEST(PictureBoard, CloudsWaitTheSameAtEachEndOfEveryCrossing) {
+  // Sampled every 0.1 s for 75 s: two or more crossings each way.
+  std::string script = kToSounds + toCategory(8);
+  const int kSamples = 750;
+  for (int s = 0; s < kSamples; ++s)
+    script += "frames 6\ndump c" + std::to_string(s) + ".json\n";
+  auto r = run(script);
+  std::vector<double> cloud1, cloud2;
+  for (int s = 0; s < kSamples; ++s) {
+    DumpNode root = dumpOf(r, "c" + std::to_string(s) + ".json");
+    auto sprites = childrenOf(boardOf(root), "Sprite");
+    ASSERT_EQ(sprites.size(), 3u);
+    cloud1.push_back(sprites[1]->x);
+    cloud2.push_back(sprites[2]->x);
+  }
+  for (const auto& [name, xs] : {std::pair{"Cloud_1", cloud1}, std::pair{"Cloud_2", cloud2}}) {
+    Stops stops = stopsOf(xs, -300, 1400);
+    ASSERT_GE(stops.left.size(), 2u) << name;
+    ASSERT_GE(stops.right.size(), 1u) << name;
+    for (const std::vector<int>* end : {&stops.left, &stops.right})
+      for (int length : *end)
+        EXPECT_NEAR(length, end->front(), 1) << name << ": the waits were drawn once";
+    // Both wait 1 to 3 s at the left end.
+    EXPECT_GE(stops.left.front(), 9) << name;
+    EXPECT_LE(stops.left.front(), 31) << name;
+  }
+}
+
+} // namespace
