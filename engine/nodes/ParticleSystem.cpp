@@ -398,6 +398,8 @@ void ParticleSystem::resetSystem() {
   elapsed_ = acc_ = 0;
   // Live particles vanish before they are drawn again.
   count_ = 0;
+  // A finished system stopped its updates.
+  if (active_) scheduleUpdate();
 }
 
 void ParticleSystem::setTotalParticles(int n) {
@@ -544,11 +546,16 @@ void ParticleSystem::update(float dt) {
 
   // 5. A finished system leaves the tree only when asked to. "Not active" is part of finished,
   // so an endless emitter is never removed during a gap between particles.
-  if (autoRemove_ && isFinished() && getParent()) {
+  if (!isFinished()) return;
+  if (autoRemove_ && getParent()) {
     retain(); // the scheduler is still iterating: the pool frees us at the end of the frame
     removeFromParent();
     autorelease();
+    return;
   }
+  // NOTE: one that stays has nothing left to do; it costs no update until it is started again
+  // (resetSystem), since screens keep one per tap for as long as they live.
+  unscheduleUpdate();
 }
 
 // [SECTION] drawing ------------------------------------------------------------------------------

@@ -108,7 +108,8 @@ public:
   float getEmissionRate() const { return rate_; }
   void setDuration(float seconds) { duration_ = seconds; }
   float getDuration() const { return duration_; }
-  // Off by default: a finished system stays in the tree and draws nothing.
+  // Off by default: a finished system stays in the tree, draws nothing and is no longer updated
+  // (resetSystem and setTotalParticles start it again).
   void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
   void setPositionType(PositionType type) { positionType_ = type; }

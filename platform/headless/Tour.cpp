@@ -87,6 +87,70 @@ constexpr const char* kSections[] = {
     "key back\n"
     "wait 0.5\n"
     "shot 12-level-again.png\n",
+    // The sounds card opens the categories on the letters: bubble A pops, then its letter
+    // answers again with a sparkle.
+    "wait 2\n"
+    "tap 643 540\n"
+    "wait 1.5\n"
+    "tap 150 570\n"
+    "wait 0.5\n"
+    "tap 150 570\n"
+    "wait 0.1\n"
+    "shot sounds-01-letters.png\n",
+    // The numbers: two bubbles popped.
+    "tap 252 690\n"
+    "wait 1.5\n"
+    "tap 105 565\n"
+    "wait 0.1\n"
+    "tap 365 565\n"
+    "wait 0.1\n"
+    "shot sounds-02-numbers.png\n",
+    // The colours: a balloon bounces and throws its note.
+    "tap 349 690\n"
+    "wait 1.5\n"
+    "tap 435 300\n"
+    "wait 0.2\n"
+    "shot sounds-03-colours.png\n",
+    // The flags: one squeezes and sparkles.
+    "tap 446 690\n"
+    "wait 1.5\n"
+    "tap 710 516\n"
+    "wait 0.15\n"
+    "shot sounds-04-flags.png\n",
+    // The shapes pop in; the star and the heart answer.
+    "tap 543 690\n"
+    "wait 1.5\n"
+    "tap 298 460\n"
+    "tap 722 240\n"
+    "wait 0.3\n"
+    "shot sounds-05-shapes.png\n",
+    // The toys: the robot speaks twice.
+    "tap 640 690\n"
+    "wait 1.5\n"
+    "tap 130 190\n"
+    "wait 0.3\n"
+    "shot sounds-06-toys.png\n",
+    // The vehicles: the train drives off and comes back.
+    "tap 737 690\n"
+    "wait 1.5\n"
+    "tap 460 371\n"
+    "wait 1.0\n"
+    "shot sounds-07-vehicles.png\n"
+    "wait 3\n",
+    // The animals answer as the finger goes down.
+    "tap 834 690\n"
+    "wait 1.5\n"
+    "tap 307 537\n"
+    "wait 0.3\n"
+    "shot sounds-08-animals.png\n",
+    // The birds, then the back key to the level screen.
+    "tap 931 690\n"
+    "wait 1.5\n"
+    "tap 756 190\n"
+    "wait 0.3\n"
+    "shot sounds-09-birds.png\n"
+    "key back\n"
+    "wait 2.5\n",
     // The characters card opens the character menu on the monsters. One monster is tapped twice,
     // 1.5 s apart: "Tap", then "Tap2".
     "wait 2\n"

@@ -110,6 +110,46 @@ TEST_F(ParticlesTest, BurstEmitsFivePerUpdateThenFinishesAndStaysInTheTree) {
   EXPECT_EQ(assetErrors_, 0);
 }
 
+// Counts the scheduler's calls of update().
+class CountedSystem : public ParticleSystem {
+public:
+  void update(float dt) override {
+    ++updates;
+    ParticleSystem::update(dt);
+  }
+  int updates = 0;
+};
+
+TEST_F(ParticlesTest, AFinishedSystemLeftInTheTreeIsNoLongerUpdatedUntilRestarted) {
+  eng::Scene* scene = runScene();
+  auto* burst = eng::makeAutoreleased<CountedSystem>(kFixtures + "burst_sparkle.plist");
+  auto* snow = eng::makeAutoreleased<CountedSystem>(kFixtures + "snowfall.plist");
+  ASSERT_TRUE(burst && snow);
+  scene->addChild(burst);
+  scene->addChild(snow);
+  frames(80);
+  ASSERT_TRUE(burst->isFinished());
+  int atFinish = burst->updates;
+  EXPECT_LT(atFinish, 80) << "it stopped updating in the update that finished it";
+  frames(120);
+  EXPECT_EQ(burst->updates, atFinish);
+  EXPECT_EQ(snow->updates, 200) << "an endless emitter keeps its updates";
+  EXPECT_EQ(burst->getParent(), scene);
+
+  // Started again, it emits and updates again, then stops once more when done.
+  burst->resetSystem();
+  frames(3);
+  EXPECT_EQ(burst->updates, atFinish + 3);
+  EXPECT_GT(burst->getParticleCount(), 0);
+  frames(80);
+  ASSERT_TRUE(burst->isFinished());
+  int again = burst->updates;
+  burst->setTotalParticles(10);
+  frames(6);
+  EXPECT_EQ(burst->updates, again + 6);
+  EXPECT_EQ(burst->getParticleCount(), 1);
+}
+
 TEST_F(ParticlesTest, AutoRemoveDetachesTheFinishedSystemOnly) {
   eng::Scene* scene = runScene();
   auto* burst = ParticleSystem::create(kFixtures + "burst_sparkle.plist");

@@ -40,7 +40,14 @@ struct DumpNode {
   long actions = 0;
   bool visible = true, enabled = true;
   double x = 0, y = 0, scaleX = 1, scaleY = 1;
+  double rot = 0, skewX = 0, skewY = 0;
+  double wbox[4] = {0, 0, 0, 0}; // design points: x, y, w, h (a skeleton's pose box)
+  std::string skeleton, anim, particles;
+  long queued = 0; // animations queued behind the current one on track 0
   std::vector<DumpNode> children;
+
+  double centreX() const { return wbox[0] + wbox[2] / 2; }
+  double centreY() const { return wbox[1] + wbox[3] / 2; }
 
   // Depth first, drawing order; null when none matches.
   const DumpNode* find(const std::function<bool(const DumpNode&)>& match) const {
@@ -70,8 +77,19 @@ inline DumpNode toNode(simdjson::dom::element e) {
   n.y = double(pos.at(1));
   n.scaleX = double(scale.at(0));
   n.scaleY = double(scale.at(1));
-  std::string_view image;
-  if (e["image"].get(image) == simdjson::SUCCESS) n.image = std::string(image);
+  n.rot = double(e["rot"]);
+  simdjson::dom::array skew = e["skew"], wbox = e["wbox"];
+  n.skewX = double(skew.at(0));
+  n.skewY = double(skew.at(1));
+  for (size_t i = 0; i < 4; ++i)
+    n.wbox[i] = double(wbox.at(i));
+  std::string_view text;
+  if (e["image"].get(text) == simdjson::SUCCESS) n.image = std::string(text);
+  if (e["skeleton"].get(text) == simdjson::SUCCESS) n.skeleton = std::string(text);
+  if (e["anim"].get(text) == simdjson::SUCCESS) n.anim = std::string(text);
+  if (e["particles"].get(text) == simdjson::SUCCESS) n.particles = std::string(text);
+  int64_t queued = 0;
+  if (e["queued"].get(queued) == simdjson::SUCCESS) n.queued = long(queued);
   bool enabled = true;
   if (e["enabled"].get(enabled) == simdjson::SUCCESS) n.enabled = enabled;
   for (simdjson::dom::element c : simdjson::dom::array(e["children"]))

@@ -1,0 +1,183 @@
+#include "Classes/sounds/PictureBoard.h"
+
+#include "Classes/app/Feedback.h"
+#include "Classes/app/Globals.h"
+#include "Classes/app/mHelper.h"
+#include "Classes/widgets/SoundAction.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
+#include "skeleton/node/SkeletonNode.h"
+
+namespace {
+
+constexpr const char* kTap = "Tap";
+constexpr const char* kIdle = "Idle";
+
+// Items pop in in groups of five, 0.15 s apart, each growing for 0.2 s.
+constexpr double kPopInStep = 0.15;
+constexpr int kPopInGroup = 5;
+constexpr float kPopInSeconds = 0.2f;
+
+// The clouds cross the sky between x -300 and 1400, waiting at each end.
+struct CloudRow {
+  const char* image;
+  eng::Vec2 start;
+  eng::Sprite* PictureBoard::*member;
+};
+constexpr float kCloudLeft = -300, kCloudRight = 1400;
+constexpr CloudRow kCloudRows[] = {
+    {"cow_cowcloud1.png", {kCloudLeft, 700}, &PictureBoard::Cloud_1},
+    {"cow_cloud2.png", {kCloudRight, 670}, &PictureBoard::Cloud_2},
+};
+
+// A random wait of `base` + `spread` × r / 2^32 seconds, in single precision.
+float cloudWait(float base, float spread) {
+  return base + spread * float(eng::random32()) / 4294967296.0f;
+}
+
+// One tap: "Tap" `taps` times, then the idle loop.
+void tapOnce(skel::SkeletonNode* item, int taps) {
+  item->clearTracks();
+  for (int k = 0; k < taps; ++k)
+    item->addAnimation(0, kTap, false, 0);
+  item->addAnimation(0, kIdle, true, 0);
+}
+
+// The sound actions of `sound` for `file`: the parts one after the other, repeated.
+eng::FiniteTimeAction* soundRun(const std::string& file, const ItemSound& sound) {
+  std::vector<eng::FiniteTimeAction*> parts;
+  for (float seconds : sound.parts)
+    if (seconds > 0) parts.push_back(SoundAction::create(file, seconds));
+  if (parts.empty()) return nullptr;
+  eng::FiniteTimeAction* run = parts.size() == 1 ? parts.front() : eng::Sequence::create(parts);
+  if (sound.times > 1) run = eng::Repeat::create(run, sound.times);
+  return run;
+}
+
+} // namespace
+
+bool PictureBoard::buildScreen() {
+  board::addBackground(this, &PictureBoard::Background, table_.files.background);
+  if (table_.has(kClouds)) buildClouds();
+  double popInDelay = kPopInStep;
+  for (int i = 1; i <= int(table_.items.size()); ++i) {
+    Items.push_back(buildItem(i, popInDelay));
+    if (i % kPopInGroup == 0) popInDelay += kPopInStep;
+  }
+  return true;
+}
+
+void PictureBoard::buildClouds() {
+  for (const CloudRow& c : kCloudRows) {
+    eng::Sprite* cloud = eng::Sprite::create(c.image);
+    if (!cloud) continue;
+    cloud->setPosition(c.start);
+    addChild(cloud, 0);
+    this->*c.member = cloud;
+  }
+  // The waits are drawn once, so every crossing of this board's clouds waits the same.
+  if (Cloud_1) {
+    float right = cloudWait(1, 2), left = cloudWait(1, 2);
+    Cloud_1->runAction(eng::Repeat::create(
+        eng::Sequence::create(
+            eng::MoveTo::create(13, {kCloudRight, 700}), eng::DelayTime::create(right),
+            eng::MoveTo::create(14, {kCloudLeft, 700}), eng::DelayTime::create(left)),
+        board::kEndless));
+  }
+  if (Cloud_2) {
+    float first = cloudWait(1, 1), left = cloudWait(1, 2);
+    float right = float(1 + 0.5 * board::unit());
+    Cloud_2->runAction(eng::Repeat::create(
+        eng::Sequence::create(
+            eng::DelayTime::create(first), eng::MoveTo::create(13, {kCloudLeft, 670}),
+            eng::DelayTime::create(left), eng::MoveTo::create(14, {kCloudRight, 670}),
+            eng::DelayTime::create(right)),
+        board::kEndless));
+  }
+}
+
+skel::SkeletonNode* PictureBoard::buildItem(int i, double popInDelay) {
+  const PictureItem& row = table_.items[size_t(i - 1)];
+  ENG_LOGD(table_.files.logTag, table_.createdLog, i);
+  std::string base;
+  if (table_.files.item) {
+    base = eng::format(table_.files.item, i);
+  } else {
+    base = row.name;
+    Item_Names.push_back(base);
+  }
+  skel::SkeletonNode* item = mHelper::createAnimation(base + ".json", base + ".atlas", 1.0f);
+  if (!item) return nullptr;
+  item->setPosition(kit::tallAware(row.pos, row.tall));
+  addChild(item, row.z);
+  if (table_.has(kPopIn)) {
+    eng::Vec2 fit = fitScale();
+    item->setScale(0);
+    item->runAction(eng::Sequence::create(
+        eng::DelayTime::create(float(popInDelay)),
+        eng::ScaleTo::create(kPopInSeconds, row.scale.x * fit.x, row.scale.y * fit.y)));
+  } else {
+    item->setScale(row.scale.x, row.scale.y);
+  }
+  if (table_.has(kLogsAnimations)) mHelper::printAllAnimation(item);
+  item->addAnimation(0, row.idle, true, 0);
+  return item;
+}
+
+bool PictureBoard::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+  storeTouchLocation(touch);
+  if (table_.has(kReactsOnTouchDown)) react();
+  return true;
+}
+
+void PictureBoard::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+  storeTouchLocation(touch);
+  if (!table_.has(kReactsOnTouchDown)) react();
+}
+
+void PictureBoard::react() {
+  for (int i = 1; i <= int(Items.size()); ++i) {
+    skel::SkeletonNode* item = Items[size_t(i - 1)];
+    if (!item || kit::isBusy(item) || !item->getBoundingBox().containsPoint(Touch_Location))
+      continue;
+    ENG_LOGD(table_.files.logTag, "%d", i);
+    const PictureItem& row = table_.items[size_t(i - 1)];
+    if (row.drive) {
+      drive(item, i, *row.drive);
+    } else {
+      playSound(item, i, row.sound ? *row.sound : table_.sound);
+      tapOnce(item, 1);
+    }
+    if (table_.has(kFirstHitOnly)) return;
+  }
+}
+
+void PictureBoard::playSound(skel::SkeletonNode* item, int i, const ItemSound& sound) {
+  std::string file = eng::format(table_.files.sound, i);
+  if (sound.busyFirst) kit::guard(item, sound.busy);
+  if (sound.plainEffect)
+    eng::audio::playEffect(file);
+  else if (eng::FiniteTimeAction* run = soundRun(file, sound))
+    item->runAction(run);
+  if (!sound.busyFirst && sound.busy > 0) kit::guard(item, sound.busy);
+}
+
+void PictureBoard::drive(skel::SkeletonNode* item, int i, const ItemDrive& drive) {
+  const PictureItem& row = table_.items[size_t(i - 1)];
+  eng::audio::playEffect(drive.click);
+  float y = item->getPositionY();
+  float width = eng::Director::instance().getWinSize().width;
+  float home = kit::tallAware(row.pos, row.tall).x;
+  item->runAction(eng::Sequence::create(
+      eng::MoveTo::create(drive.outSeconds, {-drive.leftOf - float(iphonPos), y}),
+      eng::MoveTo::create(0, {width + float(iphonPos) + drive.rightOf, y}),
+      eng::MoveTo::create(drive.backSeconds, {home, y})));
+  if (eng::FiniteTimeAction* run =
+          soundRun(eng::format(table_.files.sound, i), row.sound ? *row.sound : table_.sound))
+    item->runAction(eng::Sequence::create(run));
+  tapOnce(item, drive.taps);
+}
