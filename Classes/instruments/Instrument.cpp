@@ -3,6 +3,7 @@
 #include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/ScreenRegistry.h"
+#include "Classes/app/WhiteFlash.h"
 #include "Classes/app/mHelper.h"
 #include "Classes/widgets/HitDetectHelper.h"
 #include "Classes/widgets/Setting_panel.h"
@@ -142,9 +143,6 @@ constexpr uint8_t kStringSounding = 205; // guitar and trumpet
 constexpr uint8_t kXylophoneSounding = 225;
 constexpr uint8_t kNotSoundingAtLeast = 226;
 
-// The switching flash: 0.1 s delay, 0.4 s in, Change_Instrument, 0.3 s hold, 0.6 s out.
-constexpr float kFlashDelay = 0.1f, kFlashIn = 0.4f, kFlashHold = 0.3f, kFlashOut = 0.6f;
-
 // Music volumes set by the piano's music button and by leaving the piano.
 constexpr float kMusicButtonVolume = 0.2f;
 constexpr float kLeavePianoVolume = 0.3f;
@@ -218,9 +216,7 @@ bool Instrument::buildScreen() {
   buildDrum();
   buildXylophone();
   // 11. The flash covers every instrument and the thumbnails, not the settings panel.
-  White_Screen = plainSprite("WhiteScreen.png", centre());
-  White_Screen->setOpacity(0);
-  addChild(White_Screen, kWhiteScreenZ);
+  White_Screen = kit::addWhiteCover(this, kWhiteScreenZ);
   // 12. Only the drum kit is on screen: the other containers are still beyond the design area.
   Drum_Layer->setScale(1, 1);
   // 13, 14: input and the tall-screen squeeze come with the screen contract.
@@ -350,16 +346,13 @@ void Instrument::selectThumbnail() {
     Selected_Instrument = n;
     Inst_Thumb[n]->setTexture(eng::format("Inst_Thumb_On%d.png", n));
     // The selection changes now; the instruments at the peak of the flash.
-    White_Screen->runAction(eng::Sequence::create(
-        eng::DelayTime::create(kFlashDelay), eng::FadeTo::create(kFlashIn, 255),
-        eng::CallFunc::create([this] { Change_Instrument(); })));
+    kit::flashToWhite(White_Screen, [this] { Change_Instrument(); });
   }
 }
 
 void Instrument::Change_Instrument() {
   // 1.
-  White_Screen->runAction(
-      eng::Sequence::create(eng::DelayTime::create(kFlashHold), eng::FadeTo::create(kFlashOut, 0)));
+  kit::flashBack(White_Screen);
   // 2. Once any piano button was used, leaving (or switching) stops the music. The buttons'
   //    tags and Active_Piano_Button stay as they are.
   if (Active_Piano_Button > 0) {
