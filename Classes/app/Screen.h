@@ -33,6 +33,10 @@ struct ScreenConfig {
   bool squeezeWhenTall = false; // the stand-alone screens: Main, Level and the four play screens
 };
 
+// A stand-alone screen (Main, Level and the play screens): its touch listener lives and dies with
+// it, and it is squeezed on tall screens. The character menu differs in its touch priority only.
+inline constexpr ScreenConfig kStandAloneScreen{TouchInput::SceneGraph, 1, true};
+
 class ScreenBase : public eng::Layer {
 public:
   // Layer set-up, buildScreen(), input registration, then the tall-screen squeeze. False only

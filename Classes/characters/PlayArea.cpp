@@ -28,9 +28,12 @@ constexpr BoardMenuTable kMenu{
     .boards = kScenes,
 };
 
+// A stand-alone screen whose touches come after every scene-graph listener's.
+constexpr ScreenConfig kAfterTheScene{TouchInput::FixedPriority, 1, true};
+
 } // namespace
 
-PlayArea::PlayArea() : Screen(ScreenConfig{TouchInput::FixedPriority, 1, true}, kMenu) {}
+PlayArea::PlayArea() : Screen(kAfterTheScene, kMenu) {}
 
 void PlayArea::onKeyReleased(int, eng::Event*) {
   mHelper::showFullScreenAd();

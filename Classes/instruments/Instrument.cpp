@@ -114,7 +114,6 @@ constexpr DrumPart kDrumParts[11] = {
     {4, {790.54f, 391.99f}, 8, 110, false},
 };
 constexpr int kDrumAddedZ = 5;
-constexpr int32_t kSequensNo[11] = {0, 1, 7, 6, 5, 4, 3, 2, 8, 9, 10};
 constexpr eng::Vec2 kCymbalAnchor{0.6f, 0.9f};
 constexpr int kDrumTagBase = 100;
 constexpr int kDrumParticleZ = 10;
@@ -315,8 +314,9 @@ void Instrument::buildDrum() {
     if (kDrumParts[n].z != kDrumAddedZ) reorderChild(Drum_Parts[n], kDrumParts[n].z);
   for (int n = 1; n <= 10; ++n)
     Drum_Parts[n]->setTag(kDrumParts[n].tag);
-  for (int i = 1; i <= 10; ++i)
-    Sequens_No[i] = kSequensNo[i];
+  // Sequens_No gives back the part that carries a tag.
+  for (int n = 1; n <= 10; ++n)
+    Sequens_No[kDrumParts[n].tag - kDrumTagBase] = n;
   for (int n = 1; n <= 10; ++n)
     Drum_Parts[n]->setPosition(toVec(kDrumParts[n].pos));
   for (int n = 1; n <= 10; ++n)

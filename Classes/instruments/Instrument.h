@@ -23,7 +23,7 @@ class Setting_panel;
 
 class Instrument : public Screen<Instrument> {
 public:
-  Instrument() : Screen(ScreenConfig{TouchInput::SceneGraph, 1, true}) {}
+  Instrument() : Screen(kStandAloneScreen) {}
 
   // Claims the touch and plays the selected instrument, unless the switching flash runs.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

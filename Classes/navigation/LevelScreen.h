@@ -13,7 +13,7 @@ class Sprite;
 
 class LevelScreen : public Screen<LevelScreen> {
 public:
-  LevelScreen() : Screen(ScreenConfig{TouchInput::SceneGraph, 1, true}) {}
+  LevelScreen() : Screen(kStandAloneScreen) {}
 
   // The choice is made when the finger lifts, wherever it went down.
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;

@@ -13,7 +13,7 @@ class SkeletonNode;
 
 class MainScreen : public Screen<MainScreen> {
 public:
-  MainScreen() : Screen(ScreenConfig{TouchInput::SceneGraph, 1, true}) {}
+  MainScreen() : Screen(kStandAloneScreen) {}
 
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
   // Back key: "tap.mp3", then the host's exit dialog; the screen stays.

@@ -34,7 +34,7 @@ constexpr BoardMenuTable kMenu{
 
 } // namespace
 
-Sound_View::Sound_View() : Screen(ScreenConfig{TouchInput::SceneGraph, 1, true}, kMenu) {}
+Sound_View::Sound_View() : Screen(kStandAloneScreen, kMenu) {}
 
 void Sound_View::onTouchEnded(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
