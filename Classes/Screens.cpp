@@ -5,6 +5,7 @@
 #include "Classes/navigation/MainScreen.h"
 #include "Classes/navigation/ModeStandIn.h"
 #include "Classes/navigation/SplashScreen.h"
+#include "Classes/songs/Song_View.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr ScreenEntry kScreens[] = {
     {ScreenId::Main, &MainScreen::createScene},
     {ScreenId::Level, &LevelScreen::createScene},
     {ScreenId::Instrument, &Instrument::createScene},
-    {ScreenId::Songs, [] { return ModeStandIn::createSceneFor("Song_View"); }},
+    {ScreenId::Songs, &Song_View::createScene},
     {ScreenId::Sounds, [] { return ModeStandIn::createSceneFor("Sound_View"); }},
     {ScreenId::Characters, [] { return ModeStandIn::createSceneFor("PlayArea"); }},
 };
