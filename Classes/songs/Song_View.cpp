@@ -182,6 +182,8 @@ void Song_View::openChooser() {
   // NOTE: a right tap's marker move still pending would drop the marker, or start the
   // celebration under the opening chooser; the chooser abandons the song, so it goes too.
   unschedule(kSetMusicKey);
+  // NOTE: an autoplay step's move may still be growing the marker; it stays hidden.
+  Note_Marker->stopAllActions();
   Note_Marker->setVisible(true);
   Note_Marker->setScale(0);
   Song_Buttons[0]->setTexture(buttonImage(kChooserButton, true));
