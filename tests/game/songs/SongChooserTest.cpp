@@ -26,7 +26,8 @@ TEST(SongChooser, OpensOverTheStripAndTakesNoKeyTaps) {
   EXPECT_DOUBLE_EQ(chooser->y, 0);
   // Ten name panels in two columns of five, each holding its title in a 380-point box.
   std::vector<const Node*> panels;
-  chooser->all([](const Node& n) { return n.image == "songnamepanel.png"; }, panels);
+  for (const Node& c : chooser->children)
+    if (c.image == "songnamepanel.png") panels.push_back(&c);
   ASSERT_EQ(panels.size(), 10u);
   const char* titles[10] = {"Twinkle Twinkle Little Star",
                             "Mary Had a Little Lamb",
@@ -49,7 +50,7 @@ TEST(SongChooser, OpensOverTheStripAndTakesNoKeyTaps) {
   ASSERT_NE(open.title(), nullptr);
   EXPECT_EQ(open.title()->text, "Twinkle Twinkle Little Star");
   EXPECT_EQ(open.marker()->scaleX, 0);
-  EXPECT_NE(open.layer().find([](const Node& n) { return n.type == "Setting_panel"; }), nullptr);
+  EXPECT_EQ(open.count([](const Node& n) { return n.type == "Setting_panel" && n.z == 30; }), 1u);
 
   // Nothing sounded, nothing moved, no song loaded.
   EXPECT_EQ(played(r, "Piano_white").size(), 0u);

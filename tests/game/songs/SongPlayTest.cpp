@@ -2,18 +2,12 @@
 // animals' hops, the celebration, autoplay, and the moment between a last right tap and the
 // marker's move. Two cases that need nodes moved or read directly build the screen in-process.
 #include "game/songs/SongScript.h"
+#include "support/InProcessScreen.h"
 
-#include "Classes/app/Globals.h"
 #include "Classes/songs/SongCatalogue.h"
 #include "Classes/songs/Song_View.h"
-#include "engine/audio/Audio.h"
-#include "engine/core/Files.h"
-#include "engine/core/Random.h"
-#include "engine/core/Trace.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "skeleton/node/SkeletonNode.h"
 
 #include <cmath>
@@ -313,54 +307,16 @@ TEST(SongChooser, OpenedBeforeTheLastNotesMarkerMoveStaysOpenWithoutACelebration
 class SongViewInProcess : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto& director = eng::Director::instance();
-    director.reset();
-    resetGlobalsForLaunch();
-    eng::seedRandom(1);
-    eng::files::setAssetDir(PIPIT_ASSET_DIR);
-    eng::files::setSearchPaths({});
-    eng::audio::init(eng::audio::Output::Headless);
-    director.setFrameSize({1024, 768});
-    director.setDesignResolutionSize(1024, 768);
-    sink_ = eng::trace::addSink([this](const std::string& line) { trace_.push_back(line); });
-    screen_ = Song_View::create();
+    screen_ = game_.show<Song_View>();
     ASSERT_NE(screen_, nullptr);
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(screen_);
-    director.runWithScene(scene);
-    frames(1);
   }
-  void TearDown() override {
-    eng::trace::removeSink(sink_);
-    eng::Director::instance().reset();
-    eng::audio::shutdown();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i)
-      eng::Director::instance().mainLoop(false);
-  }
-  void tap(eng::Vec2 design) {
-    auto& director = eng::Director::instance();
-    director.queueTouch(eng::EventDispatcher::Phase::Began, director.convertToUI(design));
-    frames(1);
-    director.queueTouch(eng::EventDispatcher::Phase::Ended, director.convertToUI(design));
-    frames(1);
-  }
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& line : trace_)
-      n += line.find(text) != std::string::npos;
-    return n;
-  }
-
+  pipit::test::InProcessScreen game_;
   Song_View* screen_ = nullptr;
-  std::vector<std::string> trace_;
-  int sink_ = 0;
 };
 
 TEST_F(SongViewInProcess, TwoOverlappingAnimalsBothReact) {
-  tap({977, 679}); // the chooser's close button
-  frames(110);
+  game_.tap({977, 679}); // the chooser's close button
+  game_.frames(110);
   ASSERT_EQ(screen_->Dimmer->getOpacity(), 0);
   skel::SkeletonNode* panda = screen_->Animals[0];
   skel::SkeletonNode* lion = screen_->Animals[1];
@@ -369,10 +325,10 @@ TEST_F(SongViewInProcess, TwoOverlappingAnimalsBothReact) {
   eng::Vec2 between((std::max(a.minX(), b.minX()) + std::min(a.maxX(), b.maxX())) / 2,
                     (std::max(a.minY(), b.minY()) + std::min(a.maxY(), b.maxY())) / 2);
   ASSERT_TRUE(a.containsPoint(between) && b.containsPoint(between));
-  tap(between);
-  EXPECT_EQ(count("\"file\":\"panda_1.mp3\""), 1u);
-  EXPECT_EQ(count("\"file\":\"Animal_v_Sound5.mp3\""), 1u);
-  EXPECT_EQ(count("\"file\":\"hippo_1.mp3\""), 0u);
+  game_.tap(between);
+  EXPECT_EQ(game_.count("\"file\":\"panda_1.mp3\""), 1u);
+  EXPECT_EQ(game_.count("\"file\":\"Animal_v_Sound5.mp3\""), 1u);
+  EXPECT_EQ(game_.count("\"file\":\"hippo_1.mp3\""), 0u);
   EXPECT_GT(panda->getNumberOfRunningActions(), 0u);
   EXPECT_GT(lion->getNumberOfRunningActions(), 0u);
 }

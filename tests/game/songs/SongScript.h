@@ -2,6 +2,7 @@
 // dump as a plain tree with the fields these tests read, and the notes a run played.
 #pragma once
 
+#include "game/widgets/GameScript.h"
 #include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include <vector>
 
 namespace songtest {
+
+// A run that must succeed with every asset there; the time of a trace line.
+using gametest::run;
+using gametest::timeOf;
 
 // From launch to the song screen, chooser open, on a 4:3 screen: the main screen's play button,
 // then the level screen's card 2. The song screen runs from about t = 4.67 s.
@@ -40,58 +45,13 @@ inline std::string choose(int m) {
   return "tap " + at(x, y) + "\nwait 1.8\n";
 }
 
-struct Node {
-  std::string type, image, text, skeleton, anim;
-  int tag = -1, z = 0, opacity = 255;
-  long actions = 0, queued = 0;
-  bool visible = true;
-  double x = 0, y = 0, scaleX = 1, scaleY = 1;
-  double wbox[4] = {0, 0, 0, 0};
-  std::vector<Node> children;
+using Node = gametest::DumpNode;
 
-  double centreX() const { return wbox[0] + wbox[2] / 2; }
-  double centreY() const { return wbox[1] + wbox[3] / 2; }
-  // Depth first, drawing order; null when none matches.
-  const Node* find(const std::function<bool(const Node&)>& match) const {
-    if (match(*this)) return this;
-    for (const Node& c : children)
-      if (const Node* found = c.find(match)) return found;
-    return nullptr;
-  }
-  void all(const std::function<bool(const Node&)>& match, std::vector<const Node*>& out) const {
-    if (match(*this)) out.push_back(this);
-    for (const Node& c : children)
-      c.all(match, out);
-  }
-  const Node* withImage(const std::string& file) const {
-    return find([&](const Node& n) { return n.image == file; });
-  }
-};
-
-inline Node toNode(simdjson::dom::element e) {
-  Node n;
-  n.type = std::string(std::string_view(e["type"]));
-  n.tag = int(int64_t(e["tag"]));
-  n.z = int(int64_t(e["z"]));
-  n.opacity = int(int64_t(e["opacity"]));
-  n.actions = long(int64_t(e["actions"]));
-  n.visible = bool(e["visible"]);
-  simdjson::dom::array pos = e["pos"], scale = e["scale"], wbox = e["wbox"];
-  n.x = double(pos.at(0));
-  n.y = double(pos.at(1));
-  n.scaleX = double(scale.at(0));
-  n.scaleY = double(scale.at(1));
-  for (size_t i = 0; i < 4; ++i)
-    n.wbox[i] = double(wbox.at(i));
-  std::string_view s;
-  if (e["image"].get(s) == simdjson::SUCCESS) n.image = std::string(s);
-  if (e["text"].get(s) == simdjson::SUCCESS) n.text = std::string(s);
-  if (e["skeleton"].get(s) == simdjson::SUCCESS) n.skeleton = std::string(s);
-  if (e["anim"].get(s) == simdjson::SUCCESS) n.anim = std::string(s);
-  double queued = 0;
-  if (e["queued"].get(queued) == simdjson::SUCCESS) n.queued = long(queued);
-  for (simdjson::dom::element c : simdjson::dom::array(e["children"]))
-    n.children.push_back(toNode(c));
+// Nodes under `root` (itself included) that match.
+inline size_t countIn(const Node& root, const std::function<bool(const Node&)>& match) {
+  size_t n = match(root) ? 1 : 0;
+  for (const Node& c : root.children)
+    n += countIn(c, match);
   return n;
 }
 
@@ -152,9 +112,7 @@ struct SongDump {
     return nullptr;
   }
   size_t count(const std::function<bool(const Node&)>& match) const {
-    std::vector<const Node*> out;
-    layer().all(match, out);
-    return out.size();
+    return countIn(layer(), match);
   }
 };
 
@@ -167,20 +125,13 @@ inline SongDump screenOf(const pipit::test::ScriptResult& r, const std::string& 
   }
   simdjson::dom::parser parser;
   simdjson::dom::element doc = pipit::test::parseJson(parser, it->second);
-  s.root = toNode(doc["root"]);
-  s.view = s.root.find([](const Node& n) { return n.type == "Song_View"; });
+  s.root = gametest::toNode(doc["root"]);
+  s.view = s.root.findType("Song_View");
   EXPECT_NE(s.view, nullptr) << file;
   return s;
 }
 
 constexpr double kFrame = 1.0 / 60;
-
-// The simulated time of a trace line.
-inline double timeOf(const std::string& line) {
-  double t = -1;
-  std::sscanf(line.c_str(), "{\"t\":%lf", &t);
-  return t;
-}
 
 // Effects whose file is exactly `file`, from time t0 on.
 inline size_t effects(const pipit::test::ScriptResult& r, const std::string& file, double t0 = 0) {
@@ -228,16 +179,6 @@ inline double firstTime(const pipit::test::ScriptResult& r, const std::string& e
                         const std::string& text) {
   auto lines = r.events(ev, text);
   return lines.empty() ? -1 : timeOf(lines.front());
-}
-
-// Runs a script and checks what every game run must: it ran, and no asset was missing.
-inline pipit::test::ScriptResult run(const std::string& script,
-                                     pipit::shell::Options options = pipit::test::testOptions()) {
-  pipit::test::ScriptResult r = pipit::test::runScript(script, options);
-  EXPECT_EQ(r.rc, 0) << r.error;
-  for (const std::string& line : r.events("asset_error"))
-    ADD_FAILURE() << line;
-  return r;
 }
 
 } // namespace songtest

@@ -36,11 +36,16 @@ inline const std::string kToInstrumentTall = "size 1136 640\n"
 // One node of a scene dump.
 struct DumpNode {
   std::string type, image;
+  std::string text, skeleton, anim; // labels; skeleton nodes (anim: "" when none)
   int tag = -1, z = 0, opacity = 255;
-  long actions = 0;
+  long actions = 0, queued = 0;
   bool visible = true, enabled = true;
   double x = 0, y = 0, scaleX = 1, scaleY = 1;
+  double wbox[4] = {0, 0, 0, 0}; // design points: x, y, w, h
   std::vector<DumpNode> children;
+
+  double centreX() const { return wbox[0] + wbox[2] / 2; }
+  double centreY() const { return wbox[1] + wbox[3] / 2; }
 
   // Depth first, drawing order; null when none matches.
   const DumpNode* find(const std::function<bool(const DumpNode&)>& match) const {
@@ -65,13 +70,20 @@ inline DumpNode toNode(simdjson::dom::element e) {
   n.opacity = int(int64_t(e["opacity"]));
   n.actions = long(int64_t(e["actions"]));
   n.visible = bool(e["visible"]);
-  simdjson::dom::array pos = e["pos"], scale = e["scale"];
+  simdjson::dom::array pos = e["pos"], scale = e["scale"], wbox = e["wbox"];
   n.x = double(pos.at(0));
   n.y = double(pos.at(1));
   n.scaleX = double(scale.at(0));
   n.scaleY = double(scale.at(1));
-  std::string_view image;
+  for (size_t i = 0; i < 4; ++i)
+    n.wbox[i] = double(wbox.at(i));
+  std::string_view image, text;
   if (e["image"].get(image) == simdjson::SUCCESS) n.image = std::string(image);
+  if (e["text"].get(text) == simdjson::SUCCESS) n.text = std::string(text);
+  if (e["skeleton"].get(text) == simdjson::SUCCESS) n.skeleton = std::string(text);
+  if (e["anim"].get(text) == simdjson::SUCCESS) n.anim = std::string(text);
+  double queued = 0;
+  if (e["queued"].get(queued) == simdjson::SUCCESS) n.queued = long(queued);
   bool enabled = true;
   if (e["enabled"].get(enabled) == simdjson::SUCCESS) n.enabled = enabled;
   for (simdjson::dom::element c : simdjson::dom::array(e["children"]))
