@@ -129,7 +129,8 @@ TEST(SongPlayAlong, ABusyAnimalSoundsItsNoteButDoesNotHopAgain) {
   auto r = run(kToSongs + choose(1) + tapKey(1) + "wait 0.35\n" + tapKey(1) + "dump second.json\n" +
                "wait 1.2\n" + playAlong(1, 2, 4) + tapKey(6) + "dump later.json\n");
   EXPECT_EQ(effects(r, "Piano_white1.mp3"), 2u);
-  const Node* panda = screenOf(r, "second.json").animal(1);
+  SongDump second = screenOf(r, "second.json");
+  const Node* panda = second.animal(1);
   EXPECT_EQ(panda->actions, 1); // only the first tap's guard, not a new hop
   // The lion, hopping for the first time on note 5, is busy; the bear... the hippo on 6 is not.
   SongDump later = screenOf(r, "later.json");

@@ -58,10 +58,10 @@ inline size_t countIn(const Node& root, const std::function<bool(const Node&)>& 
 // The song screen's parts in a dump.
 struct SongDump {
   Node root;
-  const Node* view = nullptr;
 
   const Node& layer() const {
     static const Node kNone;
+    const Node* view = root.findType("Song_View");
     return view ? *view : kNone;
   }
   // The marker: the one sprite showing a 1musicnote image straight on the screen layer.
@@ -126,8 +126,7 @@ inline SongDump screenOf(const pipit::test::ScriptResult& r, const std::string& 
   simdjson::dom::parser parser;
   simdjson::dom::element doc = pipit::test::parseJson(parser, it->second);
   s.root = gametest::toNode(doc["root"]);
-  s.view = s.root.findType("Song_View");
-  EXPECT_NE(s.view, nullptr) << file;
+  EXPECT_NE(s.root.findType("Song_View"), nullptr) << file;
   return s;
 }
 
