@@ -102,7 +102,7 @@ TEST(SongChooser, SelectdSongOutlivesTheScreen) {
   EXPECT_EQ(closed.marker()->image, "1musicnote3.png"); // Jingle Bell starts on MI
 }
 
-TEST(SongToggle, TwiceReturnsToSolfegeAfterAFifthOfASecondAndAHalfEach) {
+TEST(SongToggle, TwiceReturnsToSolfegeEachChangeComingAfterThreeTenthsOfASecond) {
   auto r = run(kToSongs + choose(1) + kTapToggle + "wait 0.2\ndump early.json\nwait 0.15\n" +
                "dump letters.json\n" + kTapToggle + "wait 0.35\ndump solfege.json\n");
   auto labels = [](const SongDump& s, int n) {

@@ -132,7 +132,7 @@ TEST(SongPlayAlong, ABusyAnimalSoundsItsNoteButDoesNotHopAgain) {
   SongDump second = screenOf(r, "second.json");
   const Node* panda = second.animal(1);
   EXPECT_EQ(panda->actions, 1); // only the first tap's guard, not a new hop
-  // The lion, hopping for the first time on note 5, is busy; the bear... the hippo on 6 is not.
+  // Later the first LA of the song starts the tiger's hop and its "Tap".
   SongDump later = screenOf(r, "later.json");
   EXPECT_EQ(later.animal(6)->actions, 2);
   EXPECT_EQ(later.animal(6)->anim, "Tap");
