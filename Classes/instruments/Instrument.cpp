@@ -1,5 +1,6 @@
 #include "Classes/instruments/Instrument.h"
 
+#include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/mHelper.h"
@@ -174,8 +175,6 @@ eng::Vec2 centre() {
   return {win.width / 2, win.height / 2};
 }
 
-bool busy(const eng::Node* node) { return node->getNumberOfRunningActions() > 0; }
-
 bool contains(const eng::Node* node, eng::Vec2 point) {
   return node->getBoundingBox().containsPoint(point);
 }
@@ -197,13 +196,6 @@ eng::Sprite* plainSprite(const std::string& file, eng::Vec2 pos) {
 std::string pianoKeyImage(int k, bool on) {
   return eng::format("pianokey%d%s.png", k >= kFirstBlackKey ? kFirstBlackKey : k,
                      on ? "on" : "off");
-}
-
-// The press of a thumbnail, a piano button: down to 0.8 of the fit scale and back.
-eng::Action* pressPulse(float seconds) {
-  eng::Vec2 fit = fitScale();
-  return eng::Sequence::create(eng::ScaleTo::create(seconds, 0.8f * (fit.x + fit.y) / 2),
-                               eng::ScaleTo::create(seconds, fit.x, fit.y));
 }
 
 } // namespace
@@ -246,12 +238,17 @@ void Instrument::buildThumbnails() {
       eng::format("Inst_Thumb_On%d.png", Selected_Instrument));
 }
 
+eng::Layer* Instrument::addContainer(const char* background, eng::Sprite*& bg) {
+  eng::Layer* container = eng::Layer::create();
+  container->setPosition(kHiddenX, 0);
+  addChild(container);
+  bg = fitSprite(background, centre());
+  container->addChild(bg, 0);
+  return container;
+}
+
 void Instrument::buildGuitar() {
-  Guitar_Layer = eng::Layer::create();
-  Guitar_Layer->setPosition(kHiddenX, 0);
-  addChild(Guitar_Layer);
-  Guitar_Bg = fitSprite("guitarbg.png", centre());
-  Guitar_Layer->addChild(Guitar_Bg);
+  Guitar_Layer = addContainer("guitarbg.png", Guitar_Bg);
   Guitar_Body = fitSprite("gitar.png", toVec(kGuitarBody));
   Guitar_Layer->addChild(Guitar_Body);
   for (int k = 1; k <= 8; ++k) {
@@ -266,11 +263,7 @@ void Instrument::buildGuitar() {
 }
 
 void Instrument::buildTrumpet() {
-  Trumpet_Layer = eng::Layer::create();
-  Trumpet_Layer->setPosition(kHiddenX, 0);
-  addChild(Trumpet_Layer);
-  Trumpet_Bg = fitSprite("trumpetbg.png", centre());
-  Trumpet_Layer->addChild(Trumpet_Bg, 0);
+  Trumpet_Layer = addContainer("trumpetbg.png", Trumpet_Bg);
   for (int k = 1; k <= 8; ++k) {
     Trumpet_Swichs[k] =
         plainSprite(eng::format("trumpetbtn%d.png", k), {kTrumpetKeyX[k], kTrumpetKeyY});
@@ -282,11 +275,7 @@ void Instrument::buildTrumpet() {
 }
 
 void Instrument::buildPiano() {
-  Piano_Layer = eng::Layer::create();
-  Piano_Layer->setPosition(kHiddenX, 0);
-  addChild(Piano_Layer);
-  Piano_Bg = fitSprite("pianobg.png", centre());
-  Piano_Layer->addChild(Piano_Bg);
+  Piano_Layer = addContainer("pianobg.png", Piano_Bg);
   Piano_Body = fitSprite("piano2.png", toVec(kPianoBody));
   Piano_Layer->addChild(Piano_Body);
   // Neighbouring white keys overlap by one point.
@@ -315,11 +304,10 @@ void Instrument::buildPiano() {
 }
 
 void Instrument::buildDrum() {
-  Drum_Layer = eng::Layer::create();
+  // The drum container stays in place and hides by scale 0.
+  Drum_Layer = addContainer("drum_bg.png", Drum_Bg);
+  Drum_Layer->setPosition(0, 0);
   Drum_Layer->setScale(0);
-  addChild(Drum_Layer);
-  Drum_Bg = fitSprite("drum_bg.png", centre());
-  Drum_Layer->addChild(Drum_Bg, 0);
   // The parts belong to the screen layer itself, shown and hidden one by one.
   eng::Vec2 fit = fitScale();
   for (int n = 1; n <= 10; ++n) {
@@ -340,11 +328,7 @@ void Instrument::buildDrum() {
 }
 
 void Instrument::buildXylophone() {
-  Xylophone_Layer = eng::Layer::create();
-  Xylophone_Layer->setPosition(kHiddenX, 0);
-  addChild(Xylophone_Layer);
-  Xylophone_Bg = fitSprite("xylophonebg.png", centre());
-  Xylophone_Layer->addChild(Xylophone_Bg, 0);
+  Xylophone_Layer = addContainer("xylophonebg.png", Xylophone_Bg);
   Xylophone_Body = fitSprite("xylophone.png", toVec(kXylophoneBody));
   Xylophone_Layer->addChild(Xylophone_Body);
   for (int n = 1; n <= 8; ++n) {
@@ -360,7 +344,7 @@ void Instrument::selectThumbnail() {
   for (int n = 1; n <= 5; ++n) {
     if (!contains(Inst_Thumb[n], Touch_Location) || n == Selected_Instrument) continue;
     eng::audio::playEffect(kTap);
-    Inst_Thumb[n]->runAction(pressPulse(0.2f));
+    Inst_Thumb[n]->runAction(kit::fitPulse(0.8f, 0.2f));
     Inst_Thumb[Selected_Instrument]->setTexture(
         eng::format("Inst_Thumb_Off%d.png", Selected_Instrument));
     Selected_Instrument = n;
@@ -432,14 +416,11 @@ bool Instrument::onTouchBegan(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
   eng::Vec2 world = worldPoint(touch);
   // The switching flash declines new touches; no moved or ended follow.
-  if (busy(White_Screen)) return false;
+  if (kit::isBusy(White_Screen)) return false;
   switch (Selected_Instrument) {
   case kDrum: playDrum(world); break;
   case kPiano: playPiano(world); break;
-  case kGuitar: playGuitar(world); break;
-  case kTrumpet: playTrumpet(world); break;
-  case kXylophone: playXylophone(world); break;
-  default: break;
+  default: playKeys(keyRow(), world); break;
   }
   return true;
 }
@@ -449,10 +430,8 @@ void Instrument::onTouchMoved(eng::Touch* touch, eng::Event* event) {
   eng::Vec2 world = worldPoint(touch);
   switch (Selected_Instrument) {
   case kPiano: glidePiano(world); break;
-  case kGuitar: glideGuitar(world); break;
-  case kTrumpet: glideTrumpet(world); break;
-  case kXylophone: glideXylophone(world); break;
-  default: break; // the drum kit has no glide
+  case kDrum: break; // the drum kit has no glide
+  default: glideKeys(keyRow(), world); break;
   }
 }
 
@@ -465,29 +444,15 @@ void Instrument::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 }
 
 void Instrument::releaseKeys() {
-  switch (Selected_Instrument) {
-  case kPiano:
-    Last_Key = 0;
+  if (Selected_Instrument == kDrum) return; // nothing to release
+  Last_Key = 0;
+  if (Selected_Instrument == kPiano) {
     for (int k = 1; k <= kPianoKeyCount; ++k)
       restPianoKey(k);
-    break;
-  case kGuitar:
-    Last_Key = 0;
-    for (int k = 1; k <= 16; ++k)
-      Guitar_Keys[k]->setOpacity(kRest);
-    break;
-  case kTrumpet:
-    Last_Key = 0;
-    for (int k = 1; k <= 8; ++k)
-      Trumpet_Swichs[k]->setOpacity(kRest);
-    break;
-  case kXylophone:
-    Last_Key = 0;
-    for (eng::Sprite* bar : Xylophone_Keys)
-      bar->setOpacity(kRest);
-    break;
-  default: break; // the drum kit has nothing to release
+    return;
   }
+  for (eng::Sprite* key : keyRow().keys)
+    key->setOpacity(kRest);
 }
 
 // --- [SECTION] the five instruments -------------------------------------------------------------
@@ -496,7 +461,7 @@ void Instrument::playDrum(eng::Vec2 world) {
   // Overlapping parts are tested from tag 110 down: the bounding box, not busy, then the pixels.
   for (int tag = kDrumTagBase + 10; tag > kDrumTagBase; --tag) {
     auto* part = dynamic_cast<eng::Sprite*>(getChildByTag(tag));
-    if (!part || !contains(part, Touch_Location) || busy(part)) continue;
+    if (!part || !contains(part, Touch_Location) || kit::isBusy(part)) continue;
     int number = Sequens_No[tag - kDrumTagBase];
     ENG_LOGD(kLogTag, "Tap %dSequens_No[i-100]%d", tag, number);
     if (!HitDetectHelper::hitTest(part, part->convertToNodeSpace(world))) continue;
@@ -515,7 +480,7 @@ void Instrument::playPiano(eng::Vec2 world) {
   eng::Vec2 p = Piano_Layer->convertToNodeSpace(world);
   // Buttons first: the first one under the finger that is not still pulsing.
   for (int n = 1; n <= 6; ++n) {
-    if (contains(Piano_Buttons[n], p) && !busy(Piano_Buttons[n])) {
+    if (contains(Piano_Buttons[n], p) && !kit::isBusy(Piano_Buttons[n])) {
       pressPianoButton(n);
       break;
     }
@@ -534,7 +499,7 @@ void Instrument::playPiano(eng::Vec2 world) {
 
 void Instrument::pressPianoButton(int n) {
   eng::Sprite* button = Piano_Buttons[n];
-  button->runAction(pressPulse(0.2f));
+  button->runAction(kit::fitPulse(0.8f, 0.2f));
   ENG_LOGD(kLogTag, "%d", n);
   if (button->getTag() == 1) {
     // Switching off.
@@ -566,46 +531,6 @@ void Instrument::pressPianoButton(int n) {
   }
 }
 
-void Instrument::playGuitar(eng::Vec2 world) {
-  eng::Vec2 p = Guitar_Layer->convertToNodeSpace(world);
-  for (int k = 1; k <= 16; ++k) {
-    eng::Sprite* key = Guitar_Keys[k];
-    if (!contains(key, p) || busy(key)) continue;
-    squash(key);
-    soundGuitarKey(k);
-    key->setOpacity(kStringSounding);
-    Last_Key = k;
-    return;
-  }
-}
-
-void Instrument::playTrumpet(eng::Vec2 world) {
-  eng::Vec2 p = Trumpet_Layer->convertToNodeSpace(world);
-  // Every key under the finger sounds.
-  for (int k = 1; k <= 8; ++k) {
-    eng::Sprite* key = Trumpet_Swichs[k];
-    if (!contains(key, p) || busy(key)) continue;
-    throwTrumpetNote();
-    squash(key);
-    eng::audio::playEffect(eng::format("Trumpet_%d.mp3", k));
-    key->setOpacity(kStringSounding);
-    Last_Key = k;
-  }
-}
-
-void Instrument::playXylophone(eng::Vec2 world) {
-  eng::Vec2 p = Xylophone_Layer->convertToNodeSpace(world);
-  // Every bar under the finger sounds.
-  for (int n = 1; n <= 8; ++n) {
-    eng::Sprite* bar = Xylophone_Keys[size_t(n - 1)];
-    if (!contains(bar, p)) continue;
-    burst("complet.plist", this, kXylophoneParticleZ, bar->getPosition(), kXylophoneParticles);
-    eng::audio::playEffect(eng::format("Level_key%d.mp3", n));
-    bar->setOpacity(kXylophoneSounding);
-    Last_Key = n;
-  }
-}
-
 void Instrument::glidePiano(eng::Vec2 world) {
   eng::Vec2 p = Piano_Layer->convertToNodeSpace(world);
   for (int k = kPianoKeyCount; k >= 1; --k) {
@@ -627,43 +552,77 @@ void Instrument::glidePiano(eng::Vec2 world) {
   }
 }
 
-void Instrument::glideGuitar(eng::Vec2 world) {
-  eng::Vec2 p = Guitar_Layer->convertToNodeSpace(world);
-  for (int k = 1; k <= 16; ++k) {
-    eng::Sprite* key = Guitar_Keys[k];
-    if (!contains(key, p) || key->getOpacity() < kNotSoundingAtLeast || busy(key)) continue;
-    squash(key);
-    for (int c = 1; c <= 16; ++c)
-      Guitar_Keys[c]->setOpacity(c == k ? kStringSounding : kRest);
-    soundGuitarKey(k);
-    return;
+Instrument::KeyRow Instrument::keyRow() const {
+  switch (Selected_Instrument) {
+  case kGuitar:
+    return {.keys = {&Guitar_Keys[1], 16},
+            .container = Guitar_Layer,
+            .sounding = kStringSounding,
+            .busyBlocks = true,
+            .firstOnlyOnTap = true,
+            .firstOnlyOnGlide = true,
+            .sound = &Instrument::soundGuitar};
+  case kTrumpet:
+    return {.keys = {&Trumpet_Swichs[1], 8},
+            .container = Trumpet_Layer,
+            .sounding = kStringSounding,
+            .busyBlocks = true,
+            .firstOnlyOnGlide = true,
+            .sound = &Instrument::soundTrumpet};
+  case kXylophone:
+    return {.keys = Xylophone_Keys,
+            .container = Xylophone_Layer,
+            .sounding = kXylophoneSounding,
+            .sound = &Instrument::soundXylophone};
+  default: return {};
   }
 }
 
-void Instrument::glideTrumpet(eng::Vec2 world) {
-  eng::Vec2 p = Trumpet_Layer->convertToNodeSpace(world);
-  for (int k = 1; k <= 8; ++k) {
-    eng::Sprite* key = Trumpet_Swichs[k];
-    if (!contains(key, p) || key->getOpacity() < kNotSoundingAtLeast || busy(key)) continue;
-    throwTrumpetNote();
-    squash(key);
-    for (int c = 1; c <= 8; ++c)
-      Trumpet_Swichs[c]->setOpacity(c == k ? kStringSounding : kRest);
-    eng::audio::playEffect(eng::format("Trumpet_%d.mp3", k));
-    return;
+void Instrument::playKeys(const KeyRow& row, eng::Vec2 world) {
+  if (!row.container) return;
+  eng::Vec2 p = row.container->convertToNodeSpace(world);
+  for (size_t i = 0; i < row.keys.size(); ++i) {
+    eng::Sprite* key = row.keys[i];
+    if (!contains(key, p) || (row.busyBlocks && kit::isBusy(key))) continue;
+    int k = int(i) + 1;
+    (this->*row.sound)(k);
+    key->setOpacity(row.sounding);
+    Last_Key = k;
+    if (row.firstOnlyOnTap) return;
   }
 }
 
-void Instrument::glideXylophone(eng::Vec2 world) {
-  eng::Vec2 p = Xylophone_Layer->convertToNodeSpace(world);
-  for (int n = 1; n <= 8; ++n) {
-    eng::Sprite* bar = Xylophone_Keys[size_t(n - 1)];
-    if (!contains(bar, p) || bar->getOpacity() <= kXylophoneSounding) continue;
-    burst("complet.plist", this, kXylophoneParticleZ, bar->getPosition(), kXylophoneParticles);
-    for (eng::Sprite* other : Xylophone_Keys)
-      other->setOpacity(other == bar ? kXylophoneSounding : kRest);
-    eng::audio::playEffect(eng::format("Level_key%d.mp3", n));
+void Instrument::glideKeys(const KeyRow& row, eng::Vec2 world) {
+  if (!row.container) return;
+  eng::Vec2 p = row.container->convertToNodeSpace(world);
+  for (size_t i = 0; i < row.keys.size(); ++i) {
+    eng::Sprite* key = row.keys[i];
+    // A key sounds once per entry: not while it is marked sounding.
+    if (!contains(key, p) || key->getOpacity() < kNotSoundingAtLeast ||
+        (row.busyBlocks && kit::isBusy(key)))
+      continue;
+    (this->*row.sound)(int(i) + 1);
+    for (eng::Sprite* other : row.keys)
+      other->setOpacity(other == key ? row.sounding : kRest);
+    if (row.firstOnlyOnGlide) return;
   }
+}
+
+void Instrument::soundGuitar(int k) {
+  squash(Guitar_Keys[k]);
+  soundGuitarKey(k);
+}
+
+void Instrument::soundTrumpet(int k) {
+  throwTrumpetNote();
+  squash(Trumpet_Swichs[k]);
+  eng::audio::playEffect(eng::format("Trumpet_%d.mp3", k));
+}
+
+void Instrument::soundXylophone(int n) {
+  eng::Sprite* bar = Xylophone_Keys[size_t(n - 1)];
+  burst("complet.plist", this, kXylophoneParticleZ, bar->getPosition(), kXylophoneParticles);
+  eng::audio::playEffect(eng::format("Level_key%d.mp3", n));
 }
 
 // --- [SECTION] keys, notes, particles -----------------------------------------------------------

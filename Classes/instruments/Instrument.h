@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -70,7 +71,8 @@ protected:
   bool buildScreen() override;
 
 private:
-  // Building, one instrument each.
+  // Building, one instrument each, each in a container of its own with its background.
+  eng::Layer* addContainer(const char* background, eng::Sprite*& bg);
   void buildThumbnails();
   void buildGuitar();
   void buildTrumpet();
@@ -82,14 +84,27 @@ private:
   void playDrum(eng::Vec2 world);
   void playPiano(eng::Vec2 world);
   void pressPianoButton(int n);
-  void playGuitar(eng::Vec2 world);
-  void playTrumpet(eng::Vec2 world);
-  void playXylophone(eng::Vec2 world);
   // The glide (touch-moved).
   void glidePiano(eng::Vec2 world);
-  void glideGuitar(eng::Vec2 world);
-  void glideTrumpet(eng::Vec2 world);
-  void glideXylophone(eng::Vec2 world);
+
+  // Guitar, trumpet and xylophone play alike: a row of keys in a container, each key sounding
+  // in its own way and marked sounding by its opacity.
+  struct KeyRow {
+    std::span<eng::Sprite* const> keys; // key k at k - 1
+    eng::Node* container = nullptr;
+    uint8_t sounding = 255;        // the opacity of a sounding key
+    bool busyBlocks = false;       // a key still squashing ignores the finger
+    bool firstOnlyOnTap = false;   // only the first key under a new touch sounds
+    bool firstOnlyOnGlide = false; // only the first key the sliding finger enters sounds
+    void (Instrument::*sound)(int k) = nullptr;
+  };
+  // The row of the selected instrument; no keys for the drum kit and the piano.
+  KeyRow keyRow() const;
+  void playKeys(const KeyRow& row, eng::Vec2 world);
+  void glideKeys(const KeyRow& row, eng::Vec2 world);
+  void soundGuitar(int k);
+  void soundTrumpet(int k);
+  void soundXylophone(int n);
 
   void selectThumbnail();
   void releaseKeys();

@@ -29,8 +29,18 @@ constexpr CardStart kCardStarts[5] = {
 constexpr float kCardScale = 0.15f;
 constexpr float kFlyDistance = 500;
 constexpr float kFirstFlyDelay = 0.2f, kFlyStagger = 0.25f;
-constexpr eng::Vec2 kHomePosition{46.27f, 722.96f};
 constexpr float kHomeScale = 0.8f;
+using Row = kit::NodeRow<LevelScreen>;
+constexpr Row kBackground[] = {{.file = "mainlevel.png",
+                                .place = kit::Place::WindowCentre,
+                                .fit = true,
+                                .sprite = &LevelScreen::Level_Background}};
+// Built after the cards, so it is drawn over them.
+constexpr Row kHome[] = {{.file = "Home.png",
+                          .pos = {46.27f, 722.96f},
+                          .edge = kit::Edge::Left,
+                          .scale = {kHomeScale, kHomeScale},
+                          .sprite = &LevelScreen::Home_Button}};
 constexpr int32_t kHomeMode = 5;
 // What each choice opens: cards 1..4, then home.
 constexpr ScreenId kModeScreens[] = {ScreenId::Level,  ScreenId::Instrument, ScreenId::Songs,
@@ -39,13 +49,8 @@ constexpr ScreenId kModeScreens[] = {ScreenId::Level,  ScreenId::Instrument, Scr
 
 bool LevelScreen::buildScreen() {
   restartBackgroundMusicIfChanged();
-  eng::Size win = eng::Director::instance().getWinSize();
   eng::Vec2 fit = fitScale();
-
-  Level_Background = eng::Sprite::create("mainlevel.png");
-  Level_Background->setPosition(win.width / 2, win.height / 2);
-  Level_Background->setScale(fit.x, fit.y);
-  addChild(Level_Background, 0);
+  kit::buildRows(this, kBackground);
 
   for (int n = 1; n <= 4; ++n) {
     bool odd = n % 2 == 1;
@@ -53,7 +58,7 @@ bool LevelScreen::buildScreen() {
     card->setScale(fit.x * kCardScale, fit.y * kCardScale);
     addChild(card, 0);
     card->setAnchorPoint({0.5f, odd ? 0.9f : 0.1f});
-    eng::Vec2 start = isIphone5 ? kCardStarts[n].tall : kCardStarts[n].normal;
+    eng::Vec2 start = kit::tallAware(kCardStarts[n].normal, kCardStarts[n].tall);
     card->setPosition(start);
     eng::Vec2 rest{start.x, odd ? start.y - kFlyDistance : start.y + kFlyDistance};
     card->runAction(eng::Sequence::create(
@@ -63,10 +68,7 @@ bool LevelScreen::buildScreen() {
     Mode_Cards[size_t(n)] = card;
   }
 
-  Home_Button = eng::Sprite::create("Home.png");
-  Home_Button->setPosition(kHomePosition.x - float(iphonPos), kHomePosition.y);
-  Home_Button->setScale(kHomeScale, kHomeScale);
-  addChild(Home_Button, 0);
+  kit::buildRows(this, kHome);
   return true;
 }
 
@@ -77,9 +79,7 @@ void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
     if (Chosen_Mode != 0 || !card->getBoundingBox().containsPoint(Touch_Location)) continue;
     eng::audio::playEffect("test2.mp3");
     Chosen_Mode = n;
-    card->runAction(eng::Sequence::create(eng::ScaleTo::create(0.3f, 0.8f, 0.8f),
-                                          eng::ScaleTo::create(0.3f, 1, 1),
-                                          eng::CallFunc::create([this] { GotoPlay(); })));
+    card->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.3f, [this] { GotoPlay(); }));
     if (eng::ParticleSystem* burst = eng::ParticleSystem::create("Letter_Tap.plist")) {
       eng::Size size = card->getContentSize();
       burst->setPosition(size.width / 2, size.height / 2);
@@ -89,9 +89,8 @@ void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
   if (Chosen_Mode == 0 && Home_Button->getBoundingBox().containsPoint(Touch_Location)) {
     eng::audio::playEffect("tap.mp3");
     Chosen_Mode = kHomeMode;
-    Home_Button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.3f, 0.6f),
-                                                 eng::ScaleTo::create(0.3f, 0.8f, 0.8f),
-                                                 eng::CallFunc::create([this] { GotoPlay(); })));
+    Home_Button->runAction(
+        kit::pressPulse({0.6f, 0.6f}, {kHomeScale, kHomeScale}, 0.3f, [this] { GotoPlay(); }));
   }
 }
 

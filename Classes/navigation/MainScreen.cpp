@@ -1,8 +1,10 @@
 // The main menu. Index: [layout table] [entry actions] [build] [touch tests] [navigation]
 #include "Classes/navigation/MainScreen.h"
 
+#include "Classes/app/Feedback.h"
 #include "Classes/app/GameApp.h"
 #include "Classes/app/Globals.h"
+#include "Classes/app/Layout.h"
 #include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/mHelper.h"
 #include "Classes/navigation/NavigationCommon.h"
@@ -16,61 +18,39 @@
 #include "engine/scene/Director.h"
 #include "skeleton/node/SkeletonNode.h"
 
-#include <array>
-
 namespace {
-constexpr const char* kTag = "MainScreen";
 
 // ---- [layout table] ----------------------------------------------------------------------------
 
-enum class Kind { Sprite, Skeleton };
-enum class Parent { Screen, TitlePanel, Xylophone };
-// Where the position comes from: the table, the window centre, or the parent's content centre.
-enum class Where { Table, WindowCentre, ParentCentre };
-// Edge items move outward by iphonPos on tall screens.
-enum class Edge { None, Left, Right };
-enum class Scale { Fit, Given };
-
-struct LayoutEntry {
-  int number;
-  Kind kind;
-  const char* file;
-  const char* atlas; // skeletons only
-  Parent parent;
-  eng::Vec2 anchor;
-  Where where;
-  eng::Vec2 position;
-  Edge edge;
-  Scale scale;
-  eng::Vec2 given; // the scale when Scale::Given
-  int z;
-};
-
-constexpr eng::Vec2 kCentre{0.5f, 0.5f};
-// One row per node, as wide as it needs: it reads like the layout it mirrors.
+using Row = kit::NodeRow<MainScreen>;
+using kit::Edge;
+using kit::Place;
+using M = MainScreen;
+constexpr eng::Vec2 kDropAnchor{0.5f, 0.9f};
+// One row per node, in build order; the title words hang from the title board and the
+// xylophone's second image from the first.
 // clang-format off
-constexpr LayoutEntry kLayout[] = {
-    {1, Kind::Sprite, "mainbg.png", nullptr, Parent::Screen, kCentre, Where::WindowCentre, {512, 384}, Edge::None, Scale::Fit, {}, 0},
-    {2, Kind::Sprite, "mainpanel.png", nullptr, Parent::Screen, {0.5f, 0.9f}, Where::Table, {518.99f, 1237.07f}, Edge::None, Scale::Fit, {}, 0},
-    {3, Kind::Sprite, "mainmy.png", nullptr, Parent::TitlePanel, {0.5f, 0.9f}, Where::Table, {229.51f, 196.84f}, Edge::None, Scale::Given, {1, 1}, 0},
-    {4, Kind::Sprite, "mioanlittle.png", nullptr, Parent::TitlePanel, {0.3f, 0.1f}, Where::Table, {89.74f, 31.62f}, Edge::None, Scale::Given, {1, 1}, 0},
-    {5, Kind::Sprite, "piano.png", nullptr, Parent::TitlePanel, {0.85f, 0.1f}, Where::Table, {403.72f, 34.11f}, Edge::None, Scale::Given, {1, 1}, 0},
-    {6, Kind::Sprite, "main_self.png", nullptr, Parent::Screen, kCentre, Where::Table, {1.84f, 359.54f}, Edge::Left, Scale::Fit, {}, 0},
-    {7, Kind::Sprite, "miantrumpetshadow.png", nullptr, Parent::Screen, kCentre, Where::Table, {30.29f, 485.83f}, Edge::Left, Scale::Fit, {}, 0},
-    {8, Kind::Sprite, "miantrumpet.png", nullptr, Parent::Screen, kCentre, Where::Table, {38.28f, 524.77f}, Edge::Left, Scale::Fit, {}, 0},
-    {9, Kind::Sprite, "maindrumshadow.png", nullptr, Parent::Screen, kCentre, Where::Table, {7.83f, 305.63f}, Edge::Left, Scale::Fit, {}, 0},
-    {10, Kind::Sprite, "mainxylophone.png", nullptr, Parent::Screen, kCentre, Where::Table, {21.31f, 341.07f}, Edge::Left, Scale::Fit, {}, 0},
-    {11, Kind::Sprite, "mainxylophone.png", nullptr, Parent::Xylophone, kCentre, Where::ParentCentre, {}, Edge::None, Scale::Fit, {}, -1},
-    {12, Kind::Sprite, "maindrum.png", nullptr, Parent::Screen, kCentre, Where::Table, {35.79f, 183.83f}, Edge::Left, Scale::Fit, {}, 0},
-    {13, Kind::Skeleton, "Rabbit.json", "Rabbit.atlas", Parent::Screen, kCentre, Where::Table, {317.32f, 83}, Edge::None, Scale::Given, {0.78f, 0.78f}, 0},
-    {14, Kind::Skeleton, "Yellow_bee.json", "Yellow_bee.atlas", Parent::Screen, kCentre, Where::Table, {781.06f, 109.45f}, Edge::None, Scale::Given, {1, 1}, 0},
-    {15, Kind::Sprite, "moreapps.png", nullptr, Parent::Screen, kCentre, Where::Table, {1300, 719.45f}, Edge::Right, Scale::Given, {1, 1}, 0},
-    {16, Kind::Sprite, "mainplay.png", nullptr, Parent::Screen, kCentre, Where::Table, {615.33f, -300}, Edge::None, Scale::Given, {0.6f, 0.8f}, 0},
-    {17, Kind::Sprite, "Sound.png", nullptr, Parent::Screen, kCentre, Where::Table, {63.74f, 719.45f}, Edge::Left, Scale::Given, {0, 0}, 1},
-    {18, Kind::Sprite, "Music_on.png", nullptr, Parent::Screen, kCentre, Where::Table, {167.07f, 719.95f}, Edge::Left, Scale::Given, {0, 0}, 1},
+constexpr Row kLayout[] = {
+    {.file = "mainbg.png", .place = Place::WindowCentre, .fit = true, .sprite = &M::Background},
+    {.file = "mainpanel.png", .pos = {518.99f, 1237.07f}, .anchor = kDropAnchor, .fit = true, .sprite = &M::Title_Panel},
+    {.file = "mainmy.png", .pos = {229.51f, 196.84f}, .anchor = kDropAnchor, .parent = &M::Title_Panel, .sprite = &M::Title_My},
+    {.file = "mioanlittle.png", .pos = {89.74f, 31.62f}, .anchor = {0.3f, 0.1f}, .parent = &M::Title_Panel, .sprite = &M::Title_Little},
+    {.file = "piano.png", .pos = {403.72f, 34.11f}, .anchor = {0.85f, 0.1f}, .parent = &M::Title_Panel, .sprite = &M::Title_Piano},
+    {.file = "main_self.png", .pos = {1.84f, 359.54f}, .edge = Edge::Left, .fit = true, .sprite = &M::Shelf},
+    {.file = "miantrumpetshadow.png", .pos = {30.29f, 485.83f}, .edge = Edge::Left, .fit = true, .sprite = &M::Trumpet_Shadow},
+    {.file = "miantrumpet.png", .pos = {38.28f, 524.77f}, .edge = Edge::Left, .fit = true, .sprite = &M::Trumpet},
+    {.file = "maindrumshadow.png", .pos = {7.83f, 305.63f}, .edge = Edge::Left, .fit = true, .sprite = &M::Drum_Shadow},
+    {.file = "mainxylophone.png", .pos = {21.31f, 341.07f}, .edge = Edge::Left, .fit = true, .sprite = &M::Xylophone},
+    {.file = "mainxylophone.png", .place = Place::ParentCentre, .fit = true, .z = -1, .parent = &M::Xylophone},
+    {.file = "maindrum.png", .pos = {35.79f, 183.83f}, .edge = Edge::Left, .fit = true, .sprite = &M::Drum},
+    {.file = "Rabbit.json", .atlas = "Rabbit.atlas", .pos = {317.32f, 83}, .scale = {0.78f, 0.78f}, .skeleton = &M::Rabbit_Node},
+    {.file = "Yellow_bee.json", .atlas = "Yellow_bee.atlas", .pos = {781.06f, 109.45f}, .skeleton = &M::Bee_Node},
+    {.file = "moreapps.png", .pos = {1300, 719.45f}, .edge = Edge::Right, .sprite = &M::More_Apps_Button},
+    {.file = "mainplay.png", .pos = {615.33f, -300}, .scale = {0.6f, 0.8f}, .sprite = &M::Play_Button},
+    {.file = "Sound.png", .pos = {63.74f, 719.45f}, .edge = Edge::Left, .scale = {0, 0}, .z = 1, .sprite = &M::Sound_Button},
+    {.file = "Music_on.png", .pos = {167.07f, 719.95f}, .edge = Edge::Left, .scale = {0, 0}, .z = 1, .sprite = &M::Music_Button},
 };
 // clang-format on
-constexpr int kNodeCount = 18;
 
 // Where the bee's notes burst out, per accepted tap.
 constexpr eng::Vec2 kBeeParticles[] = {{906.85f, 166.86f}, {682.72f, 254.21f}};
@@ -79,10 +59,6 @@ constexpr int kIdleQueueLength = 500;
 // Music volume the screen starts with, and the one the toggle gives back (they differ).
 constexpr float kMusicVolumeAtBuild = 0.2f;
 constexpr float kMusicVolumeToggledOn = 0.12f;
-
-float edgeShift(Edge edge) {
-  return edge == Edge::Left ? -float(iphonPos) : edge == Edge::Right ? float(iphonPos) : 0.0f;
-}
 
 // ---- [entry actions] ---------------------------------------------------------------------------
 
@@ -121,58 +97,12 @@ void queueIdle(skel::SkeletonNode* node, int everyNth) {
 
 bool MainScreen::buildScreen() {
   restartBackgroundMusicIfChanged();
-  eng::Size win = eng::Director::instance().getWinSize();
-  eng::Vec2 fit = fitScale();
-  std::array<eng::Node*, kNodeCount + 1> built{};
-
-  for (const LayoutEntry& e : kLayout) {
-    eng::Node* parent = e.parent == Parent::TitlePanel  ? built[2]
-                        : e.parent == Parent::Xylophone ? built[10]
-                                                        : this;
-    eng::Node* node = nullptr;
-    if (e.kind == Kind::Skeleton)
-      node = mHelper::createAnimation(e.file, e.atlas, 1.0f);
-    else
-      node = eng::Sprite::create(e.file);
-    if (!node || !parent) continue;
-    node->setAnchorPoint(e.anchor);
-    eng::Vec2 p = e.position;
-    if (e.where == Where::WindowCentre) p = {win.width / 2, win.height / 2};
-    if (e.where == Where::ParentCentre)
-      p = {parent->getContentSize().width / 2, parent->getContentSize().height / 2};
-    node->setPosition(p.x + edgeShift(e.edge), p.y);
-    if (e.scale == Scale::Fit)
-      node->setScale(fit.x, fit.y);
-    else
-      node->setScale(e.given.x, e.given.y);
-    parent->addChild(node, e.z);
-    built[size_t(e.number)] = node;
-
-    if (e.number == 3) eng::audio::playEffect("title.mp3");
-    if (e.number == 14) {
-      queueIdle(static_cast<skel::SkeletonNode*>(built[13]), 3);
-      queueIdle(static_cast<skel::SkeletonNode*>(node), 2);
-      mHelper::printAllAnimation(static_cast<skel::SkeletonNode*>(node));
-    }
-  }
-
-  Background = static_cast<eng::Sprite*>(built[1]);
-  Title_Panel = static_cast<eng::Sprite*>(built[2]);
-  Title_My = static_cast<eng::Sprite*>(built[3]);
-  Title_Little = static_cast<eng::Sprite*>(built[4]);
-  Title_Piano = static_cast<eng::Sprite*>(built[5]);
-  Shelf = static_cast<eng::Sprite*>(built[6]);
-  Trumpet_Shadow = static_cast<eng::Sprite*>(built[7]);
-  Trumpet = static_cast<eng::Sprite*>(built[8]);
-  Drum_Shadow = static_cast<eng::Sprite*>(built[9]);
-  Xylophone = static_cast<eng::Sprite*>(built[10]);
-  Drum = static_cast<eng::Sprite*>(built[12]);
-  Rabbit_Node = static_cast<skel::SkeletonNode*>(built[13]);
-  Bee_Node = static_cast<skel::SkeletonNode*>(built[14]);
-  More_Apps_Button = static_cast<eng::Sprite*>(built[15]);
-  Play_Button = static_cast<eng::Sprite*>(built[16]);
-  Sound_Button = static_cast<eng::Sprite*>(built[17]);
-  Music_Button = static_cast<eng::Sprite*>(built[18]);
+  // NOTE: the title sounds as the board is built; only the two skeletons below log anything.
+  eng::audio::playEffect("title.mp3");
+  kit::buildRows(this, kLayout);
+  queueIdle(Rabbit_Node, 3);
+  queueIdle(Bee_Node, 2);
+  if (Bee_Node) mHelper::printAllAnimation(Bee_Node);
 
   startEntryActions();
   applyToggles();
@@ -222,9 +152,8 @@ void MainScreen::startEntryActions() {
 
 void MainScreen::applyToggles() {
   if (Sound_Button) Sound_Button->setTexture(isSoundOnOff ? "Mute.png" : "Sound.png");
-  eng::audio::setEffectsVolume(isSoundOnOff ? 0.0f : 1.0f);
   if (Music_Button) Music_Button->setTexture(isMusicOnOff ? "Music_off.png" : "Music_on.png");
-  eng::audio::setMusicVolume(isMusicOnOff ? 0.0f : kMusicVolumeAtBuild);
+  kit::applyVolumes(kMusicVolumeAtBuild);
 }
 
 // ---- [touch tests] -----------------------------------------------------------------------------
@@ -255,7 +184,7 @@ bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
       {Music_Button, &MainScreen::toggleMusic},
   };
   for (const Step& step : steps) {
-    if (hits(step.node) && step.node->getNumberOfRunningActions() == 0) {
+    if (hits(step.node) && !kit::isBusy(step.node)) {
       (this->*step.act)();
       break;
     }
@@ -268,18 +197,14 @@ void MainScreen::pressPlay() {
   eng::audio::playEffect("tap.mp3");
   Play_Button->stopAllActions();
   // Pressing again within the 0.6 s restarts the press, so GotoPlay runs once, after the last.
-  Play_Button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.3f, 0.7f),
-                                               eng::ScaleTo::create(0.3f, 1, 1),
-                                               eng::CallFunc::create([this] { GotoPlay(); })));
+  Play_Button->runAction(kit::pressPulse({0.7f, 0.7f}, {1, 1}, 0.3f, [this] { GotoPlay(); }));
   Play_Button->runAction(eng::RotateBy::create(0.5f, 360));
 }
 
 void MainScreen::pressMoreApps() {
   eng::audio::playEffect("tap.mp3");
   More_Apps_Button->stopAllActions();
-  More_Apps_Button->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.7f),
-                                                    eng::ScaleTo::create(0.2f, 1, 1),
-                                                    eng::CallFunc::create([this] { GotoMore(); })));
+  More_Apps_Button->runAction(kit::pressPulse({0.7f, 0.7f}, {1, 1}, 0.2f, [this] { GotoMore(); }));
 }
 
 void MainScreen::tapRabbit() {
@@ -316,26 +241,20 @@ void MainScreen::tapTitle() {
                                                eng::DelayTime::create(1.0f)));
 }
 
-namespace {
-eng::Action* togglePulse() {
-  return eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.0f));
-}
-} // namespace
-
 void MainScreen::toggleSound() {
   eng::audio::playEffect("tap.mp3"); // started before the switch, so muting still lets it sound
-  Sound_Button->runAction(togglePulse());
+  Sound_Button->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.2f));
   isSoundOnOff = !isSoundOnOff;
   Sound_Button->setTexture(isSoundOnOff ? "Mute.png" : "Sound.png");
-  eng::audio::setEffectsVolume(isSoundOnOff ? 0.0f : 1.0f);
+  eng::audio::setEffectsVolume(kit::effectsVolume());
 }
 
 void MainScreen::toggleMusic() {
   eng::audio::playEffect("tap.mp3");
-  Music_Button->runAction(togglePulse());
+  Music_Button->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.2f));
   isMusicOnOff = !isMusicOnOff;
   Music_Button->setTexture(isMusicOnOff ? "Music_off.png" : "Music_on.png");
-  eng::audio::setMusicVolume(isMusicOnOff ? 0.0f : kMusicVolumeToggledOn);
+  eng::audio::setMusicVolume(kit::musicVolume(kMusicVolumeToggledOn));
 }
 
 // ---- [navigation] ------------------------------------------------------------------------------

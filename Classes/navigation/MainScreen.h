@@ -24,18 +24,22 @@ public:
   void GotoMore();
 
   eng::Sprite* Background = nullptr;
+  // The title board and the three words hanging from it.
   eng::Sprite* Title_Panel = nullptr;
   eng::Sprite* Title_My = nullptr;
   eng::Sprite* Title_Little = nullptr;
   eng::Sprite* Title_Piano = nullptr;
+  // The shelf at the left with its squashing instruments and their shadows.
   eng::Sprite* Trumpet = nullptr;
   eng::Sprite* Xylophone = nullptr;
   eng::Sprite* Drum = nullptr;
   eng::Sprite* Trumpet_Shadow = nullptr;
   eng::Sprite* Drum_Shadow = nullptr;
   eng::Sprite* Shelf = nullptr;
+  // The two characters.
   skel::SkeletonNode* Rabbit_Node = nullptr;
   skel::SkeletonNode* Bee_Node = nullptr;
+  // The buttons.
   eng::Sprite* Play_Button = nullptr;
   eng::Sprite* More_Apps_Button = nullptr;
   eng::Sprite* Sound_Button = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/nodes/RenderTarget.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
 eng::RenderTarget* HitDetectHelper::_sharedRenderTexture = nullptr;
@@ -73,6 +74,8 @@ bool HitDetectHelper::hitTest(eng::Sprite* sprite, const eng::Vec2& point) {
     _sharedRenderTexture = eng::RenderTarget::create(1, 1);
     if (!_sharedRenderTexture) return false;
     _sharedRenderTexture->retain();
+    _sharedRenderTexture->markPermanent();
+    if (eng::Texture* pixel = _sharedRenderTexture->getTexture()) pixel->markPermanent();
     _sharedRenderTexture->setKeepProjection(true);
     eng::Size win = director.getWinSize();
     _sharedRenderTexture->setVirtualViewport(
@@ -88,6 +91,7 @@ bool HitDetectHelper::hitTest(eng::Sprite* sprite, const eng::Vec2& point) {
     _helperNode = HitDetectHelperNode::create(eng::Vec2(0, 0));
     if (!_helperNode) return false;
     _helperNode->retain();
+    _helperNode->markPermanent();
   }
 
   // 3. Every test starts from a cleared, fully transparent pixel.

@@ -1,6 +1,8 @@
 #include "Classes/widgets/Setting_panel.h"
 
+#include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
+#include "Classes/app/Layout.h"
 #include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/mHelper.h"
 #include "engine/actions/Actions.h"
@@ -72,12 +74,12 @@ bool Setting_panel::buildScreen() {
   // 2. The settings button, top left.
   Settings_Button = makeButton("Setting.png");
   Settings_Button->setTag(kTagSettings);
-  if (isIphone5)
-    Settings_Button->setPosition(-460 * fit.x - float(iphonPos), 325 * fit.y);
-  else if (Is_Landscape)
-    Settings_Button->setPosition(-460 * fit.x - float(iphonPos), 332 * fit.y);
-  else
-    Settings_Button->setPosition(-320 * fit.x, 465 * fit.y + float(iphonPos));
+  // Top left, moved outward on tall screens (whose own spot is a little lower).
+  const eng::Vec2 normal =
+      Is_Landscape ? eng::Vec2{-460 * fit.x, 332 * fit.y} : eng::Vec2{-320 * fit.x, 465 * fit.y};
+  const eng::Vec2 tall{-460 * fit.x + kit::edgeShift(kit::Edge::Left), 325 * fit.y};
+  Settings_Button->setPosition(
+      kit::tallAware(normal, tall, Is_Landscape ? kit::Edge::Left : kit::Edge::Up));
 
   // 3. The overlay that blocks the screen below while the panel is open.
   Overlay_Button = makeButton("Black.png");
@@ -104,9 +106,8 @@ bool Setting_panel::buildScreen() {
 
   // 6. The toggles and the volumes follow the shared flags.
   setButtonImage(Sound_Toggle, isSoundOnOff ? kOffImage : kOnImage);
-  eng::audio::setEffectsVolume(isSoundOnOff ? 0.0f : 1.0f);
   setButtonImage(Music_Toggle, isMusicOnOff ? kOffImage : kOnImage);
-  eng::audio::setMusicVolume(isMusicOnOff ? 0.0f : kMusicOnVolume);
+  kit::applyVolumes(kMusicOnVolume);
 
   // 7. Closed: only the settings button shows and reacts.
   showPanel(false);
@@ -124,21 +125,18 @@ void Setting_panel::showPanel(bool shown) {
 }
 
 void Setting_panel::pulse(eng::Node* button) {
-  const eng::Vec2 fit = fitScale();
-  float peak = (fit.x + fit.y) / 2 * kPulseScale;
-  button->runAction(eng::Sequence::create(eng::ScaleTo::create(kPulseSeconds, peak),
-                                          eng::ScaleTo::create(kPulseSeconds, fit.x, fit.y)));
+  button->runAction(kit::fitPulse(kPulseScale, kPulseSeconds));
 }
 
 void Setting_panel::menuItemFunction(eng::Ref* sender) {
   auto* button = dynamic_cast<eng::MenuItemImage*>(sender);
   if (!button) return;
   // The sound toggle pulses for 0.4 s after a press; until then no button of the panel reacts.
-  if (Sound_Toggle->getNumberOfRunningActions() > 0) return;
+  if (kit::isBusy(Sound_Toggle)) return;
 
   switch (button->getTag()) {
   case kTagSettings:
-    if (Home_Button->getNumberOfRunningActions() > 0 || Panel_State != 0) return;
+    if (kit::isBusy(Home_Button) || Panel_State != 0) return;
     eng::audio::playEffect(kTap);
     pulse(button);
     Settings_Button->setEnabled(false);
@@ -154,17 +152,10 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
     break;
   case kTagSound:
     pulse(button);
-    if (isSoundOnOff) {
-      eng::audio::playEffect(kTap);
-      isSoundOnOff = false;
-      setButtonImage(Sound_Toggle, kOnImage);
-      eng::audio::setEffectsVolume(1.0f);
-    } else {
-      // Muting makes no click.
-      isSoundOnOff = true;
-      setButtonImage(Sound_Toggle, kOffImage);
-      eng::audio::setEffectsVolume(0.0f);
-    }
+    if (isSoundOnOff) eng::audio::playEffect(kTap); // muting makes no click
+    isSoundOnOff = !isSoundOnOff;
+    setButtonImage(Sound_Toggle, isSoundOnOff ? kOffImage : kOnImage);
+    eng::audio::setEffectsVolume(kit::effectsVolume());
     break;
   case kTagHome:
     // Unlike the level button: no advertisement, and the effects play on.
@@ -175,15 +166,9 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
   case kTagMusic:
     eng::audio::playEffect(kTap);
     pulse(button);
-    if (isMusicOnOff) {
-      isMusicOnOff = false;
-      setButtonImage(Music_Toggle, kOnImage);
-      eng::audio::setMusicVolume(kMusicOnVolume);
-    } else {
-      isMusicOnOff = true;
-      setButtonImage(Music_Toggle, kOffImage);
-      eng::audio::setMusicVolume(0.0f);
-    }
+    isMusicOnOff = !isMusicOnOff;
+    setButtonImage(Music_Toggle, isMusicOnOff ? kOffImage : kOnImage);
+    eng::audio::setMusicVolume(kit::musicVolume(kMusicOnVolume));
     break;
   case kTagClose:
     eng::audio::playEffect(kTap);

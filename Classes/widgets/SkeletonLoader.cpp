@@ -30,6 +30,10 @@ skel::SkeletonNode* mHelper::createAnimation(const std::string& jsonFile,
   auto it = cache.find(jsonFile);
   if (it == cache.end()) {
     it = cache.emplace(jsonFile, skel::SkeletonAsset::load(jsonFile, atlasFile, scale)).first;
+    // The cache keeps its atlas pages until the process ends.
+    if (const auto& asset = it->second)
+      for (int page = 0; eng::Texture* texture = asset->pageTexture(page); ++page)
+        texture->markPermanent();
     ENG_LOGD("mHelper", "From File");
   }
   // A null asset makes an empty node (nothing drawn, no animations): the screen still places it,

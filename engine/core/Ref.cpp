@@ -5,10 +5,14 @@
 namespace eng {
 namespace {
 long gLive = 0;
-}
+long gPermanent = 0;
+} // namespace
 
 Ref::Ref() { ++gLive; }
-Ref::~Ref() { --gLive; }
+Ref::~Ref() {
+  --gLive;
+  if (permanent_) --gPermanent;
+}
 
 void Ref::release() {
   if (--refs_ == 0) delete this;
@@ -20,6 +24,14 @@ Ref* Ref::autorelease() {
 }
 
 long Ref::liveCount() { return gLive; }
+
+long Ref::permanentCount() { return gPermanent; }
+
+void Ref::markPermanent() {
+  if (permanent_) return;
+  permanent_ = true;
+  ++gPermanent;
+}
 
 ReleasePool& ReleasePool::instance() {
   static ReleasePool pool;

@@ -28,12 +28,18 @@ public:
 
   // Number of Ref objects alive in the process; tests use it to find leaks.
   static long liveCount();
+  // How many of those were marked as living until the process ends (shared caches made on first
+  // use); a leak check counts liveCount() - permanentCount().
+  static long permanentCount();
+  // Marks this object as one that lives until the process ends (a second call does nothing).
+  void markPermanent();
 
 protected:
   Ref();
 
 private:
   int refs_ = 1;
+  bool permanent_ = false;
 };
 
 // The pool of autoreleased objects, drained once per frame by the director.

@@ -9,6 +9,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
@@ -141,10 +142,36 @@ void Director::queueKeyPress(int keyCode) {
   input_.push_back({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode});
 }
 
+void Director::setOverlay(Overlay overlay) {
+  if (overlay.node) {
+    overlay.node->retain();
+    overlay.node->onEnter();
+    // NOTE: a finger held on the game when the overlay opens never lifts there; the game's next
+    // touch must not be taken for a second finger.
+    touchDown_ = false;
+  }
+  Node* old = std::exchange(overlay_.node, nullptr);
+  overlay_ = std::move(overlay);
+  if (old) {
+    old->onExit();
+    old->cleanup();
+    old->release();
+  }
+}
+
 void Director::deliverInput() {
   while (!input_.empty()) {
     InputEvent e = input_.front();
     input_.pop_front();
+    if (overlay_.node) {
+      // The overlay may close itself from its own handler: call a copy.
+      Overlay current = overlay_;
+      if (e.kind == InputEvent::Touch && current.onTouch)
+        current.onTouch(e.phase, convertToGL(e.view));
+      else if (e.kind == InputEvent::KeyUp && current.onKeyRelease)
+        current.onKeyRelease(e.key);
+      continue;
+    }
     if (e.kind != InputEvent::Touch) {
       dispatcher_->dispatchKey(e.key, e.kind == InputEvent::KeyUp, running_);
       continue;
@@ -203,6 +230,7 @@ void Director::drawScene() {
                       {{s.width, s.height}, 1, 1, c}};
     renderer_->drawQuad(nullptr, BlendMode::Normal, quad);
   }
+  if (overlay_.node) overlay_.node->visit(*renderer_, AffineTransform::identity(), 0);
   renderer_->endFrame();
 }
 
@@ -212,6 +240,7 @@ void Director::reset() {
     pending_ = nullptr;
   }
   finishFade();
+  setOverlay({});
   if (running_) {
     Scene* old = running_;
     running_ = nullptr;

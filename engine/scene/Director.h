@@ -80,6 +80,20 @@ public:
   void setRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* getRenderer() const { return renderer_; }
 
+  // --- overlay ----------------------------------------------------------------------------------
+  // What a shell shows over every scene (the host's own dialogs). While one is set it is drawn
+  // after the running scene and its fade, and it takes every touch (in design points) and key
+  // release instead of the game; the game's scene runs on underneath. The director retains the
+  // node while it is set. The callbacks may replace or clear the overlay.
+  struct Overlay {
+    Node* node = nullptr;
+    std::function<void(EventDispatcher::Phase phase, Vec2 designPoint)> onTouch;
+    std::function<void(int keyCode)> onKeyRelease;
+  };
+  // A null node removes the overlay (its node exits and is released).
+  void setOverlay(Overlay overlay);
+  bool hasOverlay() const { return overlay_.node != nullptr; }
+
   // Runs after every scene change (the texture cache drops unused textures there).
   void addSceneChangeHook(std::function<void()> hook);
 
@@ -115,6 +129,7 @@ private:
   Scene* fadeOut_ = nullptr; // retained while a fade runs
   float fadeDuration_ = 0, fadeElapsed_ = 0;
 
+  Overlay overlay_;
   std::deque<InputEvent> input_;
   Touch touch_;
   bool touchDown_ = false;

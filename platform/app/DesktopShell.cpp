@@ -17,10 +17,12 @@ namespace pipit::shell {
 
 int runDesktop(const Options& options, const GameHooks& hooks) {
   prepareLaunch(options);
-  std::unique_ptr<eng::host::Host> host = createHost(options.host);
+  desktop::DesktopWindow window;
+  // Leaving through the host's exit dialog closes the window, as its close button does.
+  std::unique_ptr<eng::host::Host> host =
+      createHost(options.host, [&window] { window.requestQuit(); });
   eng::host::setHost(host.get());
 
-  desktop::DesktopWindow window;
   desktop::WindowConfig config;
   config.width = options.width;
   config.height = options.height;

@@ -43,7 +43,8 @@ int Driver::run(const std::string& scriptText) {
     return 1;
   }
   for (const Command& c : script.commands) {
-    if (c.kind == Command::Quit) break;
+    // Leaving through the host's exit dialog ends the run as a quit does.
+    if (c.kind == Command::Quit || left_) break;
     if (!execute(c)) {
       error_ = "line " + std::to_string(c.line) + ": " + error_;
       ENG_LOGE("driver", "script: %s", error_.c_str());
@@ -83,12 +84,12 @@ bool Driver::execute(const Command& c) {
   switch (c.kind) {
   case Command::Wait: {
     auto n = static_cast<uint64_t>(std::llround(c.x * 60.0));
-    for (uint64_t i = 0; i < n; ++i)
+    for (uint64_t i = 0; i < n && !left_; ++i)
       frame();
     return true;
   }
   case Command::Frames:
-    for (unsigned long long i = 0; i < c.n; ++i)
+    for (unsigned long long i = 0; i < c.n && !left_; ++i)
       frame();
     return true;
   case Command::Down: touch(0, c.x, c.y); return true;
@@ -124,6 +125,7 @@ bool Driver::execute(const Command& c) {
 bool Driver::start() {
   started_ = true;
   frames_ = 0;
+  left_ = false;
   auto& director = eng::Director::instance();
   director.reset();
   if (hooks_.resetForLaunch) hooks_.resetForLaunch();
@@ -139,7 +141,7 @@ bool Driver::start() {
   if (!options_.wav.empty() && !eng::audio::startWav(options_.wav))
     return error_ = "cannot write " + options_.wav, false;
 
-  host_ = shell::createHost(options_.host);
+  host_ = shell::createHost(options_.host, [this] { left_ = true; });
   eng::host::setHost(host_.get());
 
   if (hooks_.nativeInit) hooks_.nativeInit(nullptr);

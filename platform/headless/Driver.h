@@ -56,6 +56,7 @@ private:
   std::unique_ptr<eng::Renderer> renderer_;
   std::unique_ptr<eng::host::Host> host_;
   bool started_ = false;
+  bool left_ = false; // the host's exit dialog ended the run
   uint64_t frames_ = 0;
   std::string error_;
   std::map<std::string, std::string> dumps_;

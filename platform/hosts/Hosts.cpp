@@ -2,8 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <SDL.h>
-
 namespace pipit::shell {
 namespace {
 // What the host activity offers: static methods with no arguments.
@@ -35,25 +33,6 @@ const Method* findMethod(const std::string& cls, const std::string& method,
   return nullptr;
 }
 
-// Asks whether to leave; true when the player chose to quit.
-bool askToQuit() {
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
-  };
-  SDL_MessageBoxData box{};
-  box.flags = SDL_MESSAGEBOX_INFORMATION;
-  box.title = "Pipit";
-  box.message = "Do you want to leave the game?";
-  box.numbuttons = 2;
-  box.buttons = buttons;
-  int chosen = 0;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    ENG_LOGW("host", "cannot show the exit dialog: %s", SDL_GetError());
-    return false;
-  }
-  return chosen == 1;
-}
 } // namespace
 
 bool RecordingHost::callStatic(const std::string& cls, const std::string& method,
@@ -67,11 +46,11 @@ bool DesktopHost::callStatic(const std::string& cls, const std::string& method,
                              const std::string& signature, bool* result) {
   if (!findMethod(cls, method, signature)) return false;
   if (method == "showExitDialog") {
-    if (askToQuit()) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
+    dialogs_.showExitDialog();
+    return true;
+  }
+  if (method == "moreApps") {
+    dialogs_.showMore();
     return true;
   }
   if (method == "isConnectedToInternet") {
@@ -83,9 +62,9 @@ bool DesktopHost::callStatic(const std::string& cls, const std::string& method,
   return true;
 }
 
-std::unique_ptr<eng::host::Host> createHost(HostKind kind) {
+std::unique_ptr<eng::host::Host> createHost(HostKind kind, std::function<void()> leave) {
   switch (kind) {
-  case HostKind::Desktop: return std::make_unique<DesktopHost>();
+  case HostKind::Desktop: return std::make_unique<DesktopHost>(std::move(leave));
   case HostKind::Recording: return std::make_unique<RecordingHost>();
   case HostKind::None: return nullptr;
   }

@@ -1,12 +1,16 @@
 // The host applications the shells can install (see engine/host/Host.h).
 //
-// desktop: the window's host; its exit dialog is a real dialog, and leaving quits the game; every
-//          other method logs one line. recording: every static method exists, does nothing and is
+// desktop: the window's host; it draws its own exit dialog and "More" panel in the game's window,
+//          each behind a grown-ups' gate (HostDialogs.h), and leaving ends the run; every other
+//          method logs one line. recording: every static method exists, does nothing and is
 //          remembered (tests). none: no host at all, so no method exists.
 #pragma once
 
 #include "engine/host/Host.h"
 #include "platform/app/Options.h"
+#include "platform/hosts/HostDialogs.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -29,11 +33,17 @@ private:
 
 class DesktopHost : public eng::host::Host {
 public:
+  // `leave` ends the run once the exit dialog's gate is passed.
+  explicit DesktopHost(std::function<void()> leave = {}) : dialogs_(std::move(leave)) {}
   bool callStatic(const std::string& cls, const std::string& method, const std::string& signature,
                   bool* result) override;
+  const HostDialogs& dialogs() const { return dialogs_; }
+
+private:
+  HostDialogs dialogs_;
 };
 
-// Null for HostKind::None.
-std::unique_ptr<eng::host::Host> createHost(HostKind kind);
+// Null for HostKind::None. `leave` is what the desktop host's exit dialog does to end the run.
+std::unique_ptr<eng::host::Host> createHost(HostKind kind, std::function<void()> leave = {});
 
 } // namespace pipit::shell

@@ -4,6 +4,8 @@
 
 #include "engine/audio/Pcm.h"
 
+#include <ostream>
+
 using namespace audiotest;
 using eng::audio::Pcm;
 
@@ -28,6 +30,7 @@ struct WavCase {
   double expected;  // amplitude of each output side
   double tolerance; // amplitude error allowed for the sample format
 };
+void PrintTo(const WavCase& c, std::ostream* os) { *os << c.name; }
 
 class WavFormats : public ::testing::TestWithParam<WavCase> {};
 

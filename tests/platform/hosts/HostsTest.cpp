@@ -6,6 +6,8 @@
 #include "Classes/app/mHelper.h"
 #include "engine/host/Host.h"
 
+#include "engine/scene/Director.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +55,8 @@ TEST(DesktopHost, HasEveryMethodTheBridgeCalls) {
   EXPECT_EQ(host.found.size(), 12u);
   // The desktop has no connectivity service: it answers no.
   EXPECT_FALSE(mHelper::hasInternetConnection());
+  // The exit dialog and the gate it opened drew with the texture cache: let it go.
+  eng::Director::instance().reset();
 }
 
 TEST(DesktopHost, AnotherClassOrSignatureIsNotFound) {

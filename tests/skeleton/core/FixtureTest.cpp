@@ -2,6 +2,10 @@
 // between keys (linear, stepped and sampled Bezier segments), UVs, bounds.
 #include "SkelTestUtil.h"
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 using namespace skeltest;
 
 namespace {
@@ -10,6 +14,14 @@ struct Pair {
   const char* json;
   const char* atlas;
 };
+// Failure messages and test names show the fixture's file, not its bytes.
+void PrintTo(const Pair& p, std::ostream* os) { *os << p.json << " + " << p.atlas; }
+std::string pairName(const ::testing::TestParamInfo<Pair>& info) {
+  std::string name = std::string(info.param.json) + "_" + info.param.atlas;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
 const Pair kPairs[] = {{"fixture-4x.json", "fixture-4x.atlas"},
                        {"fixture-38.json", "fixture-38.atlas"},
                        {"fixture-4x.json", "fixture-38.atlas"},
@@ -119,7 +131,7 @@ TEST_P(Fixture, MetadataAndAnimationsInFileOrder) {
   EXPECT_FLOAT_EQ(data->width, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, Fixture, ::testing::ValuesIn(kPairs));
+INSTANTIATE_TEST_SUITE_P(Versions, Fixture, ::testing::ValuesIn(kPairs), pairName);
 
 TEST(FixtureForms, OldSkinsObjectAndMissingVersionLoadTheSame) {
   // [<=3.7]-style skins keyed by name, and no `spine` field: the version is sniffed.

@@ -1,0 +1,69 @@
+// The desktop host's own dialogs, drawn in the game's window over the running screen: the exit
+// dialog ("Leave Pipit?" with Stay and Leave) and the "More" panel, each behind a grown-ups'
+// gate where it leads out of the game.
+//
+// The gate shows a number written as a word and three digits; the dialog goes on only when the
+// digit of that word is chosen. A small child cannot read the word, and a wrong choice closes
+// the gate quietly, so leaving by chance takes a press of the back key, Leave and the one right
+// digit of three. An adult passes it at a glance.
+//
+// While a dialog is open it is the director's overlay: it takes every touch and key, and the game
+// runs on beneath it (its sounds continue). The back key or Stay closes it. Every dialog shown,
+// gate passed or failed and choice made is traced as `host` with `dialog` and `op`. Depends on
+// the engine (nodes, labels, director, trace). Engine thread only.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+namespace pipit::shell {
+
+class HostDialogs {
+public:
+  // `leave` ends the run (the window closes, the headless script stops).
+  explicit HostDialogs(std::function<void()> leave);
+  ~HostDialogs();
+  HostDialogs(const HostDialogs&) = delete;
+  HostDialogs& operator=(const HostDialogs&) = delete;
+
+  void showExitDialog();
+  // The gate first; passed, the panel that says there is nothing more to get on a desktop.
+  void showMore();
+  bool isOpen() const { return open_ != Dialog::None; }
+
+private:
+  enum class Dialog { None, Exit, Gate, More };
+  enum class Then { Leave, More }; // what a passed gate opens
+  struct Button {
+    eng::Rect box; // design points
+    std::function<void()> act;
+  };
+
+  void showGate(Then then);
+  // Replaces whatever is shown with a new panel titled `title`, with `text` below it.
+  eng::Node* openPanel(Dialog dialog, const char* name, const std::string& title,
+                       const std::string& text);
+  void addButton(eng::Node* panel, const std::string& label, eng::Vec2 centre, float width,
+                 std::function<void()> act);
+  void close(const char* op);
+  void onTouch(eng::EventDispatcher::Phase phase, eng::Vec2 point);
+  void onKeyRelease(int keyCode);
+  void trace(const char* op) const;
+
+  std::function<void()> leave_;
+  Dialog open_ = Dialog::None;
+  const char* name_ = "";
+  std::vector<Button> buttons_;
+  int pressed_ = -1; // the button the finger went down on
+  int gateAnswer_ = 0;
+};
+
+} // namespace pipit::shell

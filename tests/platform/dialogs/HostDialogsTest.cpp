@@ -1,0 +1,130 @@
+// The desktop host's own dialogs through the headless driver: the exit dialog over the main
+// screen, its grown-ups' gate in front of Leave, the "More" panel behind the gate, and the game
+// taking no touch while a dialog is open.
+#include "support/ScriptRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using pipit::test::runScript;
+using pipit::test::ScriptResult;
+using pipit::test::testOptions;
+
+ScriptResult runDesktop(const std::string& script) {
+  auto options = testOptions();
+  options.host = pipit::shell::HostKind::Desktop;
+  return runScript(script, options);
+}
+
+// The main screen has settled after 4 s; the back key opens the exit dialog.
+const std::string kExitDialog = "start\nwait 4\nkey back\nframes 2\n";
+// Buttons of the dialogs, in design points (the panel is centred on the window).
+const std::string kStay = "tap 382 294\nframes 2\n";
+const std::string kLeave = "tap 642 294\nframes 2\n";
+const char* const kDigitX[3] = {"352", "512", "672"};
+
+// Every `host` line of one dialog, as "dialog:op".
+std::vector<std::string> dialogOps(const ScriptResult& r) {
+  std::vector<std::string> out;
+  for (const std::string& line : r.events("host")) {
+    auto d = line.find("\"dialog\":\"");
+    if (d == std::string::npos) continue;
+    auto o = line.find("\"op\":\"");
+    std::string dialog = line.substr(d + 10, line.find('"', d + 10) - d - 10);
+    std::string op = line.substr(o + 6, line.find('"', o + 6) - o - 6);
+    out.push_back(dialog + ":" + op);
+  }
+  return out;
+}
+
+// The tap on the digit the gate asks for (or on another one), from the gate's own trace line.
+std::string gateTap(const ScriptResult& r, bool right) {
+  auto asks = r.events("host", "\"op\":\"asks\"");
+  if (asks.empty()) return "";
+  const std::string& line = asks.back();
+  static const char* const kWords[] = {"zero", "one", "two",   "three", "four",
+                                       "five", "six", "seven", "eight", "nine"};
+  int answer = 0;
+  for (int n = 1; n <= 9; ++n)
+    if (line.find(std::string("\"word\":\"") + kWords[n] + "\"") != std::string::npos) answer = n;
+  auto open = line.find("\"digits\":[") + 10;
+  for (int i = 0; i < 3; ++i) {
+    int digit = line[open + size_t(2 * i)] - '0';
+    if ((digit == answer) == right) return std::string("tap ") + kDigitX[i] + " 294\nframes 2\n";
+  }
+  return "";
+}
+
+TEST(HostDialogs, BackKeyShowsTheExitDialogOverTheMainScreenAndStayOrBackClosesIt) {
+  for (const std::string& closing : {kStay, std::string("key back\nframes 2\n")}) {
+    // After closing, the play button works again: the level screen comes.
+    auto r = runDesktop(kExitDialog + "shot exit.png\n" + closing + "tap 615 436\nwait 1\n");
+    ASSERT_EQ(r.rc, 0) << r.error;
+    std::vector<std::string> expected = {"exit:shown",
+                                         closing == kStay ? "exit:stay" : "exit:closed"};
+    EXPECT_EQ(dialogOps(r), expected);
+    EXPECT_EQ(r.count("screen", "LevelScreen"), 1u);
+  }
+}
+
+TEST(HostDialogs, TouchesWhileOpenNeverReachTheGame) {
+  // The play button under the panel, the rabbit and the bee outside it.
+  auto r = runDesktop(kExitDialog + "tap 615 436\ntap 317 150\ntap 781 120\nwait 2\n");
+  ASSERT_EQ(r.rc, 0) << r.error;
+  EXPECT_EQ(r.count("screen", "LevelScreen"), 0u);
+  EXPECT_EQ(r.count("effect", "Guitar_main.mp3"), 0u);
+  EXPECT_EQ(r.count("effect", "Mainscreen_Piano.mp3"), 0u);
+  EXPECT_EQ(dialogOps(r), std::vector<std::string>{"exit:shown"});
+}
+
+TEST(HostDialogs, LeaveAsksTheGateAndOnlyTheRightDigitEndsTheRun) {
+  auto first = runDesktop(kExitDialog + kLeave);
+  ASSERT_EQ(first.rc, 0) << first.error;
+  EXPECT_EQ(dialogOps(first),
+            (std::vector<std::string>{"exit:shown", "exit:leave", "gate:shown", "gate:asks"}));
+
+  // The same seed shows the same gate: a wrong digit closes it quietly and the game goes on.
+  auto wrong = runDesktop(kExitDialog + kLeave + gateTap(first, false) + "tap 615 436\nwait 1\n");
+  ASSERT_EQ(wrong.rc, 0) << wrong.error;
+  EXPECT_EQ(dialogOps(wrong).back(), "gate:failed");
+  EXPECT_EQ(wrong.count("screen", "LevelScreen"), 1u);
+
+  // The right digit ends the run with status 0: nothing after it runs.
+  auto right = runDesktop(kExitDialog + kLeave + gateTap(first, true) + "tap 615 436\nwait 1\n" +
+                          "dump after.json\n");
+  ASSERT_EQ(right.rc, 0) << right.error;
+  EXPECT_EQ(dialogOps(right).back(), "gate:passed");
+  EXPECT_EQ(right.count("screen", "LevelScreen"), 0u);
+  EXPECT_EQ(right.dumps.count("after.json"), 0u);
+}
+
+TEST(HostDialogs, MoreOpensItsPanelOnlyBehindTheGate) {
+  const std::string more = "start\nwait 4\ntap 959 719\nwait 0.5\n";
+  auto first = runDesktop(more);
+  ASSERT_EQ(first.rc, 0) << first.error;
+  EXPECT_EQ(dialogOps(first), (std::vector<std::string>{"gate:shown", "gate:asks"}));
+
+  auto wrong = runDesktop(more + gateTap(first, false));
+  EXPECT_EQ(dialogOps(wrong).back(), "gate:failed");
+
+  auto right = runDesktop(more + gateTap(first, true) + "shot more.png\ntap 512 294\nframes 2\n" +
+                          "tap 615 436\nwait 1\n");
+  ASSERT_EQ(right.rc, 0) << right.error;
+  EXPECT_EQ(dialogOps(right), (std::vector<std::string>{"gate:shown", "gate:asks", "gate:passed",
+                                                        "more:shown", "more:close"}));
+  EXPECT_EQ(right.count("screen", "LevelScreen"), 1u);
+}
+
+TEST(HostDialogs, TheBackKeyElsewhereClimbsAsBefore) {
+  // Level screen: back to the main screen, no dialog.
+  auto r = runDesktop("start\nwait 4\ntap 615 436\nwait 2\nkey back\nframes 2\n");
+  ASSERT_EQ(r.rc, 0) << r.error;
+  EXPECT_EQ(r.count("screen", "MainScreen"), 2u);
+  EXPECT_TRUE(dialogOps(r).empty());
+}
+
+} // namespace
