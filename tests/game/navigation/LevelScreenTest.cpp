@@ -72,10 +72,9 @@ TEST(LevelScreen, ACardChosenWhileFlyingInOpensItsMode) {
   expectClean(r);
   ASSERT_EQ(r.count("effect", "test2.mp3"), 1u);
   double chosen = traceNumber(r.events("effect", "test2.mp3").front(), "t");
-  std::vector<double> next = screenTimes(r, "ModeStandIn");
+  std::vector<double> next = screenTimes(r, "Song_View");
   ASSERT_EQ(next.size(), 1u);
   EXPECT_NEAR(next.front() - chosen, 0.6, 1.5 * kFrame);
-  EXPECT_EQ(r.count("log", "mode Song_View is not built yet"), 1u);
   EXPECT_EQ(r.count("host"), 0u); // no advertisement on this path
 }
 
@@ -179,7 +178,7 @@ TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
                              "\nwait 0.3\nkey back\nwait 1.5\n");
   expectClean(r);
   EXPECT_EQ(screenTimes(r, "MainScreen").size(), 2u);
-  EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 0u);
+  EXPECT_EQ(screenTimes(r, "Song_View").size(), 0u);
   EXPECT_EQ(r.count("effects", "stop_all"), 2u); // the play button's, then the back key's
   ASSERT_GE(r.count("effect", "tap.mp3"), 2u);
   double pressed = traceNumber(r.events("effect", "tap.mp3").back(), "t");
@@ -195,7 +194,7 @@ TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
   const std::vector<std::string> toMain = {"SplashScreen", "MainScreen", "LevelScreen",
                                            "MainScreen"};
   const std::vector<std::string> viaMode = {"SplashScreen", "MainScreen", "LevelScreen",
-                                            "ModeStandIn", "LevelScreen"};
+                                            "Song_View", "LevelScreen"};
   bool sawMain = false, sawMode = false;
   for (int frames = 33; frames <= 39; ++frames) {
     SCOPED_TRACE(frames);
