@@ -4,7 +4,6 @@
 #include "Classes/instruments/Instrument.h"
 #include "Classes/navigation/LevelScreen.h"
 #include "Classes/navigation/MainScreen.h"
-#include "Classes/navigation/ModeStandIn.h"
 #include "Classes/navigation/SplashScreen.h"
 #include "Classes/songs/Song_View.h"
 #include "Classes/sounds/Sound_View.h"

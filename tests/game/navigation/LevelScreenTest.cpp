@@ -106,10 +106,7 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
     EXPECT_EQ(r.count("effect", "test2.mp3"), c.mode ? 1u : 0u);
     EXPECT_EQ(r.count("effect", "tap.mp3"), 1u); // the play button's; home did not react
     if (c.mode) {
-      // The mode's own screen, or its stand-in while the mode is not built.
-      EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)) +
-                    screenTimes(r, c.mode).size(),
-                1u);
+      EXPECT_EQ(screenTimes(r, c.mode).size(), 1u);
     }
     EXPECT_EQ(r.count("screen"), c.mode ? 4u : 3u); // splash, main, level, the mode if chosen
   }
@@ -215,12 +212,12 @@ TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
   EXPECT_TRUE(sawMode);
 }
 
-TEST(LevelScreen, TheStandInGoesBackToTheLevelScreen) {
+TEST(LevelScreen, TheChosenModesBackKeyGoesBackToTheLevelScreen) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
   ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(dumpOf(settle, "rest.json"), 2) +
                              "\nwait 1\nkey 3\nwait 0.1\nkey back\nwait 0.1\n");
   expectClean(r);
-  EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 1u);
+  EXPECT_EQ(screenTimes(r, "Song_View").size(), 1u);
   EXPECT_EQ(screenTimes(r, "LevelScreen").size(), 2u);
 }
 
