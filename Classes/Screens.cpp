@@ -4,8 +4,8 @@
 #include "Classes/instruments/Instrument.h"
 #include "Classes/navigation/LevelScreen.h"
 #include "Classes/navigation/MainScreen.h"
-#include "Classes/navigation/ModeStandIn.h"
 #include "Classes/navigation/SplashScreen.h"
+#include "Classes/songs/Song_View.h"
 #include "Classes/sounds/Sound_View.h"
 #include "engine/scene/Scene.h"
 
@@ -19,7 +19,7 @@ constexpr ScreenEntry kScreens[] = {
     {ScreenId::Main, &MainScreen::createScene},
     {ScreenId::Level, &LevelScreen::createScene},
     {ScreenId::Instrument, &Instrument::createScene},
-    {ScreenId::Songs, [] { return ModeStandIn::createSceneFor("Song_View"); }},
+    {ScreenId::Songs, &Song_View::createScene},
     {ScreenId::Sounds, &Sound_View::createScene},
     {ScreenId::Characters, &PlayArea::createScene},
 };

@@ -4,6 +4,7 @@
 // overlapping trumpet keys builds the screen in-process, since no two keys of the asset pack
 // overlap.
 #include "game/widgets/GameScript.h"
+#include "support/InProcessScreen.h"
 
 #include "Classes/app/Globals.h"
 #include "Classes/instruments/Instrument.h"
@@ -688,43 +689,14 @@ TEST(InstrumentLayout, OnATallScreenTheStripStarts55PointsLeftWith38PointGaps) {
 class InstrumentInProcess : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto& director = eng::Director::instance();
-    director.reset();
-    resetGlobalsForLaunch();
-    eng::seedRandom(1);
-    eng::files::setAssetDir(PIPIT_ASSET_DIR);
-    eng::files::setSearchPaths({});
-    eng::audio::init(eng::audio::Output::Headless);
-    director.setFrameSize({1024, 768});
-    director.setDesignResolutionSize(1024, 768);
-    sink_ = eng::trace::addSink([this](const std::string& line) { trace_.push_back(line); });
-    screen_ = Instrument::create();
+    screen_ = game_.show<Instrument>();
     ASSERT_NE(screen_, nullptr);
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(screen_);
-    director.runWithScene(scene);
-    director.mainLoop(false);
   }
-  void TearDown() override {
-    eng::trace::removeSink(sink_);
-    eng::Director::instance().reset();
-    eng::audio::shutdown();
-  }
-  void touch(eng::EventDispatcher::Phase phase, eng::Vec2 design) {
-    auto& director = eng::Director::instance();
-    director.queueTouch(phase, director.convertToUI(design));
-    director.mainLoop(false);
-  }
-  size_t count(const std::string& text) const {
-    size_t n = 0;
-    for (const std::string& line : trace_)
-      n += line.find(text) != std::string::npos;
-    return n;
-  }
+  void touch(eng::EventDispatcher::Phase phase, eng::Vec2 design) { game_.touch(phase, design); }
+  size_t count(const std::string& text) const { return game_.count(text); }
 
+  pipit::test::InProcessScreen game_;
   Instrument* screen_ = nullptr;
-  std::vector<std::string> trace_;
-  int sink_ = 0;
 };
 
 // A flying note draws its random numbers in the order of its steps: the image (two numbers), the

@@ -72,10 +72,9 @@ TEST(LevelScreen, ACardChosenWhileFlyingInOpensItsMode) {
   expectClean(r);
   ASSERT_EQ(r.count("effect", "test2.mp3"), 1u);
   double chosen = traceNumber(r.events("effect", "test2.mp3").front(), "t");
-  std::vector<double> next = screenTimes(r, "ModeStandIn");
+  std::vector<double> next = screenTimes(r, "Song_View");
   ASSERT_EQ(next.size(), 1u);
   EXPECT_NEAR(next.front() - chosen, 0.6, 1.5 * kFrame);
-  EXPECT_EQ(r.count("log", "mode Song_View is not built yet"), 1u);
   EXPECT_EQ(r.count("host"), 0u); // no advertisement on this path
 }
 
@@ -107,10 +106,7 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
     EXPECT_EQ(r.count("effect", "test2.mp3"), c.mode ? 1u : 0u);
     EXPECT_EQ(r.count("effect", "tap.mp3"), 1u); // the play button's; home did not react
     if (c.mode) {
-      // The mode's own screen, or its stand-in while the mode is not built.
-      EXPECT_EQ(r.count("log", eng::format("mode %s is not built yet", c.mode)) +
-                    screenTimes(r, c.mode).size(),
-                1u);
+      EXPECT_EQ(screenTimes(r, c.mode).size(), 1u);
     }
     EXPECT_EQ(r.count("screen"), c.mode ? 4u : 3u); // splash, main, level, the mode if chosen
   }
@@ -179,7 +175,7 @@ TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
                              "\nwait 0.3\nkey back\nwait 1.5\n");
   expectClean(r);
   EXPECT_EQ(screenTimes(r, "MainScreen").size(), 2u);
-  EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 0u);
+  EXPECT_EQ(screenTimes(r, "Song_View").size(), 0u);
   EXPECT_EQ(r.count("effects", "stop_all"), 2u); // the play button's, then the back key's
   ASSERT_GE(r.count("effect", "tap.mp3"), 2u);
   double pressed = traceNumber(r.events("effect", "tap.mp3").back(), "t");
@@ -195,7 +191,7 @@ TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
   const std::vector<std::string> toMain = {"SplashScreen", "MainScreen", "LevelScreen",
                                            "MainScreen"};
   const std::vector<std::string> viaMode = {"SplashScreen", "MainScreen", "LevelScreen",
-                                            "ModeStandIn", "LevelScreen"};
+                                            "Song_View", "LevelScreen"};
   bool sawMain = false, sawMode = false;
   for (int frames = 33; frames <= 39; ++frames) {
     SCOPED_TRACE(frames);
@@ -216,12 +212,12 @@ TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
   EXPECT_TRUE(sawMode);
 }
 
-TEST(LevelScreen, TheStandInGoesBackToTheLevelScreen) {
+TEST(LevelScreen, TheChosenModesBackKeyGoesBackToTheLevelScreen) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
   ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(dumpOf(settle, "rest.json"), 2) +
                              "\nwait 1\nkey 3\nwait 0.1\nkey back\nwait 0.1\n");
   expectClean(r);
-  EXPECT_EQ(screenTimes(r, "ModeStandIn").size(), 1u);
+  EXPECT_EQ(screenTimes(r, "Song_View").size(), 1u);
   EXPECT_EQ(screenTimes(r, "LevelScreen").size(), 2u);
 }
 

@@ -36,14 +36,14 @@ inline const std::string kToInstrumentTall = "size 1136 640\n"
 // One node of a scene dump.
 struct DumpNode {
   std::string type, image;
+  std::string text, skeleton, anim; // labels; skeleton nodes (anim: "" when none)
   int tag = -1, z = 0, opacity = 255;
-  long actions = 0;
+  long actions = 0, queued = 0;
   bool visible = true, enabled = true;
   double x = 0, y = 0, scaleX = 1, scaleY = 1;
   double rot = 0, skewX = 0, skewY = 0;
   double wbox[4] = {0, 0, 0, 0}; // design points: x, y, w, h (a skeleton's pose box)
-  std::string skeleton, anim, particles;
-  long queued = 0; // animations queued behind the current one on track 0
+  std::string particles;
   std::vector<DumpNode> children;
 
   double centreX() const { return wbox[0] + wbox[2] / 2; }
@@ -72,23 +72,24 @@ inline DumpNode toNode(simdjson::dom::element e) {
   n.opacity = int(int64_t(e["opacity"]));
   n.actions = long(int64_t(e["actions"]));
   n.visible = bool(e["visible"]);
-  simdjson::dom::array pos = e["pos"], scale = e["scale"];
+  simdjson::dom::array pos = e["pos"], scale = e["scale"], wbox = e["wbox"];
   n.x = double(pos.at(0));
   n.y = double(pos.at(1));
   n.scaleX = double(scale.at(0));
   n.scaleY = double(scale.at(1));
   n.rot = double(e["rot"]);
-  simdjson::dom::array skew = e["skew"], wbox = e["wbox"];
+  simdjson::dom::array skew = e["skew"];
   n.skewX = double(skew.at(0));
   n.skewY = double(skew.at(1));
   for (size_t i = 0; i < 4; ++i)
     n.wbox[i] = double(wbox.at(i));
   std::string_view text;
   if (e["image"].get(text) == simdjson::SUCCESS) n.image = std::string(text);
+  if (e["text"].get(text) == simdjson::SUCCESS) n.text = std::string(text);
   if (e["skeleton"].get(text) == simdjson::SUCCESS) n.skeleton = std::string(text);
   if (e["anim"].get(text) == simdjson::SUCCESS) n.anim = std::string(text);
   if (e["particles"].get(text) == simdjson::SUCCESS) n.particles = std::string(text);
-  int64_t queued = 0;
+  double queued = 0;
   if (e["queued"].get(queued) == simdjson::SUCCESS) n.queued = long(queued);
   bool enabled = true;
   if (e["enabled"].get(enabled) == simdjson::SUCCESS) n.enabled = enabled;
