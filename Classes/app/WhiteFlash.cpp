@@ -22,12 +22,17 @@ eng::Sprite* addWhiteCover(eng::Node* owner, int z) {
 }
 
 void flashToWhite(eng::Node* cover, std::function<void()> atPeak) {
+  if (!cover) {
+    if (atPeak) atPeak();
+    return;
+  }
   cover->runAction(eng::Sequence::create(eng::DelayTime::create(kDelay),
                                          eng::FadeTo::create(kIn, kWhite),
                                          eng::CallFunc::create(std::move(atPeak))));
 }
 
 void flashBack(eng::Node* cover) {
+  if (!cover) return;
   cover->runAction(
       eng::Sequence::create(eng::DelayTime::create(kHold), eng::FadeTo::create(kOut, kClear)));
 }

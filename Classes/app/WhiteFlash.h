@@ -22,10 +22,11 @@ eng::Sprite* addWhiteCover(eng::Node* owner, int z);
 
 // The first half of a flash: after the delay the cover fades to white, then `atPeak` runs. The
 // peak's handler starts the second half with flashBack() and swaps the content. A flash started
-// during another runs beside it and reaches its own peak.
+// during another runs beside it and reaches its own peak. Without a cover `atPeak` runs at once.
 void flashToWhite(eng::Node* cover, std::function<void()> atPeak);
 
-// The second half: the cover stays white a moment, then fades back to transparent.
+// The second half: the cover stays white a moment, then fades back to transparent (nothing
+// without a cover).
 void flashBack(eng::Node* cover);
 
 } // namespace kit

@@ -51,7 +51,7 @@ bool BoardMenu::buildScreen() {
 
   White_Screen = kit::addWhiteCover(this, kWhiteScreenZ);
   // Input and the tall-screen squeeze come with the screen contract.
-  return White_Screen != nullptr;
+  return true;
 }
 
 void BoardMenu::showButton(int n, bool on) {
