@@ -1,5 +1,5 @@
 // Start-up, lifecycle and the launch-time flags, through the headless driver.
-#include "game/app/GameScript.h"
+#include "support/GameScript.h"
 
 #include "Classes/app/Globals.h"
 #include "engine/core/Log.h"
@@ -42,8 +42,8 @@ TEST(Startup, DeviceClassAndDesignAreaFollowTheScreen) {
     EXPECT_EQ(isIphone5, c.tall);
     EXPECT_EQ(iphonPos, c.tall ? 167 : 0);
     // The shelf sits iphonPos further left on tall screens.
-    Dump main = dumpOf(r, "m.json");
-    const DumpNode* shelf = main.root.find("main_self.png");
+    Dump main = sceneDump(r, "m.json");
+    const DumpNode* shelf = main.root.findImage("main_self.png");
     ASSERT_NE(shelf, nullptr);
     EXPECT_NEAR(shelf->x, 1.84 - (c.tall ? 167 : 0), 1e-3);
   }
@@ -125,7 +125,7 @@ TEST(Startup, WithoutAHostTheSplashStillHandsOverAndBridgeCallsDoNothing) {
   EXPECT_EQ(r.count("host", "\"method\":\"showExitDialog\""), 1u);
   EXPECT_EQ(r.count("host", "\"method\":\"moreApps\""), 1u);
   EXPECT_EQ(r.count("host", "\"found\":true"), 0u);
-  EXPECT_EQ(dumpOf(r, "m.json").scene, "MainScreen");
+  EXPECT_EQ(sceneDump(r, "m.json").scene, "MainScreen");
 }
 
 } // namespace

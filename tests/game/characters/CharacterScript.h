@@ -2,7 +2,7 @@
 // buttons, and the menu and its scene read from a scene dump as plain structs.
 #pragma once
 
-#include "game/app/GameScript.h"
+#include "support/GameScript.h"
 
 #include <simdjson.h>
 

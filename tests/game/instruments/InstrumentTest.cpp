@@ -3,7 +3,7 @@
 // key, the particles and notes each hit leaves, and the tall-screen strip. One case with
 // overlapping trumpet keys builds the screen in-process, since no two keys of the asset pack
 // overlap.
-#include "game/widgets/GameScript.h"
+#include "support/GameScript.h"
 #include "support/InProcessScreen.h"
 
 #include "Classes/app/Globals.h"
@@ -26,12 +26,12 @@
 
 namespace {
 
-using gametest::DumpNode;
-using gametest::dumpOf;
-using gametest::effectCount;
-using gametest::kToInstrument;
-using gametest::run;
-using gametest::since;
+using pipit::test::DumpNode;
+using pipit::test::dumpOf;
+using pipit::test::effectCount;
+using pipit::test::kToInstrument;
+using pipit::test::run;
+using pipit::test::since;
 
 // The thumbnail strip (design points) and the way to each instrument: its thumbnail, then the
 // whole 1.4 s flash.
@@ -67,7 +67,7 @@ enum Container { kGuitarLayer = 1, kTrumpetLayer, kPianoLayer, kDrumLayer, kXylo
 double instrumentShownAt(const pipit::test::ScriptResult& r) {
   auto shown = r.events("screen", "\"name\":\"Instrument\"");
   EXPECT_FALSE(shown.empty());
-  return shown.empty() ? 0 : gametest::timeOf(shown.front());
+  return shown.empty() ? 0 : pipit::test::timeOf(shown.front());
 }
 
 size_t clicks(const pipit::test::ScriptResult& r) {
@@ -205,11 +205,11 @@ TEST(InstrumentSwitching, LeavingThePianoAfterAButtonWasUsedStopsTheMusicUntilTh
                  "key back\n"
                  "frames 2\n");
     double t0 = instrumentShownAt(r) + 2.0; // after the switch to the piano
-    double tLeft = gametest::timeOf(r.dumps["left.json"]);
+    double tLeft = pipit::test::timeOf(r.dumps["left.json"]);
     auto beforeLeaving = [&](const std::string& ev, const std::string& text) {
       std::vector<std::string> out;
       for (const std::string& line : since(r, t0, ev, text))
-        if (gametest::timeOf(line) < tLeft) out.push_back(line);
+        if (pipit::test::timeOf(line) < tLeft) out.push_back(line);
       return out;
     };
     EXPECT_EQ(beforeLeaving("music_op", "stop").size(), c.used ? 1u : 0u);
@@ -243,7 +243,7 @@ TEST(InstrumentSwitching, TheBackKeyLeavesForTheLevelScreenAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto r = run(kToInstrument + c.before + "dump before.json\n" + c.key + "\nframes 2\n");
-    double t0 = gametest::timeOf(r.dumps["before.json"]);
+    double t0 = pipit::test::timeOf(r.dumps["before.json"]);
     ASSERT_GT(t0, instrumentShownAt(r));
     auto shown = since(r, t0, "screen");
     auto stops = since(r, t0, "effects", "stop_all");
@@ -396,7 +396,7 @@ TEST(InstrumentPiano, ButtonsTurnOffTheOneSwitchedOnLastAndRhythmOffStopsTheMusi
   // Only switching 3 off stopped the music.
   auto stops = since(r, t0, "music_op", "stop");
   ASSERT_EQ(stops.size(), 1u);
-  EXPECT_GT(gametest::timeOf(stops[0]), gametest::timeOf(since(r, t0, "music").back()));
+  EXPECT_GT(pipit::test::timeOf(stops[0]), pipit::test::timeOf(since(r, t0, "music").back()));
 }
 
 TEST(InstrumentPiano, ARhythmButtonSwitchedOffAndOnAgainStaysOn) {
@@ -667,7 +667,7 @@ TEST(InstrumentLayout, OnATallScreenTheStripStarts55PointsLeftWith38PointGaps) {
   };
   const Case cases[] = {
       {kToInstrument, 243.44, 118, 1},
-      {gametest::kToInstrumentTall, 188.44, 148, 0.75},
+      {pipit::test::kToInstrumentTall, 188.44, 148, 0.75},
   };
   for (const Case& c : cases) {
     auto r = run(c.script + "dump d.json\n");

@@ -1,6 +1,6 @@
 // The level screen through the driver: the fly-in, the choice on touch-up, the back key and tall
 // screens. Reached by the play button; it runs from about 4.1 s on.
-#include "game/app/GameScript.h"
+#include "support/GameScript.h"
 
 #include "engine/core/Log.h"
 
@@ -29,7 +29,7 @@ double levelStart(const ScriptResult& r) {
 
 // A point inside card n at rest.
 std::string cardPoint(const Dump& d, int n) {
-  const DumpNode* card = d.root.find(eng::format("Level_Thumb%d.png", n));
+  const DumpNode* card = d.root.findImage(eng::format("Level_Thumb%d.png", n));
   return card ? eng::format("%.2f %.2f", card->centreX(), card->centreY()) : "0 0";
 }
 
@@ -40,22 +40,22 @@ TEST(LevelScreen, CardsFlyInToTheirRestingPlaces) {
     ScriptResult r = runScript(size + kToLevel + "dump start.json\nwait 2\ndump rest.json\n");
     expectClean(r);
     ASSERT_GT(levelStart(r), 0);
-    Dump rest = dumpOf(r, "rest.json");
+    Dump rest = sceneDump(r, "rest.json");
     EXPECT_NEAR(rest.screen().scaleX, tall ? 0.75 : 1.0, 1e-6);
     for (const CardRest& c : tall ? kRestTall : kRest) {
-      const DumpNode* card = rest.root.find(c.image);
+      const DumpNode* card = rest.root.findImage(c.image);
       ASSERT_NE(card, nullptr) << c.image;
       EXPECT_NEAR(card->x, c.x, 1e-2) << c.image;
       EXPECT_NEAR(card->y, c.y, 1e-2) << c.image;
       EXPECT_NEAR(card->scaleX, 1.0, 1e-6);
       EXPECT_EQ(card->actions, 0);
     }
-    const DumpNode* home = rest.root.find("Home.png");
+    const DumpNode* home = rest.root.findImage("Home.png");
     ASSERT_NE(home, nullptr);
     EXPECT_NEAR(home->x, 46.27 - (tall ? 167 : 0), 1e-2);
     // The last card has not left its start yet when the screen has just arrived.
-    Dump arrived = dumpOf(r, "start.json");
-    const DumpNode* fourth = arrived.root.find("Level_Thumb4.png");
+    Dump arrived = sceneDump(r, "start.json");
+    const DumpNode* fourth = arrived.root.findImage("Level_Thumb4.png");
     ASSERT_NE(fourth, nullptr);
     EXPECT_NEAR(fourth->y, -375, 1e-2);
   }
@@ -64,8 +64,8 @@ TEST(LevelScreen, CardsFlyInToTheirRestingPlaces) {
 // A card still flying in can be chosen; 0.6 s after the lift its mode opens.
 TEST(LevelScreen, ACardChosenWhileFlyingInOpensItsMode) {
   ScriptResult probe = runScript(kToLevel + "wait 0.3\ndump fly.json\n");
-  Dump fly = dumpOf(probe, "fly.json");
-  const DumpNode* second = fly.root.find("Level_Thumb2.png");
+  Dump fly = sceneDump(probe, "fly.json");
+  const DumpNode* second = fly.root.findImage("Level_Thumb2.png");
   ASSERT_NE(second, nullptr);
   ASSERT_GT(second->actions, 0);
   ScriptResult r = runScript(kToLevel + "wait 0.3\ntap " + cardPoint(fly, 2) + "\nwait 1\n");
@@ -80,7 +80,7 @@ TEST(LevelScreen, ACardChosenWhileFlyingInOpensItsMode) {
 
 TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  Dump rest = dumpOf(settle, "rest.json");
+  Dump rest = sceneDump(settle, "rest.json");
   struct Case {
     const char* name;
     std::string script;
@@ -114,8 +114,8 @@ TEST(LevelScreen, OnlyTheFirstChoiceCountsAndTheLiftDecides) {
 
 TEST(LevelScreen, TheFirstCardOpensTheInstrumentScreen) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(dumpOf(settle, "rest.json"), 1) +
-                             "\nwait 1\n");
+  ScriptResult r = runScript(kToLevel + "wait 2\ntap " +
+                             cardPoint(sceneDump(settle, "rest.json"), 1) + "\nwait 1\n");
   expectClean(r);
   EXPECT_EQ(screenTimes(r, "Instrument").size(), 1u);
 }
@@ -124,7 +124,7 @@ TEST(LevelScreen, TheFirstCardOpensTheInstrumentScreen) {
 // of its content; the home button pulses to 0.6 and gets none.
 TEST(LevelScreen, ThePressPulsesTheCardWithItsBurstOrTheHomeButton) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  Dump rest = dumpOf(settle, "rest.json");
+  Dump rest = sceneDump(settle, "rest.json");
   struct Case {
     const char* image;
     std::string at;
@@ -139,8 +139,8 @@ TEST(LevelScreen, ThePressPulsesTheCardWithItsBurstOrTheHomeButton) {
     ScriptResult r = runScript(kToLevel + "wait 2\ntap " + c.at +
                                "\nframes 1\ndump pressed.json\nwait 0.28\ndump peak.json\n");
     expectClean(r);
-    Dump pressed = dumpOf(r, "pressed.json");
-    const DumpNode* node = pressed.root.find(c.image);
+    Dump pressed = sceneDump(r, "pressed.json");
+    const DumpNode* node = pressed.root.findImage(c.image);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->countType("ParticleSystem"), c.bursts);
     EXPECT_EQ(pressed.root.countType("ParticleSystem"), c.bursts); // on no other card
@@ -151,8 +151,8 @@ TEST(LevelScreen, ThePressPulsesTheCardWithItsBurstOrTheHomeButton) {
       EXPECT_NEAR(burst.x, node->wbox[2] / node->scaleX / 2, 0.5);
       EXPECT_NEAR(burst.y, node->wbox[3] / node->scaleY / 2, 0.5);
     }
-    Dump atPeak = dumpOf(r, "peak.json"); // kept alive while its nodes are read
-    const DumpNode* peak = atPeak.root.find(c.image);
+    Dump atPeak = sceneDump(r, "peak.json"); // kept alive while its nodes are read
+    const DumpNode* peak = atPeak.root.findImage(c.image);
     ASSERT_NE(peak, nullptr);
     EXPECT_NEAR(peak->scaleX, c.peak, 0.02);
     EXPECT_NEAR(peak->scaleY, c.peak, 0.02);
@@ -170,7 +170,7 @@ TEST(LevelScreen, HomeButtonReturnsToTheMainScreen) {
 // The back key leaves at once, also in the 0.6 s after a choice; the choice dies with the screen.
 TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  Dump rest = dumpOf(settle, "rest.json");
+  Dump rest = sceneDump(settle, "rest.json");
   ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(rest, 2) +
                              "\nwait 0.3\nkey back\nwait 1.5\n");
   expectClean(r);
@@ -187,7 +187,7 @@ TEST(LevelScreen, BackKeyLeavesForTheMainScreenEvenAfterAChoice) {
 // leads to the main screen; read after, the mode screen's own back key leads to the level screen.
 TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  std::string tap = "tap " + cardPoint(dumpOf(settle, "rest.json"), 2) + "\n";
+  std::string tap = "tap " + cardPoint(sceneDump(settle, "rest.json"), 2) + "\n";
   const std::vector<std::string> toMain = {"SplashScreen", "MainScreen", "LevelScreen",
                                            "MainScreen"};
   const std::vector<std::string> viaMode = {"SplashScreen", "MainScreen", "LevelScreen",
@@ -214,8 +214,9 @@ TEST(LevelScreen, TheBackKeyIsNeverLostToAChoiceDueInTheSameFrame) {
 
 TEST(LevelScreen, TheChosenModesBackKeyGoesBackToTheLevelScreen) {
   ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
-  ScriptResult r = runScript(kToLevel + "wait 2\ntap " + cardPoint(dumpOf(settle, "rest.json"), 2) +
-                             "\nwait 1\nkey 3\nwait 0.1\nkey back\nwait 0.1\n");
+  ScriptResult r =
+      runScript(kToLevel + "wait 2\ntap " + cardPoint(sceneDump(settle, "rest.json"), 2) +
+                "\nwait 1\nkey 3\nwait 0.1\nkey back\nwait 0.1\n");
   expectClean(r);
   EXPECT_EQ(screenTimes(r, "Song_View").size(), 1u);
   EXPECT_EQ(screenTimes(r, "LevelScreen").size(), 2u);

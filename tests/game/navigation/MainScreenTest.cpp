@@ -1,6 +1,6 @@
 // The main screen through the driver: entry, the touch tests with their busy rule, the toggles,
 // the back key and tall screens. The screen is built at 1.517 s (the splash's 1.5 s).
-#include "game/app/GameScript.h"
+#include "support/GameScript.h"
 
 #include "Classes/app/Globals.h"
 #include "engine/core/Log.h"
@@ -15,12 +15,12 @@ constexpr double kBuilt = 0.017 + 1.5;
 const std::string kSettled = "start\nwait 3.5\n";
 
 // Where the play button is 0.45 s into the main screen, in the middle of its jump.
-const DumpNode* findIn(const Dump& d, const std::string& image) { return d.root.find(image); }
+const DumpNode* findIn(const Dump& d, const std::string& image) { return d.root.findImage(image); }
 
 TEST(MainScreen, EveryNodeOfTheLayoutInOrderWithTheSkeletonsIdling) {
   ScriptResult r = runScript(kSettled + "dump m.json\n");
   expectClean(r);
-  Dump d = dumpOf(r, "m.json");
+  Dump d = sceneDump(r, "m.json");
   ASSERT_EQ(d.scene, "MainScreen");
   EXPECT_NEAR(d.screen().scaleX, 1.0, 1e-6); // a 4:3 screen is not squeezed
   std::vector<std::string> order;
@@ -53,7 +53,7 @@ TEST(MainScreen, EveryNodeOfTheLayoutInOrderWithTheSkeletonsIdling) {
 // The play button answers even mid-jump; the level screen comes 0.6 s after the last press.
 TEST(MainScreen, PlayWorksDuringItsDropInAndLeavesAfterTheLastPress) {
   ScriptResult probe = runScript("start\nwait 1.95\ndump d.json\n");
-  Dump midJump = dumpOf(probe, "d.json");
+  Dump midJump = sceneDump(probe, "d.json");
   const DumpNode* play = findIn(midJump, "mainplay.png");
   ASSERT_NE(play, nullptr);
   ASSERT_GT(play->actions, 0);
@@ -83,9 +83,9 @@ TEST(MainScreen, BusyCharactersTitleAndTogglesIgnoreTaps) {
   EXPECT_EQ(r.count("effect", "Guitar_main.mp3"), 2u);
   EXPECT_EQ(r.count("effect", "Mainscreen_Piano.mp3"), 2u);
   // Two particle systems per accepted tap on the bee, none while it is busy; never removed.
-  EXPECT_EQ(dumpOf(r, "bee1.json").root.countType("ParticleSystem"), 2u);
-  EXPECT_EQ(dumpOf(r, "bee2.json").root.countType("ParticleSystem"), 2u);
-  EXPECT_EQ(dumpOf(r, "bee3.json").root.countType("ParticleSystem"), 4u);
+  EXPECT_EQ(sceneDump(r, "bee1.json").root.countType("ParticleSystem"), 2u);
+  EXPECT_EQ(sceneDump(r, "bee2.json").root.countType("ParticleSystem"), 2u);
+  EXPECT_EQ(sceneDump(r, "bee3.json").root.countType("ParticleSystem"), 4u);
 }
 
 // The title board dropping in and the more-apps button sliding in are busy: a tap on either,
@@ -100,7 +100,7 @@ TEST(MainScreen, TheTitleBoardAndMoreAppsIgnoreTapsWhileTheyEnter) {
     SCOPED_TRACE(c.image);
     std::string entering = std::string("start\nwait ") + c.wait + "\n";
     ScriptResult probe = runScript(entering + "dump p.json\n");
-    Dump p = dumpOf(probe, "p.json");
+    Dump p = sceneDump(probe, "p.json");
     const DumpNode* node = findIn(p, c.image);
     ASSERT_NE(node, nullptr);
     ASSERT_GT(node->actions, 0);
@@ -128,10 +128,10 @@ TEST(MainScreen, TogglesFlipImagesFlagsAndVolumes) {
       "wait 0.5\ntap 167.07 719.95\nwait 0.5\ndump musicoff.json\ntap 167.07 719.95\nwait 0.5\n"
       "tap 63.74 719.45\nwait 0.5\ndump on.json\n");
   expectClean(r);
-  Dump off = dumpOf(r, "off.json");
+  Dump off = sceneDump(r, "off.json");
   EXPECT_NE(findIn(off, "Mute.png"), nullptr);
-  EXPECT_NE(findIn(dumpOf(r, "musicoff.json"), "Music_off.png"), nullptr);
-  Dump on = dumpOf(r, "on.json");
+  EXPECT_NE(findIn(sceneDump(r, "musicoff.json"), "Music_off.png"), nullptr);
+  Dump on = sceneDump(r, "on.json");
   EXPECT_NE(findIn(on, "Sound.png"), nullptr);
   EXPECT_NE(findIn(on, "Music_on.png"), nullptr);
   EXPECT_FALSE(isSoundOnOff);
@@ -158,7 +158,7 @@ TEST(MainScreen, AMainScreenBuiltWhileMutedShowsAndKeepsTheMutedToggles) {
                            "tap 615.33 436.41\nwait 0.7\nkey back\nwait 0.1\ndump back.json\n");
   expectClean(r);
   ASSERT_EQ(screenTimes(r, "MainScreen").size(), 2u);
-  Dump back = dumpOf(r, "back.json");
+  Dump back = sceneDump(r, "back.json");
   ASSERT_EQ(back.scene, "MainScreen");
   EXPECT_NE(findIn(back, "Mute.png"), nullptr);
   EXPECT_NE(findIn(back, "Music_off.png"), nullptr);
@@ -183,7 +183,7 @@ TEST(MainScreen, BackKeyAsksForTheExitDialogAndStays) {
   EXPECT_EQ(r.count("effect", "tap.mp3"), 1u);
   EXPECT_EQ(r.count("host", "\"cls\":\"HostActivity\",\"method\":\"showExitDialog\""), 1u);
   EXPECT_EQ(r.count("effects", "stop_all"), 0u);
-  EXPECT_EQ(dumpOf(r, "m.json").scene, "MainScreen");
+  EXPECT_EQ(sceneDump(r, "m.json").scene, "MainScreen");
   EXPECT_EQ(screenTimes(r, "MainScreen").size(), 1u);
 }
 
@@ -202,7 +202,7 @@ TEST(MainScreen, TallScreensSqueezeAndPushEdgeItemsOutward) {
   shell::Options o = testOptions();
   ScriptResult r = runScript("size 1920 1080\n" + kSettled + "dump m.json\n", o);
   expectClean(r);
-  Dump d = dumpOf(r, "m.json");
+  Dump d = sceneDump(r, "m.json");
   EXPECT_NEAR(d.screen().scaleX, 0.75, 1e-6);
   EXPECT_NEAR(d.screen().scaleY, 1.0, 1e-6);
   struct Shift {

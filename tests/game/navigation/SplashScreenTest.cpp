@@ -1,5 +1,5 @@
 // The splash: 1.5 s whatever the child does, then the main screen without a fade.
-#include "game/app/GameScript.h"
+#include "support/GameScript.h"
 
 namespace pipit::test {
 namespace {
@@ -26,10 +26,10 @@ TEST(SplashScreen, ThePictureIsCentredAndUnsqueezedOnEveryScreen) {
     SCOPED_TRACE(*size ? size : "4:3");
     ScriptResult r = runScript(std::string(size) + "start\nwait 0.5\ndump s.json\n");
     expectClean(r);
-    Dump d = dumpOf(r, "s.json");
+    Dump d = sceneDump(r, "s.json");
     ASSERT_EQ(d.scene, "SplashScreen");
     EXPECT_NEAR(d.screen().scaleX, 1.0, 1e-6);
-    const DumpNode* picture = d.root.find("SplashIPAD.png");
+    const DumpNode* picture = d.root.findImage("SplashIPAD.png");
     ASSERT_NE(picture, nullptr);
     EXPECT_NEAR(picture->x, 512, 1e-3);
     EXPECT_NEAR(picture->y, 384, 1e-3);

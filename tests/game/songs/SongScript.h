@@ -2,7 +2,7 @@
 // dump as a plain tree with the fields these tests read, and the notes a run played.
 #pragma once
 
-#include "game/widgets/GameScript.h"
+#include "support/GameScript.h"
 #include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 namespace songtest {
 
 // A run that must succeed with every asset there; the time of a trace line.
-using gametest::run;
-using gametest::timeOf;
+using pipit::test::run;
+using pipit::test::timeOf;
 
 // From launch to the song screen, chooser open, on a 4:3 screen: the main screen's play button,
 // then the level screen's card 2. The song screen runs from about t = 4.67 s.
@@ -45,7 +45,7 @@ inline std::string choose(int m) {
   return "tap " + at(x, y) + "\nwait 1.8\n";
 }
 
-using Node = gametest::DumpNode;
+using Node = pipit::test::DumpNode;
 
 // Nodes under `root` (itself included) that match.
 inline size_t countIn(const Node& root, const std::function<bool(const Node&)>& match) {
@@ -125,7 +125,7 @@ inline SongDump screenOf(const pipit::test::ScriptResult& r, const std::string& 
   }
   simdjson::dom::parser parser;
   simdjson::dom::element doc = pipit::test::parseJson(parser, it->second);
-  s.root = gametest::toNode(doc["root"]);
+  s.root = pipit::test::toNode(doc["root"]);
   EXPECT_NE(s.root.findType("Song_View"), nullptr) << file;
   return s;
 }

@@ -9,10 +9,10 @@
 
 namespace {
 
-using gametest::dumpOf;
-using gametest::effectCount;
-using gametest::run;
-using gametest::timeOf;
+using pipit::test::dumpOf;
+using pipit::test::effectCount;
+using pipit::test::run;
+using pipit::test::timeOf;
 using namespace soundtest;
 
 // Bubbles and symbols of a board, item i at i - 1 (each bubble is followed by its symbol).

@@ -8,9 +8,9 @@
 
 namespace {
 
-using gametest::dumpOf;
-using gametest::effectCount;
-using gametest::run;
+using pipit::test::dumpOf;
+using pipit::test::effectCount;
+using pipit::test::run;
 using namespace soundtest;
 
 std::vector<const DumpNode*> imagedLike(const DumpNode& board, const std::string& prefix) {

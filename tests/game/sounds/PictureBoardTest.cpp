@@ -9,11 +9,11 @@
 
 namespace {
 
-using gametest::dumpOf;
-using gametest::effectCount;
-using gametest::run;
-using gametest::since;
-using gametest::timeOf;
+using pipit::test::dumpOf;
+using pipit::test::effectCount;
+using pipit::test::run;
+using pipit::test::since;
+using pipit::test::timeOf;
 using namespace soundtest;
 
 // The board of a category once everything has settled (built once per test binary).

@@ -8,10 +8,10 @@
 
 namespace {
 
-using gametest::dumpOf;
-using gametest::run;
-using gametest::since;
-using gametest::timeOf;
+using pipit::test::dumpOf;
+using pipit::test::run;
+using pipit::test::since;
+using pipit::test::timeOf;
 using namespace soundtest;
 
 double menuShownAt(const pipit::test::ScriptResult& r) {
@@ -138,7 +138,7 @@ TEST(SoundMenu, TheBackKeyLeavesForTheLevelScreenAndTheLettersComeFirstOnTheNext
   auto r = run(kToSounds + toCategory(4) +
                "key back\nwait 2.5\ntap 643 540\nwait 1\n"
                "dump again.json\n");
-  auto level = gametest::since(r, 6, "screen", "\"name\":\"LevelScreen\"");
+  auto level = pipit::test::since(r, 6, "screen", "\"name\":\"LevelScreen\"");
   ASSERT_EQ(level.size(), 1u);
   double left = timeOf(level.front());
   EXPECT_EQ(since(r, left - 0.02, "effects", "stop_all").size(), 1u);

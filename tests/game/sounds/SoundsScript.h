@@ -2,7 +2,7 @@
 // it shows (the menu's child with tag 500) in a scene dump.
 #pragma once
 
-#include "game/widgets/GameScript.h"
+#include "support/GameScript.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace soundtest {
 
-using gametest::DumpNode;
+using pipit::test::DumpNode;
 
 // From launch to the category menu on a 4:3 screen: the main screen's play button, then the
 // level screen's card 3 once it has landed. The menu and its letters run from about t = 5.67 s.
@@ -93,14 +93,14 @@ inline const DumpNode& itemOf(const DumpNode& board, const std::string& json) {
 
 // Effects of `file` started from simulated time t0 on.
 inline size_t effectsSince(const pipit::test::ScriptResult& r, double t0, const std::string& file) {
-  return gametest::since(r, t0, "effect", "\"file\":\"" + file + "\"").size();
+  return pipit::test::since(r, t0, "effect", "\"file\":\"" + file + "\"").size();
 }
 
 // The simulated time at which the board `name` entered the menu, each time.
 inline std::vector<double> boardTimes(const pipit::test::ScriptResult& r, const std::string& name) {
   std::vector<double> out;
   for (const std::string& line : r.events("layer", "\"name\":\"" + name + "\""))
-    if (line.find("\"tag\":500") != std::string::npos) out.push_back(gametest::timeOf(line));
+    if (line.find("\"tag\":500") != std::string::npos) out.push_back(pipit::test::timeOf(line));
   return out;
 }
 

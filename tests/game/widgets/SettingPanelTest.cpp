@@ -1,7 +1,7 @@
 // The settings panel on the instrument screen, driven through the headless driver: opening and
 // closing with their guard times, the overlay, the toggles shared with the main screen, and the
 // level and home buttons.
-#include "GameScript.h"
+#include "support/GameScript.h"
 
 #include "Classes/app/Globals.h"
 #include "Classes/widgets/Setting_panel.h"
@@ -16,12 +16,12 @@
 
 namespace {
 
-using gametest::DumpNode;
-using gametest::dumpOf;
-using gametest::effectCount;
-using gametest::kToInstrument;
-using gametest::run;
-using gametest::since;
+using pipit::test::DumpNode;
+using pipit::test::dumpOf;
+using pipit::test::effectCount;
+using pipit::test::kToInstrument;
+using pipit::test::run;
+using pipit::test::since;
 
 // Buttons in design points: the menus sit at the window centre (512, 384).
 const std::string kSettings = "52 716";
@@ -61,7 +61,7 @@ void expectOpen(const DumpNode& root, bool open) {
 double instrumentShownAt(const pipit::test::ScriptResult& r) {
   auto shown = r.events("screen", "\"name\":\"Instrument\"");
   EXPECT_FALSE(shown.empty());
-  return shown.empty() ? 0 : gametest::timeOf(shown.front());
+  return shown.empty() ? 0 : pipit::test::timeOf(shown.front());
 }
 
 TEST(SettingPanel, OpensAfter04sAndClosesKeepingTheSettingsButtonDisabled) {
@@ -172,7 +172,7 @@ TEST(SettingPanel, WhileOpenTheOverlaySwallowsTapsThatMissTheButtons) {
 // overlay must still cover the window's margins, where the right cymbal reaches.
 TEST(SettingPanel, OnATallScreenTheOverlayAlsoCoversTheMargins) {
   const std::string settings = "42 709", cymbalInTheMargin = "899 585";
-  auto r = run(gametest::kToInstrumentTall + "tap " + settings +
+  auto r = run(pipit::test::kToInstrumentTall + "tap " + settings +
                "\n"
                "wait 0.5\n"
                "tap " +
@@ -265,10 +265,10 @@ TEST(SettingPanel, EachTogglePressSetsItsImageAndVolumeAndClicksUnlessItMutesThe
     ASSERT_LT(used[p.volumeEvent], volumes.size());
     const std::string& line = volumes[used[p.volumeEvent]++];
     EXPECT_NE(line.find("\"v\":" + p.volume + "}"), std::string::npos) << line;
-    const double t = gametest::timeOf(line);
+    const double t = pipit::test::timeOf(line);
     size_t clicks = 0;
     for (const std::string& tap : taps)
-      clicks += std::abs(gametest::timeOf(tap) - t) < 1e-6;
+      clicks += std::abs(pipit::test::timeOf(tap) - t) < 1e-6;
     EXPECT_EQ(clicks, p.clicks);
     DumpNode dump = dumpOf(r, p.dump);
     EXPECT_EQ(panelOf(dump).findTag(p.tag)->image, p.image);
@@ -298,11 +298,11 @@ TEST(SettingPanel, LevelAndHomeFadeOutInOneSecond) {
         << shown[1];
     EXPECT_EQ(since(r, t0, "effects", "stop_all").size(), c.stopsEffects ? 1u : 0u);
     // The press clicks, and the level button stops the effects before that click, not after it.
-    const double pressed = gametest::timeOf(shown[1]);
+    const double pressed = pipit::test::timeOf(shown[1]);
     long stopAt = -1, clickAt = -1;
     for (size_t i = 0; i < r.trace.size(); ++i) {
       const std::string& line = r.trace[i];
-      if (std::abs(gametest::timeOf(line) - pressed) > 1e-6) continue;
+      if (std::abs(pipit::test::timeOf(line) - pressed) > 1e-6) continue;
       if (stopAt < 0 && line.find("\"op\":\"stop_all\"") != std::string::npos) stopAt = long(i);
       if (clickAt < 0 && line.find("\"file\":\"tap.mp3\"") != std::string::npos) clickAt = long(i);
     }
