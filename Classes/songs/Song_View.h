@@ -34,7 +34,7 @@ class Setting_panel;
 
 class Song_View : public Screen<Song_View> {
 public:
-  Song_View() : Screen(ScreenConfig{TouchInput::SceneGraph, 1, true}) {}
+  Song_View() : Screen(kStandAloneScreen) {}
 
   // Declines the touch while the dimmer moves; claims it for the chooser while it is open;
   // otherwise judges every key under the finger against the marked note.
