@@ -28,10 +28,14 @@ public:
   // The animation time `apply` would use for that track time.
   float animationTime(double time, bool loop) const;
   void resetToSetup(Skeleton& skeleton) const;
+  // Runs the instant keys (physics resets) passed as the track time went from `from` to `to`;
+  // `first`: this is the first application, so keys at the start count.
+  void applyPassed(Skeleton& skeleton, double from, double to, bool loop, bool first) const;
 
 private:
   std::string name_;
   std::vector<std::unique_ptr<Timeline>> timelines_;
+  std::vector<const Timeline*> instant_; // timelines with keys that act when passed
   float duration_ = 0;
 };
 

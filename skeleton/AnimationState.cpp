@@ -137,6 +137,7 @@ void AnimationState::apply(Skeleton& skeleton) {
     TrackEntry& e = t.entries.front();
     if (e.delay > 0) continue;
     e.animation->apply(skeleton, e.trackTime, e.loop);
+    e.animation->applyPassed(skeleton, e.lastTrackTime, e.trackTime, e.loop, !e.applied);
     e.applied = true;
     double duration = e.animation->duration();
     if (duration > 0) {

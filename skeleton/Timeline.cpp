@@ -154,13 +154,20 @@ void AttachmentTimeline::resetToSetup(Skeleton& sk) const {
   s.setAttachment(name.empty() ? nullptr : sk.attachmentFor(slot, name));
 }
 
+namespace {
+// The attachment whose deform keys drive what the slot shows.
+const Attachment* deformSourceOf(const Attachment* shown) {
+  if (shown && shown->type() == AttachmentType::Mesh)
+    return static_cast<const MeshAttachment*>(shown)->deformSource;
+  return shown;
+}
+} // namespace
+
 void DeformTimeline::apply(Skeleton& sk, float time) const {
   Slot& s = sk.slots()[size_t(slot)];
   if (!sk.bones()[size_t(s.boneIndex())].active) return;
   const Attachment* shown = s.attachment();
-  if (!shown || shown->type() != AttachmentType::Mesh ||
-      static_cast<const MeshAttachment*>(shown)->deformSource != attachment)
-    return;
+  if (!shown || deformSourceOf(shown) != attachment) return;
   if (time < times.front()) {
     s.deform.clear();
     return;
@@ -181,9 +188,7 @@ void DeformTimeline::apply(Skeleton& sk, float time) const {
 void DeformTimeline::resetToSetup(Skeleton& sk) const {
   Slot& s = sk.slots()[size_t(slot)];
   const Attachment* shown = s.attachment();
-  if (shown && shown->type() == AttachmentType::Mesh &&
-      static_cast<const MeshAttachment*>(shown)->deformSource == attachment)
-    s.deform.clear();
+  if (shown && deformSourceOf(shown) == attachment) s.deform.clear();
 }
 
 void DrawOrderTimeline::apply(Skeleton& sk, float time) const {
@@ -202,6 +207,162 @@ void DrawOrderTimeline::resetToSetup(Skeleton& sk) const {
   auto& order = sk.drawOrder();
   for (size_t i = 0; i < order.size(); ++i)
     order[i] = int(i);
+}
+
+namespace {
+
+// The current value a constraint timeline writes, with its file value; null when the
+// constraint's kind and index do not match the skeleton.
+float* constraintValue(Skeleton& sk, ConstraintProperty p, int index, float& setup) {
+  using P = ConstraintProperty;
+  auto in = [](auto& list, int i) {
+    return i >= 0 && size_t(i) < list.size() ? &list[size_t(i)] : nullptr;
+  };
+  switch (p) {
+  case P::IkMix:
+  case P::IkSoftness: {
+    IkConstraint* c = in(sk.ikConstraints(), index);
+    if (!c) return nullptr;
+    if (p == P::IkMix) return setup = c->data().mix, &c->mix;
+    return setup = c->data().softness, &c->softness;
+  }
+  case P::TransformRotate:
+  case P::TransformX:
+  case P::TransformY:
+  case P::TransformScaleX:
+  case P::TransformScaleY:
+  case P::TransformShearY: {
+    TransformConstraint* c = in(sk.transformConstraints(), index);
+    if (!c) return nullptr;
+    const TransformConstraintData& d = c->data();
+    switch (p) {
+    case P::TransformRotate: return setup = d.mixRotate, &c->mixRotate;
+    case P::TransformX: return setup = d.mixX, &c->mixX;
+    case P::TransformY: return setup = d.mixY, &c->mixY;
+    case P::TransformScaleX: return setup = d.mixScaleX, &c->mixScaleX;
+    case P::TransformScaleY: return setup = d.mixScaleY, &c->mixScaleY;
+    default: return setup = d.mixShearY, &c->mixShearY;
+    }
+  }
+  case P::PathPosition:
+  case P::PathSpacing:
+  case P::PathRotate:
+  case P::PathX:
+  case P::PathY: {
+    PathConstraint* c = in(sk.pathConstraints(), index);
+    if (!c) return nullptr;
+    const PathConstraintData& d = c->data();
+    switch (p) {
+    case P::PathPosition: return setup = d.position, &c->position;
+    case P::PathSpacing: return setup = d.spacing, &c->spacing;
+    case P::PathRotate: return setup = d.mixRotate, &c->mixRotate;
+    case P::PathX: return setup = d.mixX, &c->mixX;
+    default: return setup = d.mixY, &c->mixY;
+    }
+  }
+  default: {
+    PhysicsConstraint* c = in(sk.physicsConstraints(), index);
+    if (!c) return nullptr;
+    const PhysicsConstraintData& d = c->data();
+    switch (p) {
+    case P::PhysicsInertia: return setup = d.inertia, &c->inertia;
+    case P::PhysicsStrength: return setup = d.strength, &c->strength;
+    case P::PhysicsDamping: return setup = d.damping, &c->damping;
+    case P::PhysicsMass: return setup = d.massInverse, &c->massInverse;
+    case P::PhysicsWind: return setup = d.wind, &c->wind;
+    case P::PhysicsGravity: return setup = d.gravity, &c->gravity;
+    default: return setup = d.mix, &c->mix;
+    }
+  }
+  }
+}
+
+bool constraintActive(Skeleton& sk, ConstraintProperty p, int index) {
+  using P = ConstraintProperty;
+  if (p <= P::IkSoftness) return sk.ikConstraints()[size_t(index)].active;
+  if (p <= P::TransformShearY) return sk.transformConstraints()[size_t(index)].active;
+  if (p <= P::PathY) return sk.pathConstraints()[size_t(index)].active;
+  return sk.physicsConstraints()[size_t(index)].active;
+}
+
+bool globalFlag(const PhysicsConstraintData& d, ConstraintProperty p) {
+  using P = ConstraintProperty;
+  switch (p) {
+  case P::PhysicsInertia: return d.inertiaGlobal;
+  case P::PhysicsStrength: return d.strengthGlobal;
+  case P::PhysicsDamping: return d.dampingGlobal;
+  case P::PhysicsMass: return d.massGlobal;
+  case P::PhysicsWind: return d.windGlobal;
+  case P::PhysicsGravity: return d.gravityGlobal;
+  default: return d.mixGlobal;
+  }
+}
+
+} // namespace
+
+void ConstraintTimeline::apply(Skeleton& sk, float time) const {
+  auto write = [&](int index) {
+    if (!constraintActive(sk, property, index)) return;
+    float setup = 0;
+    float* v = constraintValue(sk, property, index, setup);
+    if (!v) return;
+    if (time < times.front()) {
+      *v = setup;
+      return;
+    }
+    float value = valueAt(time);
+    // Mass is keyed as a mass and used as its inverse.
+    if (property == ConstraintProperty::PhysicsMass) value = value > 0 ? 1 / value : setup;
+    *v = value;
+  };
+  if (constraint >= 0) {
+    write(constraint);
+    return;
+  }
+  for (PhysicsConstraint& c : sk.physicsConstraints())
+    if (globalFlag(c.data(), property)) write(c.data().index);
+}
+
+void ConstraintTimeline::resetToSetup(Skeleton& sk) const {
+  auto reset = [&](int index) {
+    float setup = 0;
+    if (float* v = constraintValue(sk, property, index, setup)) *v = setup;
+  };
+  if (constraint >= 0) {
+    reset(constraint);
+    return;
+  }
+  for (PhysicsConstraint& c : sk.physicsConstraints())
+    if (globalFlag(c.data(), property)) reset(c.data().index);
+}
+
+void IkFlagsTimeline::apply(Skeleton& sk, float time) const {
+  IkConstraint& c = sk.ikConstraints()[size_t(constraint)];
+  if (!c.active) return;
+  if (time < times.front()) {
+    resetToSetup(sk);
+    return;
+  }
+  size_t k = findKey(times, time);
+  c.bendDirection = bendDirections[k];
+  c.compress = compress[k] != 0;
+  c.stretch = stretch[k] != 0;
+}
+
+void IkFlagsTimeline::resetToSetup(Skeleton& sk) const {
+  IkConstraint& c = sk.ikConstraints()[size_t(constraint)];
+  c.bendDirection = c.data().bendDirection;
+  c.compress = c.data().compress;
+  c.stretch = c.data().stretch;
+}
+
+void PhysicsResetTimeline::passed(Skeleton& sk, float from, float to) const {
+  bool hit = false;
+  for (float t : times)
+    hit = hit || ((from < 0 ? t >= 0 : t > from) && t <= to);
+  if (!hit) return;
+  for (PhysicsConstraint& c : sk.physicsConstraints())
+    if (c.active && (constraint < 0 || c.data().index == constraint)) c.reset(sk);
 }
 
 } // namespace skel

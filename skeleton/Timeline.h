@@ -3,7 +3,8 @@
 // Index of this file:
 //   [Curves]     per-segment interpolation (linear, stepped, sampled Bezier)
 //   [Timeline]   the interface: apply at a time, put back what it keys to setup
-//   [kinds]      bone property, slot colour channel, attachment, deform, draw order
+//   [kinds]      bone property, slot colour channel, attachment, deform, draw order,
+//                constraint values, IK flags, physics reset
 //
 // Every multi-value key of the file (translate x/y, rgba, ...) is split into one single-value
 // timeline per property at load, with the curve of that value, so evaluation is one code path.
@@ -56,6 +57,9 @@ public:
   // replaced, so only what the leaving animation touched is reset).
   virtual void resetToSetup(Skeleton& skeleton) const = 0;
   float lastTime() const { return times.empty() ? 0.f : times.back(); }
+  // Keys passed between two applications: after `from` up to and including `to`, in animation
+  // time (from < 0: the first application, keys at 0 count). Only instant timelines use it.
+  virtual void passed(Skeleton& skeleton, float from, float to) const {}
 
   std::vector<float> times;
 };
@@ -116,6 +120,60 @@ public:
   void apply(Skeleton& skeleton, float time) const override;
   void resetToSetup(Skeleton& skeleton) const override;
   std::vector<std::vector<int>> orders;
+};
+
+// One number of a constraint: IK mix and softness; transform mixes; path position, spacing and
+// mixes; physics parameters. Absolute values.
+enum class ConstraintProperty : uint8_t {
+  IkMix,
+  IkSoftness,
+  TransformRotate,
+  TransformX,
+  TransformY,
+  TransformScaleX,
+  TransformScaleY,
+  TransformShearY,
+  PathPosition,
+  PathSpacing,
+  PathRotate,
+  PathX,
+  PathY,
+  PhysicsInertia,
+  PhysicsStrength,
+  PhysicsDamping,
+  PhysicsMass,
+  PhysicsWind,
+  PhysicsGravity,
+  PhysicsMix
+};
+
+class ConstraintTimeline : public ValueTimeline {
+public:
+  void apply(Skeleton& skeleton, float time) const override;
+  void resetToSetup(Skeleton& skeleton) const override;
+  // Index in the skeleton's list of that kind; for physics, -1 drives every constraint whose
+  // matching global flag is set.
+  int constraint = 0;
+  ConstraintProperty property = ConstraintProperty::IkMix;
+};
+
+// Stepped IK flags: bend direction, compress, stretch.
+class IkFlagsTimeline : public Timeline {
+public:
+  void apply(Skeleton& skeleton, float time) const override;
+  void resetToSetup(Skeleton& skeleton) const override;
+  int constraint = 0;
+  std::vector<int8_t> bendDirections;
+  std::vector<uint8_t> compress, stretch;
+};
+
+// Keys that restart a physics constraint's simulation when passed (-1: every constraint).
+class PhysicsResetTimeline : public Timeline {
+public:
+  void apply(Skeleton&, float) const override {}
+  void resetToSetup(Skeleton&) const override {}
+  void passed(Skeleton& skeleton, float from, float to) const override;
+  int constraint = -1;
 };
 
 } // namespace skel
