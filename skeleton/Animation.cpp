@@ -10,16 +10,21 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
     : name_(std::move(name)), timelines_(std::move(timelines)), duration_(minDuration) {
   for (const auto& t : timelines_) {
     duration_ = std::max(duration_, t->lastTime());
-    if (dynamic_cast<const PhysicsResetTimeline*>(t.get())) instant_.push_back(t.get());
+    if (dynamic_cast<const PhysicsResetTimeline*>(t.get()) ||
+        dynamic_cast<const EventTimeline*>(t.get()))
+      instant_.push_back(t.get());
+    std::vector<uint64_t> ids;
+    t->propertyIds(ids);
+    properties_.insert(ids.begin(), ids.end());
   }
 }
 
-void Animation::applyPassed(Skeleton& skeleton, double from, double to, bool loop,
-                            bool first) const {
+void Animation::applyPassed(Skeleton& skeleton, double from, double to, bool loop, bool first,
+                            std::vector<const Event*>* events) const {
   if (instant_.empty() || !(to >= from)) return;
   auto run = [&](float a, float b) {
     for (const Timeline* t : instant_)
-      t->passed(skeleton, a, b);
+      t->passed(skeleton, a, b, events);
   };
   const double d = duration_;
   if (!loop || d <= 0) {

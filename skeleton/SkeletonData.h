@@ -7,6 +7,7 @@
 
 #include "skeleton/Animation.h"
 #include "skeleton/Attachment.h"
+#include "skeleton/Event.h"
 #include "skeleton/Skin.h"
 
 #include <memory>
@@ -137,6 +138,8 @@ public:
   int versionMajor = 0, versionMinor = 0;
   bool before42() const { return versionMajor < 4 || (versionMajor == 4 && versionMinor < 2); }
   float referenceScale = 100; // physics: units per metre of wind and gravity
+
+  std::vector<EventData> events; // filled before animations, which point into it
 
   std::vector<std::unique_ptr<Skin>> skins;
   const Skin* defaultSkin = nullptr;

@@ -252,6 +252,7 @@ private:
   void readSlotTimelines(const object& slots, std::vector<std::unique_ptr<Timeline>>& out);
   void readDeforms(const object& skins, bool nested, std::vector<std::unique_ptr<Timeline>>& out);
   void readDrawOrder(const element& e, std::vector<std::unique_ptr<Timeline>>& out);
+  void readEvents(const element& e, std::vector<std::unique_ptr<Timeline>>& out);
   template <typename T>
   void splitTimelines(const Keys& keys, size_t n, const std::vector<T*>& targets, bool wrap);
 
@@ -958,6 +959,7 @@ void Loader::readDeforms(const object& skins, bool nested,
         auto t = std::make_unique<DeformTimeline>();
         t->slot = slot;
         t->attachment = source;
+        t->vertices = vdp;
         std::vector<object> objects;
         float last = 0;
         for (element k : asArray(keysElement, "deform keys")) {
@@ -1166,6 +1168,36 @@ void Loader::readConstraintTimelines(std::string_view section, const object& o,
   }
 }
 
+void Loader::readEvents(const element& e, std::vector<std::unique_ptr<Timeline>>& out) {
+  auto t = std::make_unique<EventTimeline>();
+  float last = 0;
+  for (element k : asArray(e, "events")) {
+    object o = asObject(k, "event key");
+    std::string name = str(o, "name");
+    const EventData* data = nullptr;
+    for (const EventData& d : data_->events)
+      if (d.name == name) data = &d;
+    last = std::max(last, num(o, "time", 0));
+    if (!data) {
+      // Still part of the duration, as before events were fired.
+      warnOnce("key of unknown event '" + name + "' ignored");
+      skippedKeyTime_ = std::max(skippedKeyTime_, last);
+      continue;
+    }
+    auto ev = std::make_unique<Event>();
+    ev->data = data;
+    ev->time = last;
+    ev->intValue = int(std::clamp(num(o, "int", float(data->intValue)), -1e9f, 1e9f));
+    ev->floatValue = num(o, "float", data->floatValue);
+    ev->stringValue = str(o, "string", data->stringValue);
+    ev->volume = num(o, "volume", data->volume);
+    ev->balance = num(o, "balance", data->balance);
+    t->times.push_back(last);
+    t->events.push_back(std::move(ev));
+  }
+  if (!t->times.empty()) out.push_back(std::move(t));
+}
+
 void Loader::readAnimation(const std::string& name, const object& o) {
   std::vector<std::unique_ptr<Timeline>> timelines;
   float minDuration = 0;
@@ -1183,7 +1215,7 @@ void Loader::readAnimation(const std::string& name, const object& o) {
     else if (section == "drawOrder" || section == "draworder")
       readDrawOrder(kv.value, timelines);
     else if (section == "events")
-      minDuration = std::max(minDuration, maxKeyTime(kv.value)); // parsed, not fired
+      readEvents(kv.value, timelines);
     else if (section == "ik" || section == "transform" || section == "path" || section == "physics")
       readConstraintTimelines(section, asObject(kv.value, section), timelines);
   }
@@ -1263,6 +1295,19 @@ std::shared_ptr<SkeletonData> Loader::load(const element& rootElement) {
   data_->pathConstraintCount = int(data_->pathConstraints.size());
   data_->physicsConstraintCount = int(data_->physicsConstraints.size());
   if (field(root, "skins", e)) readSkins(e);
+  if (field(root, "events", e))
+    for (auto kv : asObject(e, "events")) {
+      object o = asObject(kv.value, "event");
+      EventData d;
+      d.name = std::string(kv.key);
+      d.intValue = int(std::clamp(num(o, "int", 0), -1e9f, 1e9f));
+      d.floatValue = num(o, "float", 0);
+      d.stringValue = str(o, "string");
+      d.audioPath = str(o, "audio");
+      d.volume = num(o, "volume", 1);
+      d.balance = num(o, "balance", 0);
+      data_->events.push_back(std::move(d));
+    }
   resolveLinkedMeshes();
   if (field(root, "animations", e))
     for (auto kv : asObject(e, "animations"))
