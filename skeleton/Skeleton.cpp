@@ -207,6 +207,7 @@ void Skeleton::updateCache() {
   }
   for (size_t i = 0; i < n; ++i)
     addBone(int(i));
+  bonesOnly_ = constraints.empty();
 }
 
 const Attachment* Skeleton::attachmentFor(int slot, std::string_view key) const {
@@ -262,6 +263,16 @@ void Skeleton::physicsRotate(float px, float py, float degrees) {
 }
 
 void Skeleton::updateWorldTransform(Physics physics) {
+  if (bonesOnly_) {
+    // No constraint runs: every active bone in array order, parents first.
+    for (Bone& b : bones_) {
+      b.resetApplied();
+      if (!b.active) continue;
+      int p = b.parent();
+      b.updateWorldTransform(p < 0 ? nullptr : &bones_[size_t(p)], scaleX, scaleY, x, y);
+    }
+    return;
+  }
   for (Bone& b : bones_)
     b.resetApplied();
   for (const UpdateItem& item : updateCache_) {

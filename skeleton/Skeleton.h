@@ -91,6 +91,7 @@ private:
   std::vector<PhysicsConstraint> physics_;
   std::vector<std::vector<int>> children_; // per bone
   std::vector<UpdateItem> updateCache_;
+  bool bonesOnly_ = true; // no active constraint: the cache is the active bones in order
   const Skin* skin_ = nullptr;
 };
 

@@ -70,7 +70,7 @@ float ValueTimeline::valueAt(float time) const {
 }
 
 namespace {
-float& boneField(Bone& b, BoneProperty p) {
+[[gnu::always_inline]] inline float& boneField(Bone& b, BoneProperty p) {
   switch (p) {
   case BoneProperty::Rotate: return b.rotation;
   case BoneProperty::X: return b.x;
@@ -83,7 +83,7 @@ float& boneField(Bone& b, BoneProperty p) {
   return b.rotation;
 }
 
-float setupField(const BoneData& b, BoneProperty p) {
+[[gnu::always_inline]] inline float setupField(const BoneData& b, BoneProperty p) {
   switch (p) {
   case BoneProperty::Rotate: return b.rotation;
   case BoneProperty::X: return b.x;

@@ -10,6 +10,8 @@
 // timeline per property at load, with the curve of that value, so evaluation is one code path.
 #pragma once
 
+#include "skeleton/Event.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,7 +23,6 @@ namespace skel {
 class Skeleton;
 class Attachment;
 struct VertexData;
-struct Event;
 
 // [Curves] ----------------------------------------------------------------------------------------
 enum class CurveType : uint8_t { Linear, Stepped, Bezier };
