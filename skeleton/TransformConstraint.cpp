@@ -40,11 +40,17 @@ void TransformConstraint::applyWorld(Skeleton& sk, bool relative) const {
   // The offset point in the target's space.
   const float qx = ta * d.offsetX + tb * d.offsetY + t.worldX;
   const float qy = tc * d.offsetX + td * d.offsetY + t.worldY;
+  // The target's angle from its x axis to its y axis (only the shear needs it).
+  const float targetSkew = mixShearY > 0 ? std::atan2(td, tb) * kRadDeg - targetRot : 0.f;
   for (int bi : d.bones) {
     Bone& b = sk.bones()[size_t(bi)];
+    float boneRot = 0; // B's world rotation, kept current through the turn below
+    if (mixRotate != 0 || mixShearY > 0) boneRot = b.worldRotationX();
     if (mixRotate != 0) {
-      float turn = relative ? targetRot + offRot : targetRot - b.worldRotationX() + offRot;
-      b.rotateWorld(wrapDeg(turn) * mixRotate);
+      float turn =
+          wrapDeg(relative ? targetRot + offRot : targetRot - boneRot + offRot) * mixRotate;
+      b.rotateWorld(turn);
+      boneRot += turn;
     }
     if (translate) {
       if (relative) {
@@ -72,13 +78,12 @@ void TransformConstraint::applyWorld(Skeleton& sk, bool relative) const {
       b.d *= k;
     }
     if (mixShearY > 0) {
-      float targetSkew = std::atan2(td, tb) * kRadDeg - targetRot;
       float by = std::atan2(b.d, b.b) * kRadDeg;
       float phi;
       if (relative) {
         phi = by + (wrapDeg(targetSkew) - 90 + offShear) * mixShearY;
       } else {
-        float delta = wrapDeg(targetSkew - (by - b.worldRotationX()));
+        float delta = wrapDeg(wrapDeg(targetSkew) - wrapDeg(by - boneRot));
         phi = by + (delta + offShear) * mixShearY;
       }
       float len = std::sqrt(b.b * b.b + b.d * b.d), r = phi * kDegRad;

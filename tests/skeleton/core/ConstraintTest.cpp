@@ -118,6 +118,9 @@ std::string pathDoc(bool v3, const std::string& extra, const std::string& pathEx
   s = replaceAll(s, "POSITION",
                  ownPosition ? R"("spacingMode":"length")"
                              : R"("positionMode":"fixed","position":10)");
+  // Likewise for the spacing.
+  if (extra.find("spacing\"") != std::string::npos)
+    s = replaceAll(s, R"(,"spacing":5 EXTRA)", " EXTRA");
   s = replaceAll(s, "PATHEXTRA", pathExtra);
   s = replaceAll(s, " EXTRA", extra);
   return replaceAll(s, "KEYS",
@@ -139,6 +142,10 @@ TEST(PathConstraint, PositionsSpacingAndRotateModesOnAStraightPath) {
       {R"(,"rotateMode":"chain")", nullptr, 0, 6, 8, 12, 16, 1},
       {R"(,"rotateMode":"chainScale")", nullptr, 0, 6, 8, 15, 20, 1.5f},
       {R"(,"positionMode":"percent","position":0.5)", nullptr, 0, 18, 24, 27, 36, 1},
+      // A quarter of the 60 long path is 15, as in length mode.
+      {R"(,"spacingMode":"percent","spacing":0.25)", nullptr, 0, 6, 8, 15, 20, 1},
+      // Proportional: the one space (b1's length 10) scaled to 2 x 0.5 / 10, times L / 2.
+      {R"(,"spacingMode":"proportional","spacing":0.5)", nullptr, 0, 6, 8, 24, 32, 1},
   };
   for (const char* pathExtra : {"", R"(,"constantSpeed":false)"})
     for (bool v3 : {false, true})
@@ -198,6 +205,31 @@ TEST(PathConstraint, WeightedPathFollowsItsBones) {
   sk.updateWorldTransform();
   EXPECT_NEAR(sk.findBone("b1")->worldX, 6, kTol);
   EXPECT_NEAR(sk.findBone("b1")->worldY, 108, kTol);
+}
+
+TEST(AppliedPose, RefreshingFromTheWorldTransformRebuildsIt) {
+  // A bone whose world matrix a constraint edited keeps its pose when computed again from the
+  // refreshed applied pose, also sheared, scaled unevenly and mirrored.
+  const char* json = R"({"bones":[{"name":"root","rotation":20,"scaleX":1.5},
+ {"name":"b","parent":"root","x":3,"y":-2}]})";
+  auto data = load(json);
+  ASSERT_TRUE(data);
+  struct Pose {
+    float r, sx, sy, hy;
+  };
+  for (Pose p : {Pose{30, 1, 1, 0}, Pose{-120, 2, 0.5f, 25}, Pose{75, 1.5f, -1, -40},
+                 Pose{170, -0.7f, 1.2f, 100}}) {
+    skel::Skeleton sk(data);
+    skel::Bone& b = *sk.findBone("b");
+    b.rotation = p.r, b.scaleX = p.sx, b.scaleY = p.sy, b.shearY = p.hy;
+    sk.updateWorldTransform();
+    const float a = b.a, bb = b.b, c = b.c, d = b.d, wx = b.worldX, wy = b.worldY;
+    b.updateAppliedTransform(sk.findBone("root"), sk.x, sk.y, true);
+    b.updateWorldTransform(sk.findBone("root"), 1, 1, 0, 0);
+    for (auto [got, want] :
+         {std::pair{b.a, a}, {b.b, bb}, {b.c, c}, {b.d, d}, {b.worldX, wx}, {b.worldY, wy}})
+      EXPECT_NEAR(got, want, kTol) << p.r << " " << p.hy;
+  }
 }
 
 TEST(UpdateOrder, ConstraintsRunByOrderAfterWhatTheyRead) {
@@ -349,6 +381,28 @@ TEST(PhysicsConstraint, TimelinesDriveValuesAndResetKeysRestart) {
   state.apply(sk);
   sk.updateWorldTransform(skel::Physics::Update);
   EXPECT_NEAR(sk.findBone("tail")->worldX, 8, kTol);
+}
+
+TEST(PhysicsConstraint, RotationSwingsAwayAndSettlesBack) {
+  // A damped spring on the tail's rotation: moving the skeleton sideways turns the tail, which
+  // then comes back to its animated direction.
+  const char* json = R"({"skeleton":{"spine":"4.2.22"},
+"bones":[{"name":"root"},{"name":"tail","parent":"root","rotation":90,"length":20}],
+"physics":[{"name":"swing","bone":"tail","rotate":1,"strength":60,"damping":0.85}]})";
+  auto data = load(json);
+  ASSERT_TRUE(data);
+  skel::Skeleton sk(data);
+  sk.updateWorldTransform(skel::Physics::Update);
+  float most = 0;
+  for (int frame = 1; frame <= 600; ++frame) {
+    sk.update(1.f / 60);
+    if (frame <= 10) sk.x += 3;
+    sk.updateWorldTransform(skel::Physics::Update);
+    most = std::max(most, std::fabs(sk.findBone("tail")->worldRotationX() - 90));
+    EXPECT_TRUE(std::isfinite(sk.findBone("tail")->a));
+  }
+  EXPECT_GT(most, 5.f);
+  EXPECT_NEAR(sk.findBone("tail")->worldRotationX(), 90, 0.01);
 }
 
 TEST(PhysicsConstraint, BadParametersAreLoadErrors) {
