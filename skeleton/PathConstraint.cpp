@@ -50,8 +50,9 @@ void PathConstraint::setToSetupPose() {
   mixRotate = d.mixRotate, mixX = d.mixX, mixY = d.mixY;
 }
 
-// Fills positions_ with `count` triples (x, y, angle in radians) along the path.
-void PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& path, int count) {
+// Fills positions_ with `count` triples (x, y, angle in radians) along the path; false when the
+// path has no curve.
+bool PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& path, int count) {
   const PathConstraintData& d = *data_;
   const Slot& slot = sk.slots()[size_t(d.targetSlot)];
   const int vertexCount = path.vertexData.vertexCount, points = vertexCount / 3;
@@ -60,7 +61,7 @@ void PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& 
   computeWorldVertices(path.vertexData, sk, slot, slot.deform, world_.data());
   const bool closed = path.closed;
   const int curveCount = closed ? points : points - 1;
-  if (curveCount <= 0) return;
+  if (curveCount <= 0) return false;
   auto V = [&](int vertex, int axis) { return world_[size_t(vertex % vertexCount) * 2 + axis]; };
   auto curve = [&](int j) {
     // Point k is (in-handle 3k, anchor 3k + 1, out-handle 3k + 2).
@@ -137,6 +138,7 @@ void PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& 
     c.at(t, out[0], out[1]);
     out[2] = c.angle(t);
   }
+  return true;
 }
 
 void PathConstraint::apply(Skeleton& sk) {
@@ -186,7 +188,7 @@ void PathConstraint::apply(Skeleton& sk) {
         spaces_[size_t(i)] *= k;
     }
   }
-  computePositions(sk, path, m);
+  if (!computePositions(sk, path, m)) return;
 
   float rho = d.offsetRotation;
   bool tip = false;

@@ -23,7 +23,7 @@ public:
   bool active = true;
 
 private:
-  void computePositions(const Skeleton& sk, const PathAttachment& path, int count);
+  bool computePositions(const Skeleton& sk, const PathAttachment& path, int count);
 
   const PathConstraintData* data_;
   // Per-frame work buffers, kept to avoid allocating once warm.

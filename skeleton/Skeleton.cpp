@@ -248,6 +248,21 @@ void Skeleton::setSlotsToSetupPose() {
   }
 }
 
+std::string Skeleton::updateOrder() const {
+  std::string out;
+  for (const UpdateItem& item : updateCache_) {
+    if (!out.empty()) out += ' ';
+    switch (item.kind) {
+    case UpdateItem::Bone: out += bones_[size_t(item.index)].data().name; break;
+    case UpdateItem::Ik: out += ik_[size_t(item.index)].data().name; break;
+    case UpdateItem::Transform: out += transform_[size_t(item.index)].data().name; break;
+    case UpdateItem::Path: out += path_[size_t(item.index)].data().name; break;
+    case UpdateItem::Physics: out += physics_[size_t(item.index)].data().name; break;
+    }
+  }
+  return out;
+}
+
 void Skeleton::update(float dt) {
   if (std::isfinite(dt)) time += dt;
 }

@@ -13,6 +13,7 @@
 #include "skeleton/TransformConstraint.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
   // it reads and before the bones below the ones it moves. Physics constraints follow `physics`
   // (by default they are left out, so a pose does not depend on earlier frames).
   void updateWorldTransform(Physics physics = Physics::None);
+
+  // The update order as names (bones, then constraints by their names), space separated: for
+  // tools and tests.
+  std::string updateOrder() const;
 
   // Advances the skeleton's clock, which physics constraints step by.
   void update(float dt);

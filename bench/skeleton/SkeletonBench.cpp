@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -219,6 +220,9 @@ void poseRig(benchmark::State& state, const std::string& json, skel::Physics mod
     benchmark::DoNotOptimize(sk.bones().back().worldX);
   }
   state.counters["bones"] = double(sk.bones().size());
+  // Bones and constraints updated per frame (bones below constrained ones count again).
+  std::string order = sk.updateOrder();
+  state.counters["updates"] = double(std::count(order.begin(), order.end(), ' ') + 1);
 }
 
 void BM_Pose67BonesNoConstraints(benchmark::State& state) {

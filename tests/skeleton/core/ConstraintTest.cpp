@@ -183,6 +183,15 @@ TEST(PathConstraint, ClosedPathsWrapAndAMissingPathLeavesBonesAlone) {
   EXPECT_NEAR(sk.findBone("b1")->worldX, 6, kTol);
   EXPECT_NEAR(sk.findBone("b1")->worldY, 8, kTol);
 
+  // An open path of one point has no curve to follow.
+  std::string single =
+      replaceAll(pathDoc(false, ""), R"("lengths":[60,120] ,)", R"("lengths":[60],)");
+  single = replaceAll(single, R"("vertexCount":6,"vertices":[-12,-16,0,0,12,16,24,32,36,48,48,64])",
+                      R"("vertexCount":3,"vertices":[-12,-16,5,5,12,16])");
+  skel::Skeleton one(load(single));
+  one.updateWorldTransform();
+  EXPECT_NEAR(one.findBone("b1")->worldX, 0, kTol);
+
   skel::Skeleton hidden(load(pathDoc(false, "")));
   hidden.findSlot("track")->setAttachment(nullptr);
   hidden.updateWorldTransform();
@@ -229,6 +238,32 @@ TEST(AppliedPose, RefreshingFromTheWorldTransformRebuildsIt) {
     for (auto [got, want] :
          {std::pair{b.a, a}, {b.b, bb}, {b.c, c}, {b.d, d}, {b.worldX, wx}, {b.worldY, wy}})
       EXPECT_NEAR(got, want, kTol) << p.r << " " << p.hy;
+  }
+}
+
+TEST(UpdateOrder, ListsBonesAndConstraintsWithDependentsAfter) {
+  struct Case {
+    std::string json, order;
+  };
+  std::string ik = transformDoc(false, "");
+  ik = replaceAll(
+      ik, R"("transform":[)",
+      R"("ik":[{"name":"aim","order":1,"bones":["hand"],"target":"target"}],"transform":[)");
+  const Case cases[] = {
+      // The hand below the follower is placed again after the constraint moved the follower.
+      {transformDoc(false, ""), "root target follower follow hand"},
+      // The IK on the hand runs after the transform constraint (order 1 after 0).
+      {ik, "root target follower follow hand aim"},
+      // The path's slot bone comes before the path constraint.
+      {pathDoc(false, ""), "root b1 b2 follow"},
+      {R"({"bones":[{"name":"root"},{"name":"tail","parent":"root"},{"name":"tip","parent":"tail"}],
+"physics":[{"name":"wobble","bone":"tail","x":1}]})",
+       "root tail wobble tip"},
+  };
+  for (const Case& c : cases) {
+    auto data = load(c.json);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(skel::Skeleton(data).updateOrder(), c.order);
   }
 }
 
