@@ -156,7 +156,11 @@ void Bone::updateAppliedTransform(const Bone* parent, float ox, float oy,
     ascaleX = sx;
     ascaleY = sign * std::sqrt(rb * rb + rd * rd);
     arotation = std::atan2(rc, ra) * kRadDeg;
-    ashearY = -std::atan2(sign * (ra * rb + rc * rd), std::fabs(e)) * kRadDeg;
+    // Axes at right angles (the usual case) have no shear; the test spares an arc tangent.
+    const float dot = ra * rb + rc * rd;
+    ashearY = std::fabs(dot) <= 1e-7f * std::fabs(e)
+                  ? 0.f
+                  : -std::atan2(sign * dot, std::fabs(e)) * kRadDeg;
   } else {
     ascaleX = 0;
     ascaleY = std::sqrt(rb * rb + rd * rd);

@@ -40,8 +40,8 @@ void TransformConstraint::applyWorld(Skeleton& sk, bool relative) const {
   // The offset point in the target's space.
   const float qx = ta * d.offsetX + tb * d.offsetY + t.worldX;
   const float qy = tc * d.offsetX + td * d.offsetY + t.worldY;
-  // The target's angle from its x axis to its y axis (only the shear needs it).
-  const float targetSkew = mixShearY > 0 ? std::atan2(td, tb) * kRadDeg - targetRot : 0.f;
+  // The target's angle from its x axis to its y axis, found when a shear needs it.
+  float targetSkew = NAN;
   for (int bi : d.bones) {
     Bone& b = sk.bones()[size_t(bi)];
     float boneRot = 0; // B's world rotation, kept current through the turn below
@@ -77,7 +77,16 @@ void TransformConstraint::applyWorld(Skeleton& sk, bool relative) const {
       b.b *= k;
       b.d *= k;
     }
-    if (mixShearY > 0) {
+    // With no offset, a bone whose axes are at right angles the same way round as the
+    // target's (or, relative, a target at right angles) already has the shear it would get.
+    const bool targetSquare = std::fabs(ta * tb + tc * td) <= 1e-7f * std::fabs(ta * td - tb * tc);
+    const bool boneSquare =
+        std::fabs(b.a * b.b + b.c * b.d) <= 1e-7f * std::fabs(b.a * b.d - b.b * b.c);
+    const bool sameWay = (ta * td - tb * tc > 0) == (b.a * b.d - b.b * b.c > 0);
+    const bool unchanged =
+        offShear == 0 && targetSquare && (relative ? sign > 0 : boneSquare && sameWay);
+    if (mixShearY > 0 && !unchanged) {
+      if (std::isnan(targetSkew)) targetSkew = std::atan2(td, tb) * kRadDeg - targetRot;
       float by = std::atan2(b.d, b.b) * kRadDeg;
       float phi;
       if (relative) {
