@@ -87,16 +87,60 @@ void Clipper::start(const Skeleton& sk, const Slot& slot, const ClippingAttachme
     }
   std::vector<int> tris;
   triangulate(polygon_, tris);
-  parts_.clear();
-  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-    std::vector<float> part;
-    for (size_t k = 0; k < 3; ++k) {
-      part.push_back(polygon_[size_t(tris[t + k]) * 2]);
-      part.push_back(polygon_[size_t(tris[t + k]) * 2 + 1]);
+  // Triangles sharing an edge merge into one convex part while it stays convex, so each drawn
+  // triangle is cut against fewer parts.
+  auto P = [&](int i, int axis) { return polygon_[size_t(i) * 2 + size_t(axis)]; };
+  auto convex = [&](const std::vector<int>& poly) {
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+      int a = poly[i], b = poly[(i + 1) % n], c = poly[(i + 2) % n];
+      if (turn(P(a, 0), P(a, 1), P(b, 0), P(b, 1), P(c, 0), P(c, 1)) > 0) return false;
     }
+    return true;
+  };
+  std::vector<std::vector<int>> polys;
+  for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+    int a = tris[t], b = tris[t + 1], c = tris[t + 2];
     // Slivers cover nothing.
-    if (std::fabs(turn(part[0], part[1], part[2], part[3], part[4], part[5])) < 1e-12f) continue;
-    parts_.push_back(std::move(part));
+    if (std::fabs(turn(P(a, 0), P(a, 1), P(b, 0), P(b, 1), P(c, 0), P(c, 1))) < 1e-12f) continue;
+    polys.push_back({a, b, c});
+  }
+  // A part with edge u -> v and one with v -> u join along it when the union is convex.
+  auto tryMerge = [&](const std::vector<int>& A, const std::vector<int>& B, std::vector<int>& out) {
+    const size_t na = A.size(), nb = B.size();
+    for (size_t i = 0; i < na; ++i)
+      for (size_t j = 0; j < nb; ++j) {
+        if (A[i] != B[(j + 1) % nb] || A[(i + 1) % na] != B[j]) continue;
+        out.clear();
+        for (size_t k = 0; k < na; ++k) // v ... u around A
+          out.push_back(A[(i + 1 + k) % na]);
+        for (size_t k = 2; k < nb; ++k) // B's other corners, after u
+          out.push_back(B[(j + k) % nb]);
+        return convex(out);
+      }
+    return false;
+  };
+  std::vector<int> merged;
+  // Merging tries every pair, so it is left out for large masks (their triangles still cover
+  // the polygon exactly).
+  for (bool again = polys.size() <= 64; again;) {
+    again = false;
+    for (size_t x = 0; x < polys.size() && !again; ++x)
+      for (size_t y = x + 1; y < polys.size() && !again; ++y)
+        if (tryMerge(polys[x], polys[y], merged)) {
+          polys[x] = merged;
+          polys.erase(polys.begin() + long(y));
+          again = true;
+        }
+  }
+  parts_.clear();
+  for (const std::vector<int>& poly : polys) {
+    std::vector<float> xy;
+    for (int i : poly) {
+      xy.push_back(P(i, 0));
+      xy.push_back(P(i, 1));
+    }
+    parts_.push_back(std::move(xy));
   }
   active_ = true;
   endSlot_ = clip.endSlot == slot.data().index ? -1 : clip.endSlot;

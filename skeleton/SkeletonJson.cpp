@@ -41,6 +41,8 @@ struct LoadError {
 constexpr double kMaxMagnitude = 1e9;
 // Mesh vertex indices are 16-bit when drawn.
 constexpr size_t kMaxMeshVertices = 65535;
+// Largest clipping polygon accepted (see readAttachment).
+constexpr int kMaxClipVertices = 256;
 
 bool has(const object& o, std::string_view key) { return !o.at_key(key).error(); }
 
@@ -663,6 +665,13 @@ Attachment* Loader::readAttachment(const object& o, const std::string& key, int 
   if (type == "clipping") {
     auto c = std::make_unique<ClippingAttachment>(name);
     int count = integer(o, "vertexCount", 0, 0, int(kMaxMeshVertices));
+    // The polygon is triangulated whenever clipping starts, in time growing steeply with its
+    // size; masks are drawn with a handful of points, so a huge one is refused.
+    if (count > kMaxClipVertices) {
+      warnOnce(context + ": clipping polygon of " + std::to_string(count) +
+               " vertices is too large, left out");
+      return nullptr;
+    }
     element verts;
     if (!field(o, "vertices", verts)) fail(context + ": clipping needs vertices");
     readVertexData(verts, count, c->vertexData);

@@ -131,6 +131,54 @@ TEST(Clipping, TriangulationCoversConcavePolygonsExactly) {
   }
 }
 
+TEST(Clipping, TheMaskIsCutIntoFewConvexClockwiseParts) {
+  skel::LoadResult r = loadText(clipDoc("4.1.17", ""));
+  ASSERT_TRUE(r) << r.error;
+  skel::Skeleton sk(r.data);
+  sk.updateWorldTransform();
+  const skel::Slot& slot = *sk.findSlot("mask");
+  skel::Clipper clipper;
+  clipper.start(sk, slot, *static_cast<const skel::ClippingAttachment*>(slot.attachment()));
+  ASSERT_TRUE(clipper.active());
+  // The L of three squares: two convex parts, as fans of its triangles.
+  EXPECT_EQ(clipper.parts().size(), 2u);
+  float area = 0;
+  for (const std::vector<float>& p : clipper.parts()) {
+    const size_t n = p.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+      size_t j = (i + 1) % n, k = (i + 2) % n;
+      float turn = (p[j * 2] - p[i * 2]) * (p[k * 2 + 1] - p[j * 2 + 1]) -
+                   (p[j * 2 + 1] - p[i * 2 + 1]) * (p[k * 2] - p[j * 2]);
+      EXPECT_LE(turn, 1e-4f); // clockwise or straight at every corner: convex
+      area -= (p[i * 2] * p[j * 2 + 1] - p[j * 2] * p[i * 2 + 1]) / 2;
+    }
+  }
+  EXPECT_NEAR(area, 1200, 1e-3);
+}
+
+TEST(Clipping, AHugeMaskIsLeftOutWithAWarning) {
+  std::string verts;
+  for (int i = 0; i < 300; ++i) {
+    float a = float(i) * 6.2831853f / 300;
+    verts +=
+        (i ? "," : "") + std::to_string(std::cos(a) * 30) + "," + std::to_string(std::sin(a) * 30);
+  }
+  std::string json = clipDoc("4.1.17", "");
+  size_t at = json.find(R"("vertexCount":6,"vertices":[)");
+  size_t end = json.find(']', at);
+  json.replace(at, end - at + 1, R"("vertexCount":300,"vertices":[)" + verts + "]");
+  skel::LoadResult r = loadText(json);
+  ASSERT_TRUE(r) << r.error;
+  ASSERT_FALSE(r.warnings.empty());
+  EXPECT_NE(r.warnings[0].find("too large"), std::string::npos);
+  skel::Skeleton sk(r.data);
+  sk.updateWorldTransform();
+  EXPECT_EQ(sk.findSlot("mask")->attachment(), nullptr);
+  skel::DrawData dd;
+  dd.build(sk);
+  EXPECT_NEAR(drawnOf(dd, sk, "pic").area, 400, 1e-3); // drawn unclipped
+}
+
 TEST(Clipping, DrawOrderDecidesWhatIsClipped) {
   // With the mask drawn last, nothing comes after it and nothing is clipped.
   skel::LoadResult r = loadText(clipDoc("4.1.17", ""));
