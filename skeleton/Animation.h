@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace skel {
@@ -28,10 +29,19 @@ public:
   // The animation time `apply` would use for that track time.
   float animationTime(double time, bool loop) const;
   void resetToSetup(Skeleton& skeleton) const;
+  // Runs the instant keys (physics resets) passed as the track time went from `from` to `to`;
+  // `first`: this is the first application, so keys at the start count.
+  // Fired events go to `events` when it is not null.
+  void applyPassed(Skeleton& skeleton, double from, double to, bool loop, bool first,
+                   std::vector<const Event*>* events = nullptr) const;
+  // Whether any timeline writes the property (Timeline::propertyIds).
+  bool keys(uint64_t property) const { return properties_.count(property) != 0; }
 
 private:
   std::string name_;
   std::vector<std::unique_ptr<Timeline>> timelines_;
+  std::vector<const Timeline*> instant_; // timelines with keys that act when passed
+  std::unordered_set<uint64_t> properties_;
   float duration_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// Attachments: what a slot shows. Regions and meshes are drawn; bounding boxes are hit shapes.
+// Attachments: what a slot shows. Regions and meshes are drawn; bounding boxes are hit shapes;
+// paths guide path constraints; a clipping polygon masks the slots drawn after it.
 //
 // Attachments are immutable once loaded and owned by their SkeletonData. World vertices are
 // computed against a Skeleton's pose (RegionAttachment.h, MeshAttachment.h).
@@ -9,7 +10,7 @@
 
 namespace skel {
 
-enum class AttachmentType { Region, Mesh, BoundingBox };
+enum class AttachmentType { Region, Mesh, BoundingBox, Path, Clipping };
 
 // Straight-alpha colour, channels 0..1.
 struct Color {
@@ -54,6 +55,25 @@ public:
   explicit BoundingBoxAttachment(std::string name)
       : Attachment(AttachmentType::BoundingBox, std::move(name)) {}
   VertexData vertexData;
+};
+
+// A chain of cubic Bezier curves: three vertices per point (in-handle, anchor, out-handle).
+class PathAttachment : public Attachment {
+public:
+  explicit PathAttachment(std::string name) : Attachment(AttachmentType::Path, std::move(name)) {}
+  VertexData vertexData;
+  std::vector<float> lengths; // setup length at the end of each curve, cumulative
+  bool closed = false, constantSpeed = true;
+};
+
+// A polygon that clips what is drawn from the slot after its own up to `endSlot` (inclusive;
+// -1 = to the end of the draw order).
+class ClippingAttachment : public Attachment {
+public:
+  explicit ClippingAttachment(std::string name)
+      : Attachment(AttachmentType::Clipping, std::move(name)) {}
+  VertexData vertexData;
+  int endSlot = -1;
 };
 
 } // namespace skel

@@ -121,6 +121,61 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float ox
   a = la * sx, b = lb * sx, c = lc * sy, d = ld * sy;
 }
 
+void Bone::updateAppliedTransform(const Bone* parent, float ox, float oy,
+                                  bool worldSpaceOnlyTranslation) {
+  float ra, rb, rc, rd;
+  if (!parent) {
+    ax = worldX - ox;
+    ay = worldY - oy;
+    ra = a, rb = b, rc = c, rd = d;
+  } else {
+    float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
+    float det = pa * pd - pb * pc;
+    float id = std::fabs(det) > 1e-12f ? 1 / det : 0;
+    float dx = worldX - parent->worldX, dy = worldY - parent->worldY;
+    ax = (dx * pd - dy * pb) * id;
+    ay = (dy * pa - dx * pc) * id;
+    if (worldSpaceOnlyTranslation && data_->inherit == Inherit::OnlyTranslation) {
+      ra = a, rb = b, rc = c, rd = d;
+    } else {
+      // P^-1 * M
+      float ia = pd * id, ib = -pb * id, ic = -pc * id, idd = pa * id;
+      ra = ia * a + ib * c;
+      rb = ia * b + ib * d;
+      rc = ic * a + idd * c;
+      rd = ic * b + idd * d;
+    }
+  }
+  // Decompose into rotation, scale and y shear (x shear folded into the rotation). The y scale
+  // is the y axis' length, signed by mirroring, so a sheared bone rebuilds exactly.
+  ashearX = 0;
+  float e = ra * rd - rb * rc;
+  float sx = std::sqrt(ra * ra + rc * rc);
+  if (sx > 0.0001f) {
+    float sign = e < 0 ? -1.f : 1.f;
+    ascaleX = sx;
+    ascaleY = sign * std::sqrt(rb * rb + rd * rd);
+    arotation = std::atan2(rc, ra) * kRadDeg;
+    // Axes at right angles (the usual case) have no shear; the test spares an arc tangent.
+    const float dot = ra * rb + rc * rd;
+    ashearY = std::fabs(dot) <= 1e-7f * std::fabs(e)
+                  ? 0.f
+                  : -std::atan2(sign * dot, std::fabs(e)) * kRadDeg;
+  } else {
+    ascaleX = 0;
+    ascaleY = std::sqrt(rb * rb + rd * rd);
+    ashearY = 0;
+    arotation = 90 - std::atan2(rd, rb) * kRadDeg;
+  }
+}
+
+void Bone::rotateWorld(float degrees) {
+  float r = degrees * kDegRad, cs = std::cos(r), sn = std::sin(r);
+  float na = cs * a - sn * c, nb = cs * b - sn * d;
+  float nc = sn * a + cs * c, nd = sn * b + cs * d;
+  a = na, b = nb, c = nc, d = nd;
+}
+
 float Bone::worldRotationX() const { return std::atan2(c, a) * kRadDeg; }
 float Bone::worldScaleX() const { return std::sqrt(a * a + c * c); }
 float Bone::worldScaleY() const { return std::sqrt(b * b + d * d); }

@@ -23,6 +23,14 @@ public:
                                 float shearY);
   // Copies the local pose into the applied pose.
   void resetApplied();
+  // Recomputes the applied pose from the world transform, after a constraint edited the world
+  // transform directly, so bones computed later from it keep the effect. (ox, oy) is the
+  // skeleton's position; `worldSpaceOnlyTranslation`: an only-translation bone decomposes its
+  // own world matrix rather than the parent-relative one.
+  void updateAppliedTransform(const Bone* parent, float ox, float oy,
+                              bool worldSpaceOnlyTranslation);
+  // Turns both world axes by `degrees` about the bone's origin.
+  void rotateWorld(float degrees);
 
   // Local pose, written by animations and the game.
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;

@@ -1,10 +1,12 @@
 // What a renderer needs to draw a posed skeleton: world vertices, UVs, colours and indices,
 // grouped into items per slot with their atlas page and blend mode, in draw order.
 //
-// Visible means: bone active, attachment a region or mesh, final alpha above 0. Reusing one
+// Visible means: bone active, attachment a region or mesh, final alpha above 0. A clipping
+// attachment clips the triangles of the slots after it up to its end slot. Reusing one
 // DrawData across frames keeps its buffers, so building allocates nothing once warm.
 #pragma once
 
+#include "skeleton/Clipping.h"
 #include "skeleton/SkeletonData.h"
 
 #include <cstdint>
@@ -39,7 +41,9 @@ public:
   std::vector<DrawItem> items;
 
 private:
-  std::vector<float> scratch_;
+  std::vector<float> scratch_, clippedXY_, clippedUV_;
+  std::vector<uint16_t> clippedIndices_;
+  Clipper clipper_;
 };
 
 } // namespace skel

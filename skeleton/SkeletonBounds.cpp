@@ -10,7 +10,7 @@
 
 namespace skel {
 
-Bounds computeBounds(const Skeleton& sk) {
+Bounds computeBounds(const Skeleton& sk, BoundsRule rule) {
   Bounds box;
   std::vector<float> v;
   for (int slotIndex : sk.drawOrder()) {
@@ -18,7 +18,7 @@ Bounds computeBounds(const Skeleton& sk) {
     const Attachment* a = slot.attachment();
     if (!a || !sk.bones()[size_t(slot.boneIndex())].active) continue;
     // Hidden slots (alpha 0) are not part of what the player sees or can touch.
-    if (!(slot.color.a > 0)) continue;
+    if (rule == BoundsRule::Visible && !(slot.color.a > 0)) continue;
     if (a->type() == AttachmentType::Region) {
       v.resize(8);
       static_cast<const RegionAttachment*>(a)->computeWorldVertices(

@@ -26,4 +26,24 @@ const Animation* SkeletonData::findAnimation(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+template <typename List> int findNamed(const List& list, std::string_view name) {
+  for (const auto& c : list)
+    if (c.name == name) return c.index;
+  return -1;
+}
+} // namespace
+
+int SkeletonData::findTransformConstraint(std::string_view name) const {
+  return findNamed(transformConstraints, name);
+}
+
+int SkeletonData::findPathConstraint(std::string_view name) const {
+  return findNamed(pathConstraints, name);
+}
+
+int SkeletonData::findPhysicsConstraint(std::string_view name) const {
+  return findNamed(physicsConstraints, name);
+}
+
 } // namespace skel

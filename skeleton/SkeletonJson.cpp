@@ -41,6 +41,8 @@ struct LoadError {
 constexpr double kMaxMagnitude = 1e9;
 // Mesh vertex indices are 16-bit when drawn.
 constexpr size_t kMaxMeshVertices = 65535;
+// Largest clipping polygon accepted (see readAttachment).
+constexpr int kMaxClipVertices = 256;
 
 bool has(const object& o, std::string_view key) { return !o.at_key(key).error(); }
 
@@ -234,6 +236,12 @@ private:
   void readBones(const element& e);
   void readSlots(const element& e);
   void readIk(const element& e);
+  std::vector<int> boneList(const object& o, const std::string& context);
+  void readTransform(const element& e);
+  void readPath(const element& e);
+  void readPhysics(const element& e);
+  void readConstraintTimelines(std::string_view section, const object& o,
+                               std::vector<std::unique_ptr<Timeline>>& out);
   void readSkins(const element& e);
   void readSkin(const std::string& name, const object* attachments, const object* skinObject);
   Attachment* readAttachment(const object& o, const std::string& key, int slot,
@@ -246,6 +254,7 @@ private:
   void readSlotTimelines(const object& slots, std::vector<std::unique_ptr<Timeline>>& out);
   void readDeforms(const object& skins, bool nested, std::vector<std::unique_ptr<Timeline>>& out);
   void readDrawOrder(const element& e, std::vector<std::unique_ptr<Timeline>>& out);
+  void readEvents(const element& e, std::vector<std::unique_ptr<Timeline>>& out);
   template <typename T>
   void splitTimelines(const Keys& keys, size_t n, const std::vector<T*>& targets, bool wrap);
 
@@ -255,6 +264,8 @@ private:
   std::shared_ptr<SkeletonData> data_;
   bool v3_ = false;
   std::vector<PendingLinkedMesh> linked_;
+  std::unordered_set<std::string> droppedIk_; // left out at load; their keys are skipped
+  float skippedKeyTime_ = 0;                  // latest key of skipped timelines
 };
 
 int Loader::boneIndex(std::string_view name, std::string_view context) const {
@@ -354,10 +365,12 @@ void Loader::readIk(const element& e) {
     c.skinRequired = boolean(o, "skin", false);
     if (c.bones.empty() || c.bones.size() > 2) {
       warnOnce(context + ": needs one or two bones, ignored");
+      droppedIk_.insert(c.name);
       continue;
     }
     if (c.bones.size() == 2 && data_->bones[size_t(c.bones[1])].parent != c.bones[0]) {
       warnOnce(context + ": second bone is not the child of the first, ignored");
+      droppedIk_.insert(c.name);
       continue;
     }
     list.push_back(std::move(c));
@@ -368,6 +381,137 @@ void Loader::readIk(const element& e) {
   for (size_t i = 0; i < list.size(); ++i)
     list[i].index = int(i);
   data_->ikConstraints = std::move(list);
+}
+
+std::vector<int> Loader::boneList(const object& o, const std::string& context) {
+  std::vector<int> out;
+  element bones;
+  if (field(o, "bones", bones))
+    for (element b : asArray(bones, context)) {
+      std::string_view name;
+      if (b.get_string().get(name)) fail(context + ": bone names must be strings");
+      out.push_back(boneIndex(name, context));
+    }
+  return out;
+}
+
+void Loader::readTransform(const element& e) {
+  for (element ce : asArray(e, "transform")) {
+    object o = asObject(ce, "transform");
+    TransformConstraintData c;
+    c.name = str(o, "name");
+    std::string context = "transform '" + c.name + "'";
+    c.index = int(data_->transformConstraints.size());
+    c.order = integer(o, "order", 0, -(1 << 20), 1 << 20);
+    c.skinRequired = boolean(o, "skin", false);
+    c.bones = boneList(o, context);
+    c.target = boneIndex(str(o, "target"), context);
+    c.local = boolean(o, "local", false);
+    c.relative = boolean(o, "relative", false);
+    c.offsetRotation = num(o, "rotation", 0);
+    c.offsetX = num(o, "x", 0) * scale_;
+    c.offsetY = num(o, "y", 0) * scale_;
+    c.offsetScaleX = num(o, "scaleX", 0);
+    c.offsetScaleY = num(o, "scaleY", 0);
+    c.offsetShearY = num(o, "shearY", 0);
+    if (v3_) {
+      c.mixRotate = num(o, "rotateMix", 1);
+      c.mixX = c.mixY = num(o, "translateMix", 1);
+      c.mixScaleX = c.mixScaleY = num(o, "scaleMix", 1);
+      c.mixShearY = num(o, "shearMix", 1);
+    } else {
+      c.mixRotate = num(o, "mixRotate", 1);
+      c.mixX = num(o, "mixX", 1);
+      c.mixY = num(o, "mixY", c.mixX);
+      c.mixScaleX = num(o, "mixScaleX", 1);
+      c.mixScaleY = num(o, "mixScaleY", c.mixScaleX);
+      c.mixShearY = num(o, "mixShearY", 1);
+    }
+    if (data_->findTransformConstraint(c.name) >= 0) fail("duplicate " + context);
+    data_->transformConstraints.push_back(std::move(c));
+  }
+}
+
+void Loader::readPath(const element& e) {
+  for (element ce : asArray(e, "path")) {
+    object o = asObject(ce, "path");
+    PathConstraintData c;
+    c.name = str(o, "name");
+    std::string context = "path '" + c.name + "'";
+    c.index = int(data_->pathConstraints.size());
+    c.order = integer(o, "order", 0, -(1 << 20), 1 << 20);
+    c.skinRequired = boolean(o, "skin", false);
+    c.bones = boneList(o, context);
+    c.targetSlot = slotIndex(str(o, "target"), context);
+    std::string pm = str(o, "positionMode", "percent");
+    c.positionMode = pm == "fixed" ? PositionMode::Fixed : PositionMode::Percent;
+    std::string sm = str(o, "spacingMode", "length");
+    c.spacingMode = sm == "fixed"          ? SpacingMode::Fixed
+                    : sm == "percent"      ? SpacingMode::Percent
+                    : sm == "proportional" ? SpacingMode::Proportional
+                                           : SpacingMode::Length;
+    std::string rm = str(o, "rotateMode", "tangent");
+    c.rotateMode = rm == "chain"        ? RotateMode::Chain
+                   : rm == "chainScale" ? RotateMode::ChainScale
+                                        : RotateMode::Tangent;
+    c.offsetRotation = num(o, "rotation", 0);
+    c.position = num(o, "position", 0);
+    if (c.positionMode == PositionMode::Fixed) c.position *= scale_;
+    c.spacing = num(o, "spacing", 0);
+    if (c.spacingMode == SpacingMode::Length || c.spacingMode == SpacingMode::Fixed)
+      c.spacing *= scale_;
+    if (v3_) {
+      c.mixRotate = num(o, "rotateMix", 1);
+      c.mixX = c.mixY = num(o, "translateMix", 1);
+    } else {
+      c.mixRotate = num(o, "mixRotate", 1);
+      c.mixX = num(o, "mixX", 1);
+      c.mixY = num(o, "mixY", 1);
+    }
+    if (data_->findPathConstraint(c.name) >= 0) fail("duplicate " + context);
+    data_->pathConstraints.push_back(std::move(c));
+  }
+}
+
+void Loader::readPhysics(const element& e) {
+  for (element ce : asArray(e, "physics")) {
+    object o = asObject(ce, "physics");
+    PhysicsConstraintData c;
+    c.name = str(o, "name");
+    std::string context = "physics '" + c.name + "'";
+    c.index = int(data_->physicsConstraints.size());
+    c.order = integer(o, "order", 0, -(1 << 20), 1 << 20);
+    c.skinRequired = boolean(o, "skin", false);
+    c.bone = boneIndex(str(o, "bone"), context);
+    c.x = num(o, "x", 0);
+    c.y = num(o, "y", 0);
+    c.rotate = num(o, "rotate", 0);
+    c.scaleX = num(o, "scaleX", 0);
+    c.shearX = num(o, "shearX", 0);
+    c.limit = num(o, "limit", 5000) * scale_;
+    float fps = num(o, "fps", 60);
+    // A step rate outside this range is corrupt: it would stall (huge step counts) or never step.
+    if (!(fps >= 1 && fps <= 1000)) fail(context + ": fps out of range");
+    c.step = 1 / fps;
+    c.inertia = num(o, "inertia", 1);
+    c.strength = num(o, "strength", 100);
+    c.damping = num(o, "damping", 1);
+    float mass = num(o, "mass", 1);
+    if (!(mass > 0)) fail(context + ": mass must be positive");
+    c.massInverse = 1 / mass;
+    c.wind = num(o, "wind", 0);
+    c.gravity = num(o, "gravity", 0);
+    c.mix = num(o, "mix", 1);
+    c.inertiaGlobal = boolean(o, "inertiaGlobal", false);
+    c.strengthGlobal = boolean(o, "strengthGlobal", false);
+    c.dampingGlobal = boolean(o, "dampingGlobal", false);
+    c.massGlobal = boolean(o, "massGlobal", false);
+    c.windGlobal = boolean(o, "windGlobal", false);
+    c.gravityGlobal = boolean(o, "gravityGlobal", false);
+    c.mixGlobal = boolean(o, "mixGlobal", false);
+    if (data_->findPhysicsConstraint(c.name) >= 0) fail("duplicate " + context);
+    data_->physicsConstraints.push_back(std::move(c));
+  }
 }
 
 const AtlasRegion* Loader::region(const std::string& path, std::string_view attachment) {
@@ -502,7 +646,42 @@ Attachment* Loader::readAttachment(const object& o, const std::string& key, int 
     data_->attachments.push_back(std::move(b));
     return data_->attachments.back().get();
   }
-  // clipping, point, path: not drawn and not needed by the game.
+  if (type == "path") {
+    auto p = std::make_unique<PathAttachment>(name);
+    int count = integer(o, "vertexCount", 0, 0, int(kMaxMeshVertices));
+    element verts, lengths;
+    if (!field(o, "vertices", verts)) fail(context + ": path needs vertices");
+    readVertexData(verts, count, p->vertexData);
+    p->closed = boolean(o, "closed", false);
+    p->constantSpeed = boolean(o, "constantSpeed", true);
+    if (field(o, "lengths", lengths)) p->lengths = floats(lengths, context, scale_);
+    // Three vertices per point; the lengths cover each curve (one per point).
+    if (count % 3 != 0) fail(context + ": path vertex count is not a multiple of 3");
+    if (p->lengths.size() < size_t(count / 3)) fail(context + ": path needs a length per point");
+    p->color = colorField(o, "color", Color{});
+    data_->attachments.push_back(std::move(p));
+    return data_->attachments.back().get();
+  }
+  if (type == "clipping") {
+    auto c = std::make_unique<ClippingAttachment>(name);
+    int count = integer(o, "vertexCount", 0, 0, int(kMaxMeshVertices));
+    // The polygon is triangulated whenever clipping starts, in time growing steeply with its
+    // size; masks are drawn with a handful of points, so a huge one is refused.
+    if (count > kMaxClipVertices) {
+      warnOnce(context + ": clipping polygon of " + std::to_string(count) +
+               " vertices is too large, left out");
+      return nullptr;
+    }
+    element verts;
+    if (!field(o, "vertices", verts)) fail(context + ": clipping needs vertices");
+    readVertexData(verts, count, c->vertexData);
+    std::string end = str(o, "end");
+    if (!end.empty()) c->endSlot = slotIndex(end, context);
+    c->color = colorField(o, "color", Color{});
+    data_->attachments.push_back(std::move(c));
+    return data_->attachments.back().get();
+  }
+  // point: not drawn and not needed by the game.
   warnOnce("attachments of type '" + type + "' ignored");
   return nullptr;
 }
@@ -524,6 +703,21 @@ void Loader::readSkin(const std::string& name, const object* attachments, const 
         for (const IkConstraintData& ik : data_->ikConstraints)
           if (ik.name == cn) skin->ikConstraints.push_back(ik.index);
       }
+    struct Listed {
+      const char* key;
+      std::vector<int>* into;
+      int (SkeletonData::*find)(std::string_view) const;
+    } lists[] = {{"transform", &skin->transformConstraints, &SkeletonData::findTransformConstraint},
+                 {"path", &skin->pathConstraints, &SkeletonData::findPathConstraint},
+                 {"physics", &skin->physicsConstraints, &SkeletonData::findPhysicsConstraint}};
+    for (const Listed& l : lists)
+      if (field(*skinObj, l.key, e))
+        for (element c : asArray(e, l.key)) {
+          std::string_view cn;
+          if (c.get_string().get(cn)) continue;
+          int i = ((*data_).*(l.find))(cn);
+          if (i >= 0) l.into->push_back(i);
+        }
   }
   if (attachments)
     for (auto slotKv : *attachments) {
@@ -751,13 +945,30 @@ void Loader::readDeforms(const object& skins, bool nested,
           warnOnce("deform of missing attachment '" + key + "' ignored");
           continue;
         }
-        if (a->type() != AttachmentType::Mesh) fail("deform: '" + key + "' is not a mesh");
-        auto* mesh = static_cast<const MeshAttachment*>(a);
-        const VertexData& vd = mesh->geometry->vertexData;
+        const VertexData* vdp = nullptr;
+        const Attachment* source = a;
+        switch (a->type()) {
+        case AttachmentType::Mesh: {
+          auto* mesh = static_cast<const MeshAttachment*>(a);
+          vdp = &mesh->geometry->vertexData;
+          source = mesh->deformSource;
+          break;
+        }
+        case AttachmentType::Path: vdp = &static_cast<const PathAttachment*>(a)->vertexData; break;
+        case AttachmentType::Clipping:
+          vdp = &static_cast<const ClippingAttachment*>(a)->vertexData;
+          break;
+        case AttachmentType::BoundingBox:
+          vdp = &static_cast<const BoundingBoxAttachment*>(a)->vertexData;
+          break;
+        default: fail("deform: '" + key + "' has no vertices");
+        }
+        const VertexData& vd = *vdp;
         const size_t length = size_t(vd.deformLength());
         auto t = std::make_unique<DeformTimeline>();
         t->slot = slot;
-        t->attachment = mesh->deformSource;
+        t->attachment = source;
+        t->vertices = vdp;
         std::vector<object> objects;
         float last = 0;
         for (element k : asArray(keysElement, "deform keys")) {
@@ -828,9 +1039,178 @@ void Loader::readDrawOrder(const element& e, std::vector<std::unique_ptr<Timelin
   if (!t->times.empty()) out.push_back(std::move(t));
 }
 
+// ik / transform / path / physics sections: constraint name -> keys (path and physics: -> one
+// array of keys per value).
+void Loader::readConstraintTimelines(std::string_view section, const object& o,
+                                     std::vector<std::unique_ptr<Timeline>>& out) {
+  using P = ConstraintProperty;
+  // Splits keys into one timeline per property, all on the same constraint.
+  auto emit = [&](const Keys& keys, int constraint, std::initializer_list<P> props) {
+    std::vector<ConstraintTimeline*> targets;
+    for (P p : props) {
+      auto t = std::make_unique<ConstraintTimeline>();
+      t->constraint = constraint;
+      t->property = p;
+      targets.push_back(t.get());
+      out.push_back(std::move(t));
+    }
+    splitTimelines(keys, props.size(), targets, false);
+  };
+  for (auto kv : o) {
+    std::string name(kv.key);
+    std::string context = std::string(section) + " timeline '" + name + "'";
+    if (section == "ik") {
+      int index = -1;
+      for (const IkConstraintData& c : data_->ikConstraints)
+        if (c.name == name) index = c.index;
+      if (index < 0 && droppedIk_.count(name)) {
+        skippedKeyTime_ = std::max(skippedKeyTime_, maxKeyTime(kv.value));
+        continue;
+      }
+      if (index < 0) fail(context + ": unknown IK constraint");
+      Keys keys = readKeys(kv.value, context, 2, [&](const object& k, std::vector<float>& v) {
+        v[0] = num(k, "mix", 1);
+        v[1] = num(k, "softness", 0) * scale_;
+      });
+      if (keys.times.empty()) continue;
+      emit(keys, index, {P::IkMix, P::IkSoftness});
+      auto flags = std::make_unique<IkFlagsTimeline>();
+      flags->constraint = index;
+      flags->times = keys.times;
+      for (const object& k : keys.objects) {
+        flags->bendDirections.push_back(boolean(k, "bendPositive", true) ? 1 : -1);
+        flags->compress.push_back(boolean(k, "compress", false));
+        flags->stretch.push_back(boolean(k, "stretch", false));
+      }
+      out.push_back(std::move(flags));
+    } else if (section == "transform") {
+      int index = data_->findTransformConstraint(name);
+      if (index < 0) fail(context + ": unknown transform constraint");
+      Keys keys = readKeys(kv.value, context, 6, [&](const object& k, std::vector<float>& v) {
+        if (v3_) {
+          v[0] = num(k, "rotateMix", 1);
+          v[1] = v[2] = num(k, "translateMix", 1);
+          v[3] = v[4] = num(k, "scaleMix", 1);
+          v[5] = num(k, "shearMix", 1);
+        } else {
+          v[0] = num(k, "mixRotate", 1);
+          v[1] = num(k, "mixX", 1);
+          v[2] = num(k, "mixY", v[1]);
+          v[3] = num(k, "mixScaleX", 1);
+          v[4] = num(k, "mixScaleY", v[3]);
+          v[5] = num(k, "mixShearY", 1);
+        }
+      });
+      if (keys.times.empty()) continue;
+      emit(keys, index,
+           {P::TransformRotate, P::TransformX, P::TransformY, P::TransformScaleX,
+            P::TransformScaleY, P::TransformShearY});
+    } else if (section == "path") {
+      int index = data_->findPathConstraint(name);
+      if (index < 0) fail(context + ": unknown path constraint");
+      const PathConstraintData& c = data_->pathConstraints[size_t(index)];
+      for (auto tl : asObject(kv.value, context)) {
+        std::string_view which = tl.key;
+        if (which == "position" || which == "spacing") {
+          bool position = which == "position";
+          bool scaled = position ? c.positionMode == PositionMode::Fixed
+                                 : c.spacingMode == SpacingMode::Length ||
+                                       c.spacingMode == SpacingMode::Fixed;
+          float k = scaled ? scale_ : 1.f;
+          Keys keys = readKeys(tl.value, context, 1, [&](const object& key, std::vector<float>& v) {
+            v[0] = num(key, v3_ ? which : std::string_view("value"), 0) * k;
+          });
+          if (!keys.times.empty()) emit(keys, index, {position ? P::PathPosition : P::PathSpacing});
+        } else if (which == "mix") {
+          Keys keys = readKeys(tl.value, context, 3, [&](const object& key, std::vector<float>& v) {
+            if (v3_) {
+              v[0] = num(key, "rotateMix", 1);
+              v[1] = v[2] = num(key, "translateMix", 1);
+            } else {
+              v[0] = num(key, "mixRotate", 1);
+              v[1] = num(key, "mixX", 1);
+              v[2] = num(key, "mixY", v[1]);
+            }
+          });
+          if (!keys.times.empty()) emit(keys, index, {P::PathRotate, P::PathX, P::PathY});
+        } else {
+          warnOnce("path timeline '" + std::string(which) + "' ignored");
+        }
+      }
+    } else { // physics
+      int index = -1;
+      if (!name.empty()) {
+        index = data_->findPhysicsConstraint(name);
+        if (index < 0) fail(context + ": unknown physics constraint");
+      }
+      for (auto tl : asObject(kv.value, context)) {
+        std::string_view which = tl.key;
+        if (which == "reset") {
+          auto t = std::make_unique<PhysicsResetTimeline>();
+          t->constraint = index;
+          float last = 0;
+          for (element k : asArray(tl.value, context)) {
+            last = std::max(last, num(asObject(k, context), "time", 0));
+            t->times.push_back(last);
+          }
+          if (!t->times.empty()) out.push_back(std::move(t));
+          continue;
+        }
+        const std::pair<std::string_view, P> kinds[] = {
+            {"inertia", P::PhysicsInertia}, {"strength", P::PhysicsStrength},
+            {"damping", P::PhysicsDamping}, {"mass", P::PhysicsMass},
+            {"wind", P::PhysicsWind},       {"gravity", P::PhysicsGravity},
+            {"mix", P::PhysicsMix}};
+        const P* kind = nullptr;
+        for (const auto& [n, p] : kinds)
+          if (n == which) kind = &p;
+        if (!kind) {
+          warnOnce("physics timeline '" + std::string(which) + "' ignored");
+          continue;
+        }
+        Keys keys = readKeys(tl.value, context, 1, [&](const object& key, std::vector<float>& v) {
+          v[0] = num(key, "value", 0);
+        });
+        if (!keys.times.empty()) emit(keys, index, {*kind});
+      }
+    }
+  }
+}
+
+void Loader::readEvents(const element& e, std::vector<std::unique_ptr<Timeline>>& out) {
+  auto t = std::make_unique<EventTimeline>();
+  float last = 0;
+  for (element k : asArray(e, "events")) {
+    object o = asObject(k, "event key");
+    std::string name = str(o, "name");
+    const EventData* data = nullptr;
+    for (const EventData& d : data_->events)
+      if (d.name == name) data = &d;
+    last = std::max(last, num(o, "time", 0));
+    if (!data) {
+      // Still part of the duration, as before events were fired.
+      warnOnce("key of unknown event '" + name + "' ignored");
+      skippedKeyTime_ = std::max(skippedKeyTime_, last);
+      continue;
+    }
+    auto ev = std::make_unique<Event>();
+    ev->data = data;
+    ev->time = last;
+    ev->intValue = int(std::clamp(num(o, "int", float(data->intValue)), -1e9f, 1e9f));
+    ev->floatValue = num(o, "float", data->floatValue);
+    ev->stringValue = str(o, "string", data->stringValue);
+    ev->volume = num(o, "volume", data->volume);
+    ev->balance = num(o, "balance", data->balance);
+    t->times.push_back(last);
+    t->events.push_back(std::move(ev));
+  }
+  if (!t->times.empty()) out.push_back(std::move(t));
+}
+
 void Loader::readAnimation(const std::string& name, const object& o) {
   std::vector<std::unique_ptr<Timeline>> timelines;
   float minDuration = 0;
+  skippedKeyTime_ = 0;
   for (auto kv : o) {
     std::string_view section = kv.key;
     if (section == "bones")
@@ -844,13 +1224,11 @@ void Loader::readAnimation(const std::string& name, const object& o) {
     else if (section == "drawOrder" || section == "draworder")
       readDrawOrder(kv.value, timelines);
     else if (section == "events")
-      minDuration = std::max(minDuration, maxKeyTime(kv.value)); // parsed, not fired
-    else if (section == "ik" || section == "transform" || section == "path" ||
-             section == "physics") {
-      warnOnce(std::string(section) + " constraint timelines ignored");
-      minDuration = std::max(minDuration, maxKeyTime(kv.value));
-    }
+      readEvents(kv.value, timelines);
+    else if (section == "ik" || section == "transform" || section == "path" || section == "physics")
+      readConstraintTimelines(section, asObject(kv.value, section), timelines);
   }
+  minDuration = std::max(minDuration, skippedKeyTime_);
   data_->animations.push_back(std::make_unique<Animation>(name, std::move(timelines), minDuration));
 }
 
@@ -899,33 +1277,46 @@ std::shared_ptr<SkeletonData> Loader::load(const element& rootElement) {
     data_->y = num(sk, "y", 0) * scale_;
     data_->width = num(sk, "width", 0) * scale_;
     data_->height = num(sk, "height", 0) * scale_;
+    data_->referenceScale = num(sk, "referenceScale", 100) * scale_;
   }
   if (!data_->version.empty()) {
     int major = std::atoi(data_->version.c_str());
+    size_t dot = data_->version.find('.');
+    int minor = dot == std::string::npos ? 0 : std::atoi(data_->version.c_str() + dot + 1);
+    data_->versionMajor = major;
+    data_->versionMinor = minor;
     if (major < 3 || major > 4) warnOnce("unsupported version " + data_->version + ", read as 4.x");
     v3_ = major == 3;
   } else {
     v3_ = sniffVersion3(root);
+    data_->versionMajor = v3_ ? 3 : 4;
+    data_->versionMinor = v3_ ? 8 : 1;
   }
 
   if (!field(root, "bones", e)) fail("no bones");
   readBones(e);
   if (field(root, "slots", e)) readSlots(e);
   if (field(root, "ik", e)) readIk(e);
-  struct Skipped {
-    const char* key;
-    int* count;
-  } skipped[] = {{"transform", &data_->transformConstraintCount},
-                 {"path", &data_->pathConstraintCount},
-                 {"physics", &data_->physicsConstraintCount}};
-  for (const Skipped& s : skipped)
-    if (field(root, s.key, e)) {
-      *s.count = int(asArray(e, s.key).size());
-      if (*s.count > 0)
-        warnOnce(std::to_string(*s.count) + " " + s.key +
-                 " constraint(s) not applied; bake them for exact poses");
-    }
+  if (field(root, "transform", e)) readTransform(e);
+  if (field(root, "path", e)) readPath(e);
+  if (field(root, "physics", e)) readPhysics(e);
+  data_->transformConstraintCount = int(data_->transformConstraints.size());
+  data_->pathConstraintCount = int(data_->pathConstraints.size());
+  data_->physicsConstraintCount = int(data_->physicsConstraints.size());
   if (field(root, "skins", e)) readSkins(e);
+  if (field(root, "events", e))
+    for (auto kv : asObject(e, "events")) {
+      object o = asObject(kv.value, "event");
+      EventData d;
+      d.name = std::string(kv.key);
+      d.intValue = int(std::clamp(num(o, "int", 0), -1e9f, 1e9f));
+      d.floatValue = num(o, "float", 0);
+      d.stringValue = str(o, "string");
+      d.audioPath = str(o, "audio");
+      d.volume = num(o, "volume", 1);
+      d.balance = num(o, "balance", 0);
+      data_->events.push_back(std::move(d));
+    }
   resolveLinkedMeshes();
   if (field(root, "animations", e))
     for (auto kv : asObject(e, "animations"))

@@ -24,6 +24,7 @@ public:
 
   std::vector<int> bones;         // skin-only bones this skin activates
   std::vector<int> ikConstraints; // skin-only IK constraints, by IkConstraintData::index
+  std::vector<int> transformConstraints, pathConstraints, physicsConstraints; // likewise
 
 private:
   std::string name_;

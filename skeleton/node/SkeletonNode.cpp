@@ -77,12 +77,14 @@ bool SkeletonNode::setSlotAlpha(const std::string& name, float alpha) {
 
 void SkeletonNode::pose() {
   state_->apply(*skeleton_);
-  skeleton_->updateWorldTransform();
+  // Physics steps by the skeleton's clock, so posing twice in a frame does not step twice.
+  skeleton_->updateWorldTransform(Physics::Update);
 }
 
 void SkeletonNode::update(float dt) {
   if (!skeleton_) return;
   state_->update(dt);
+  skeleton_->update(dt);
   pose();
 }
 

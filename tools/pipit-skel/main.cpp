@@ -1,10 +1,17 @@
 // pipit-skel FILE.json [--atlas FILE.atlas] [--anim NAME --times T1,T2,...]
+//            [--physics none|update] [--bounds visible|all]
 //
 // Prints one JSON object: the file's version, counts of bones, slots, skins and constraints of
 // each kind, the animations with durations in file order, and with --anim the bounding box
 // [x, y, w, h] of the pose at each time (the animation looping on track 0, advanced from 0 to
-// each time in turn, constraints applied). The atlas defaults to the JSON's name with .atlas.
-// A file that cannot be loaded gives an error on stderr and exit status 1.
+// each time in turn, constraints applied); an empty pose has the empty box []. The atlas
+// defaults to the JSON's name with .atlas.
+//
+// --physics: `none` (default) leaves physics constraints out, so a pose depends only on its
+// time and the bounds are the same on every run; `update` steps them through the same times.
+// --bounds: `visible` (default, the game's rule) leaves out slots whose alpha is 0; `all` counts
+// them too. The output names the physics and bounds used. A file that cannot be loaded gives an
+// error on stderr and exit status 1.
 #include "skeleton/Skel.h"
 
 #include <cerrno>
@@ -48,7 +55,8 @@ std::string number(double v) {
 int usage(const char* why) {
   std::fprintf(stderr,
                "pipit-skel: %s\nusage: pipit-skel FILE.json [--atlas FILE.atlas] "
-               "[--anim NAME --times T1,T2,...]\n",
+               "[--anim NAME --times T1,T2,...]\n"
+               "       [--physics none|update] [--bounds visible|all]\n",
                why);
   return 1;
 }
@@ -74,7 +82,7 @@ bool parseTimes(const std::string& text, std::vector<double>& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string json, atlas, anim, times;
+  std::string json, atlas, anim, times, physics = "none", bounds = "visible";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -88,6 +96,12 @@ int main(int argc, char** argv) {
       if (!value(anim)) return usage("--anim needs a name");
     } else if (a == "--times") {
       if (!value(times)) return usage("--times needs a list");
+    } else if (a == "--physics") {
+      if (!value(physics) || (physics != "none" && physics != "update"))
+        return usage("--physics takes none or update");
+    } else if (a == "--bounds") {
+      if (!value(bounds) || (bounds != "visible" && bounds != "all"))
+        return usage("--bounds takes visible or all");
     } else if (!a.empty() && a[0] == '-') {
       return usage(("unknown option " + a).c_str());
     } else if (json.empty()) {
@@ -144,18 +158,26 @@ int main(int argc, char** argv) {
     skel::Skeleton skeleton(r.data);
     skel::AnimationState state(r.data);
     state.setAnimation(0, anim, true);
-    out += ",\"anim\":" + quoted(anim) + ",\"poses\":[";
+    const skel::Physics mode = physics == "update" ? skel::Physics::Update : skel::Physics::None;
+    const skel::BoundsRule rule =
+        bounds == "all" ? skel::BoundsRule::All : skel::BoundsRule::Visible;
+    out += ",\"anim\":" + quoted(anim) + ",\"physics\":" + quoted(physics) +
+           ",\"bounds\":" + quoted(bounds) + ",\"poses\":[";
     double at = 0;
     for (size_t i = 0; i < timeList.size(); ++i) {
-      state.update(float(timeList[i] - at));
+      float dt = float(timeList[i] - at);
+      state.update(dt);
+      skeleton.update(dt);
       at = timeList[i];
       state.apply(skeleton);
-      skeleton.updateWorldTransform();
-      skel::Bounds b = skel::computeBounds(skeleton);
+      skeleton.updateWorldTransform(mode);
+      skel::Bounds b = skel::computeBounds(skeleton, rule);
       if (i) out += ",";
-      out += "{\"t\":" + number(at) + ",\"box\":[" + number(b.empty ? 0 : b.minX) + "," +
-             number(b.empty ? 0 : b.minY) + "," + number(b.width()) + "," + number(b.height()) +
-             "]}";
+      out += "{\"t\":" + number(at) + ",\"box\":[";
+      if (!b.empty)
+        out += number(b.minX) + "," + number(b.minY) + "," + number(b.width()) + "," +
+               number(b.height());
+      out += "]}";
     }
     out += "]";
   }

@@ -150,7 +150,7 @@ TEST(Malformed, HugeTimesAndZeroDurationsDoNotHang) {
   EXPECT_TRUE(std::isfinite(sk.bones()[1].worldX));
 }
 
-TEST(Malformed, UnknownFieldsAndSkippedConstraintsAreReported) {
+TEST(Malformed, UnknownFieldsAreSkippedAndConstraintsCounted) {
   auto r = loadText(
       doc(R"(,"transform":[{"name":"t","bones":["b"],"target":"root"}],"path":[],)"
           R"("mystery":{"deep":[1,2,3]},"animations":{"A":{"transform":{"t":[{"time":2}]}}})"));
@@ -158,7 +158,8 @@ TEST(Malformed, UnknownFieldsAndSkippedConstraintsAreReported) {
   EXPECT_EQ(r.data->transformConstraintCount, 1);
   EXPECT_EQ(r.data->pathConstraintCount, 0);
   EXPECT_FLOAT_EQ(r.data->findAnimation("A")->duration(), 2.f);
-  ASSERT_EQ(r.warnings.size(), 2u);
+  // Transform constraints and their timelines are applied now, so nothing is reported.
+  EXPECT_TRUE(r.warnings.empty());
 }
 
 } // namespace

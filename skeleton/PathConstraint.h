@@ -1,0 +1,33 @@
+// Places a chain of bones along the path attachment of a target slot: positions by arc length
+// (or by curve parameter), spacing between bones, and rotation along the path.
+#pragma once
+
+#include "skeleton/SkeletonData.h"
+
+#include <vector>
+
+namespace skel {
+
+class Skeleton;
+class PathAttachment;
+
+class PathConstraint {
+public:
+  explicit PathConstraint(const PathConstraintData& data) : data_(&data) { setToSetupPose(); }
+  const PathConstraintData& data() const { return *data_; }
+  void setToSetupPose();
+  // Moves and turns the constrained bones; does nothing while the slot shows no path.
+  void apply(Skeleton& skeleton);
+
+  float position = 0, spacing = 0, mixRotate = 1, mixX = 1, mixY = 1;
+  bool active = true;
+
+private:
+  bool computePositions(const Skeleton& sk, const PathAttachment& path, int count);
+
+  const PathConstraintData* data_;
+  // Per-frame work buffers, kept to avoid allocating once warm.
+  std::vector<float> spaces_, lengths_, world_, curves_, positions_;
+};
+
+} // namespace skel
