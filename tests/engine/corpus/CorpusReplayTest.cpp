@@ -4,6 +4,7 @@
 #include "fuzz/plist/PlistInput.h"
 #include "fuzz/script/ScriptInput.h"
 #include "fuzz/settings/SettingsInput.h"
+#include "fuzz/skeleton/SkeletonInput.h"
 
 #include "engine/core/Log.h"
 #include "engine/nodes/Plist.h"
@@ -78,6 +79,25 @@ TEST(CorpusReplay, EveryParticleFixtureIsInThePlistCorpusAndLoads) {
     EXPECT_NE(eng::ParticleSystem::loadDefinition(path), nullptr) << name;
   }
   eng::ParticleSystem::purgeDefinitions();
+}
+
+TEST(CorpusReplay, SkeletonFilesLoadOrFailAndWhatLoadsPosesAndAnimates) {
+  auto inputs = corpus("skeleton");
+  ASSERT_GE(inputs.size(), 5u) << "the skeleton corpus is missing";
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.name);
+    fuzz::exerciseSkeleton(in.bytes); // a fault is a crash or a sanitizer report
+  }
+  // At least one seed is a well-formed skeleton that loads, so the posing half runs too.
+  bool loaded = false;
+  for (const Input& in : inputs) {
+    size_t nul = in.bytes.find('\0');
+    if (nul == std::string::npos) continue;
+    auto atlas = skel::Atlas::parse(std::string_view(in.bytes).substr(0, nul), nullptr);
+    loaded =
+        loaded || bool(skel::loadSkeletonData(std::string_view(in.bytes).substr(nul + 1), atlas));
+  }
+  EXPECT_TRUE(loaded) << "no seed of the skeleton corpus loads";
 }
 
 TEST(CorpusReplay, ScriptsParseOrNameTheirBadLine) {
