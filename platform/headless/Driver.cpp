@@ -51,8 +51,7 @@ int Driver::run(const std::string& scriptText) {
       return 1;
     }
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 int Driver::runTour() {
@@ -114,6 +113,7 @@ bool Driver::execute(const Command& c) {
     eng::files::makeDirs(eng::files::dirName(path));
     std::ofstream f(path, std::ios::binary);
     f << json;
+    f.close(); // a full disk shows only when the buffer goes out
     if (!f) return error_ = "cannot write " + path, false;
     return true;
   }
@@ -180,17 +180,20 @@ bool Driver::shot(const std::string& file) {
   return true;
 }
 
-void Driver::finish() {
-  if (!started_) return;
+bool Driver::finish() {
+  if (!started_) return true;
   started_ = false;
   if (profile_) profile_->report();
-  eng::audio::finishWav();
+  // NOTE: a recording that lost some of its audio fails the run like one that could not start.
+  bool ok = eng::audio::finishWav();
+  if (!ok) error_ = "cannot write " + options_.wav + " (the recording is incomplete)";
   eng::Director::instance().reset();
   eng::Director::instance().setRenderer(nullptr);
   eng::audio::shutdown();
   renderer_.reset();
   eng::host::setHost(nullptr);
   host_.reset();
+  return ok;
 }
 
 } // namespace pipit::headless

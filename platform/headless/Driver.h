@@ -49,7 +49,8 @@ private:
   void frame();
   void touch(int phase, double x, double y);
   bool shot(const std::string& file);
-  void finish();
+  // Ends a started run; false (and error()) when its recording could not be written whole.
+  bool finish();
 
   shell::Options options_;
   shell::GameHooks hooks_;

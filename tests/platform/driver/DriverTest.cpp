@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -229,6 +231,11 @@ TEST(Driver, WavHoldsExactlyTheFramesRunAndAnUnwritableOneFailsTheRun) {
   r = runScript("start\nwait 1\n", o, probeHooks());
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.error, "line 1: cannot write " + o.wav);
+  // A recording that opens but cannot be written whole fails the run at its end.
+  o.wav = "/dev/full";
+  r = runScript("start\nwait 1\n", o, probeHooks());
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.error.rfind("cannot write /dev/full", 0), 0u) << r.error;
 }
 
 TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
@@ -271,6 +278,50 @@ TEST(CommandLine, UsageHelpAndExitStatuses) {
   EXPECT_EQ(exitStatus("printf 'start\\nwiat\\n' | ./pipit --headless --script - --data " + dir +
                        " --out " + dir + " 2>/dev/null"),
             1);
+}
+
+// Lines of `text` that contain `word`.
+size_t linesWith(const std::string& text, const std::string& word) {
+  std::istringstream in(text);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);)
+    n += line.find(word) != std::string::npos;
+  return n;
+}
+
+TEST(CommandLine, AFileThatFillsUpHalfWayFailsTheRunWithOneLine) {
+  std::string dir = pipit::test::freshTempDir("full");
+  struct Case {
+    std::string args, named;
+  } cases[] = {
+      {"--trace /dev/full", "/dev/full"},
+      {"--wav /dev/full", "/dev/full"},
+      {"--trace - >/dev/full", "standard output"},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = "printf 'start\\nwait 1\\n' | ./pipit --headless --script - --data " + dir +
+                      " --out " + dir + " " + c.args + " 2>" + dir + "/err.txt";
+    EXPECT_EQ(exitStatus(cmd), 1) << c.args;
+    std::string err = readFile(dir + "/err.txt");
+    EXPECT_EQ(linesWith(err, "pipit: "), 1u) << c.args << ":\n" << err;
+    EXPECT_EQ(linesWith(err, c.named), 1u) << c.args << ":\n" << err;
+  }
+  // The same recording into a file that holds it all is a success.
+  EXPECT_EQ(exitStatus("printf 'start\\nwait 1\\n' | ./pipit --headless --script - --data " + dir +
+                       " --out " + dir + " --wav " + dir + "/ok.wav --trace " + dir +
+                       "/ok.jsonl 2>/dev/null"),
+            0);
+}
+
+TEST(CommandLine, SomethingNotAFileAsTheSettingsFileStartsWithTheDefaults) {
+  std::string dir = pipit::test::freshTempDir("settings-dir");
+  std::filesystem::create_directories(dir + "/settings.txt");
+  std::string cmd = "printf 'start\\nwait 1\\n' | ./pipit --headless --script - --data " + dir +
+                    " --out " + dir + " 2>" + dir + "/err.txt";
+  EXPECT_EQ(exitStatus(cmd), 0);
+  std::string err = readFile(dir + "/err.txt");
+  EXPECT_EQ(linesWith(err, "settings.txt"), 1u) << err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/settings.txt"));
 }
 
 TEST(CommandLine, ValuesAreCheckedWhole) {
