@@ -100,8 +100,24 @@ TEST(Script, ErrorsNameTheirLine) {
       {"seed 18446744073709551616\n", "line 1: seed needs a whole number"},
       {"seed +5\n", "line 1: seed needs a whole number"},
       // Bytes that are not printable are shown escaped, so the message stays one readable line.
-      {std::string("start\0wait 1\n", 13), "line 1: unknown command 'start\\x00wait'"},
-      {"\x01\xff\n", "line 1: unknown command '\\x01\\xff'"},
+      {"\xff\xfe\n", "line 1: unknown command '\\xff\\xfe'"},
+      // A control byte is an error wherever it is: a NUL would cut a number short.
+      {std::string("start\ntap 5\0abc 7\n", 18), "line 2: control byte \\x00 at column 6"},
+      {std::string("start\0wait 1\n", 13), "line 1: control byte \\x00 at column 6"},
+      {std::string("start # a note\0\n", 16), "line 1: control byte \\x00 at column 15"},
+      {"\x01\xff\n", "line 1: control byte \\x01 at column 1"},
+      {"wait\x1b 1\n", "line 1: control byte \\x1b at column 5"},
+      {"wait\x7f 1\n", "line 1: control byte \\x7f at column 5"},
+      // A line over the limit is refused before it is split into its many words.
+      {"start\n" +
+           [] {
+             std::string s;
+             for (size_t i = 0; i <= pipit::headless::kMaxScriptLine; i += 2)
+               s += "a ";
+             return s;
+           }() +
+           "\n",
+       "line 2: longer than 4096 bytes"},
       {std::string(100, 'w') + "\n",
        "line 1: unknown command 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...'"},
   };
@@ -115,6 +131,12 @@ TEST(Script, ErrorsNameTheirLine) {
   std::string error;
   ASSERT_TRUE(pipit::headless::parseScript("seed 18446744073709551615\n", script, error)) << error;
   EXPECT_EQ(script.commands.at(0).n, 18446744073709551615ull);
+  // Tabs and CRLF line ends are fine, and a line may be as long as the limit.
+  std::string longest = "wait\t1" + std::string(pipit::headless::kMaxScriptLine - 7, ' ') + "\r";
+  script = {};
+  ASSERT_TRUE(pipit::headless::parseScript("start\r\n" + longest + "\n", script, error)) << error;
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[1].x, 1.0);
 }
 
 TEST(Driver, RunErrorsNameTheLineAndFail) {
