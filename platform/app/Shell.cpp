@@ -71,6 +71,11 @@ bool hasDisplay() {
 
 int runHeadless(const Options& options, const GameHooks& hooks) {
   headless::Driver driver(options, hooks);
+  if (options.monkey) {
+    int rc = driver.runMonkey(options.monkey, options.seed);
+    if (rc != 0) std::fprintf(stderr, "pipit: monkey: %s\n", driver.error().c_str());
+    return rc;
+  }
   if (options.script.empty()) {
     int rc = driver.runTour();
     if (rc != 0) std::fprintf(stderr, "pipit: tour: %s\n", driver.error().c_str());
