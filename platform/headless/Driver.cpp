@@ -18,6 +18,7 @@
 #include "platform/headless/Monkey.h"
 #include "platform/hosts/Hosts.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -234,7 +235,7 @@ int Driver::runMonkey(uint64_t events, uint64_t seed) {
   eng::trace::removeSink(sink);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  monkey_.peakRssKiB = usage.ru_maxrss;
+  monkey_.peakRssKiB = std::max(long(usage.ru_maxrss), monkey_.endRssKiB);
   monkey_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
   const MonkeyReport& m = monkey_;

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/app/Options.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/Script.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,57 @@ pipit::shell::GameHooks probeHooks() {
     (void)app;
   };
   return h;
+}
+
+// The probe with a small target on it, and a large one that is hidden.
+struct TargetLayer : ProbeLayer {
+  bool init() override {
+    if (!ProbeLayer::init()) return false;
+    eng::Node* target = eng::Node::create();
+    target->setContentSize({40, 40});
+    target->setPosition({500, 300});
+    addChild(target);
+    eng::Node* hidden = eng::Node::create();
+    hidden->setContentSize({300, 300});
+    hidden->setVisible(false);
+    addChild(hidden);
+    return true;
+  }
+};
+
+struct TargetApp : ProbeApp {
+  bool applicationDidFinishLaunching() override {
+    eng::Director& d = eng::Director::instance();
+    d.setDesignResolutionSize(1024, 768);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(eng::makeAutoreleased<TargetLayer>());
+    d.runWithScene(scene);
+    return true;
+  }
+};
+
+// A monkey run on the target probe: its trace and its report.
+struct MonkeyRun {
+  int rc = 0;
+  std::vector<std::string> trace;
+  pipit::headless::Driver::MonkeyReport report;
+};
+
+MonkeyRun monkeyOnTargets(uint64_t events, uint64_t seed) {
+  pipit::shell::GameHooks h;
+  h.nativeInit = [](void*) {
+    static TargetApp* app = new TargetApp();
+    (void)app;
+  };
+  MonkeyRun r;
+  int sink = eng::trace::addSink([&r](const std::string& line) { r.trace.push_back(line); });
+  {
+    pipit::headless::Driver driver(testOptions(), h);
+    r.rc = driver.runMonkey(events, seed);
+    r.report = driver.monkeyReport();
+  }
+  eng::trace::removeSink(sink);
+  return r;
 }
 
 pipit::test::ScriptResult probe(const std::string& script) {
@@ -282,6 +334,82 @@ TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
   EXPECT_EQ(probe("start\nwait 0.5\n").count("profile"), 0u);
 }
 
+TEST(Monkey, TargetsAreTheVisibleNodesClippedToTheScreen) {
+  eng::Node* root = eng::Node::create();
+  root->retain();
+  eng::Node* a = eng::Node::create();
+  a->setContentSize({100, 50});
+  a->setPosition({10, 20});
+  root->addChild(a);
+  eng::Node* scaled = eng::Node::create(); // inside `a`: its box is in a's space, scaled
+  scaled->setContentSize({10, 10});
+  scaled->setPosition({5, 5});
+  scaled->setScale(2);
+  a->addChild(scaled);
+  eng::Node* edge = eng::Node::create(); // half off the left of the screen
+  edge->setContentSize({40, 40});
+  edge->setPosition({-20, 0});
+  root->addChild(edge);
+  eng::Node* hidden = eng::Node::create(); // neither it nor its child
+  hidden->setVisible(false);
+  hidden->setContentSize({40, 40});
+  eng::Node* underHidden = eng::Node::create();
+  underHidden->setContentSize({40, 40});
+  hidden->addChild(underHidden);
+  root->addChild(hidden);
+  eng::Node* off = eng::Node::create(); // wholly off the screen
+  off->setContentSize({40, 40});
+  off->setPosition({2000, 0});
+  root->addChild(off);
+  eng::Node* empty = eng::Node::create(); // no size, nothing to aim at
+  root->addChild(empty);
+
+  auto boxes = pipit::headless::Monkey::targets(root, 1024, 768);
+  root->release();
+  ASSERT_EQ(boxes.size(), 3u);
+  auto near = [](const pipit::headless::Monkey::Box& b, float x, float y, float w, float h) {
+    return std::abs(b.x - x) < 1e-3 && std::abs(b.y - y) < 1e-3 && std::abs(b.w - w) < 1e-3 &&
+           std::abs(b.h - h) < 1e-3;
+  };
+  EXPECT_TRUE(near(boxes[0], 10, 20, 100, 50));
+  EXPECT_TRUE(near(boxes[1], 15, 25, 20, 20));
+  EXPECT_TRUE(near(boxes[2], 0, 0, 20, 40));
+}
+
+TEST(Monkey, PlaysEveryKindOfEventAimedAtTheNodesAndTheSameSeedPlaysTheSame) {
+  MonkeyRun r = monkeyOnTargets(600, 7);
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_EQ(r.report.events, 600u);
+  EXPECT_EQ(r.report.screens.at("TargetLayer"), 1u);
+  EXPECT_GT(r.report.frames, 600u);
+  EXPECT_GT(r.report.peakRssKiB, 0);
+  EXPECT_EQ(r.report.errors, 0u);
+  size_t began = 0, onTarget = 0, offScreen = 0, moved = 0, keys = 0, stops = 0;
+  for (const std::string& line : r.trace) {
+    float x = 0, y = 0;
+    size_t at = line.find("\"text\":\"began ");
+    if (at != std::string::npos && std::sscanf(line.c_str() + at + 14, "%f %f", &x, &y) == 2) {
+      ++began;
+      onTarget += x >= 500 && x <= 540 && y >= 300 && y <= 340;
+      offScreen += x < 0 || x > 1024 || y < 0 || y > 768;
+    }
+    moved += line.find("\"text\":\"moved ") != std::string::npos;
+    keys += line.find("\"text\":\"key 6\"") != std::string::npos;
+    stops += line.find(R"("ev":"loop","running":false)") != std::string::npos;
+  }
+  // Taps, glides, the back key, trips to the background, touches off the screen; and a good
+  // share of the touches land on the one small node, which random points would hardly ever hit.
+  EXPECT_GT(began, 300u);
+  EXPECT_GT(moved, 50u);
+  EXPECT_GT(keys, 5u);
+  EXPECT_GT(stops, 0u);
+  EXPECT_GT(offScreen, 5u);
+  EXPECT_GT(onTarget * 5, began) << onTarget << " of " << began;
+
+  EXPECT_EQ(monkeyOnTargets(600, 7).trace, r.trace);
+  EXPECT_NE(monkeyOnTargets(600, 8).trace, r.trace);
+}
+
 TEST(CommandLine, UsageHelpAndExitStatuses) {
   std::string dir = pipit::test::freshTempDir("cli");
   EXPECT_EQ(exitStatus("./pipit --no-such-option 2>" + dir + "/err.txt"), 2);
@@ -367,6 +495,11 @@ TEST(CommandLine, ValuesAreCheckedWhole) {
       {{"--host", "window"}, false},
       {{"--trace"}, false},
       {{"--script", ""}, false}, // not the tour by accident
+      {{"--headless", "--monkey", "10"}, true},
+      {{"--headless", "--monkey", "0"}, false},
+      {{"--headless", "--monkey", "-5"}, false},
+      {{"--monkey", "10"}, false},                                    // a window has a person
+      {{"--headless", "--script", "a.txt", "--monkey", "10"}, false}, // one or the other
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"pipit"};
