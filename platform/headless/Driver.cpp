@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
 #include "platform/app/FrameProfile.h"
+#include "platform/app/GraphicsDriver.h"
 #include "platform/app/LaunchEnv.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/headless/Monkey.h"
@@ -285,6 +286,7 @@ bool Driver::finish() {
   eng::Director::instance().reset();
   eng::Director::instance().setRenderer(nullptr);
   eng::audio::shutdown();
+  shell::keepGraphicsDriverLoaded(); // what the driver loaded while drawing, too
   renderer_.reset();
   eng::host::setHost(nullptr);
   host_.reset();
