@@ -200,14 +200,14 @@ Disk readDisk(const std::string& path) {
 }
 
 // Holds an advisory lock on the store's directory while a flush reads, merges and replaces the
-// file, so two runs sharing one directory take turns. A run that cannot get the lock within a few
-// seconds (another one stopped while holding it) gives up on this flush rather than hang.
+// file, so two runs sharing one directory take turns. A run that cannot get the lock within half a
+// minute (another one stopped while holding it) gives up on this flush rather than hang.
 class DirLock {
 public:
   explicit DirLock(const std::string& dir) {
     fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    for (int tries = 0; tries < 500; ++tries) {
+    for (int tries = 0; tries < 3000; ++tries) { // 30 s
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         held_ = true;
         return;

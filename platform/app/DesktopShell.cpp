@@ -9,7 +9,6 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "platform/app/FrameProfile.h"
-#include "platform/app/GraphicsDriver.h"
 #include "platform/app/LaunchEnv.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/hosts/Hosts.h"
@@ -36,7 +35,6 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
   if (options.profile) profile = std::make_unique<FrameProfile>();
   uint64_t frames = 0;
   config.onStart = [&](eng::Renderer&) {
-    keepGraphicsDriverLoaded();
     eng::audio::init(eng::audio::Output::Device);
     if (hooks.nativeInit) hooks.nativeInit(nullptr);
     eng::Application* app = eng::Application::getInstance();
