@@ -29,6 +29,8 @@ bool gRefused = false; // the path holds something that is not a store's file
 
 constexpr const char* kHeader = "pipit-settings 1";
 constexpr size_t kMaxFile = size_t(1) << 20;
+// Temporary files are the store's name, this and six random characters.
+constexpr const char* kTempSuffix = ".tmp-";
 
 // Keys and strings are written with \\, \n, \t, \r, \v, \f, \s (space) and \0 escaped, so a line
 // splits on whitespace only between its fields and the printf below never meets a byte 0.
@@ -206,13 +208,20 @@ class DirLock {
 public:
   explicit DirLock(const std::string& dir) {
     fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      why_ = std::strerror(errno);
+      return;
+    }
+    why_ = "another run holds it";
     for (int tries = 0; tries < 3000; ++tries) { // 30 s
       if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
         held_ = true;
         return;
       }
-      if (errno != EWOULDBLOCK && errno != EINTR) break;
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        why_ = std::strerror(errno);
+        break;
+      }
       ::usleep(10000);
     }
   }
@@ -220,16 +229,18 @@ public:
     if (fd_ >= 0) ::close(fd_); // closing drops the lock
   }
   bool held() const { return held_; }
+  const std::string& why() const { return why_; }
 
 private:
   int fd_ = -1;
   bool held_ = false;
+  std::string why_;
 };
 
 // Temporary files are only made while the lock is held, so one found under the lock was left by
 // a run killed half-way through its write.
 void removeStaleTemporaries(const std::string& dir, const std::string& path) {
-  std::string prefix = path.substr(path.rfind('/') + 1) + "."; // npos + 1 is 0
+  std::string prefix = path.substr(path.rfind('/') + 1) + kTempSuffix; // npos + 1 is 0
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return;
   while (dirent* e = ::readdir(d)) {
@@ -266,7 +277,7 @@ bool writeAll(int fd, const std::string& text) {
 // Writes `text` into a temporary file of its own next to `path` and renames it over `path`, so
 // a reader (or a run killed half-way) sees the old file or the new one, whole. Sets errno.
 bool replaceFile(const std::string& path, const std::string& text) {
-  std::string tmp = path + ".XXXXXX";
+  std::string tmp = path + kTempSuffix + "XXXXXX";
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   int err = 0;
@@ -321,7 +332,7 @@ bool flush() {
   files::makeDirs(dir);
   DirLock lock(dir);
   if (!lock.held()) {
-    ENG_LOGE("settings", "cannot write settings file %s: another run holds it", gPath.c_str());
+    ENG_LOGE("settings", "cannot write settings file %s: %s", gPath.c_str(), lock.why().c_str());
     return false;
   }
   removeStaleTemporaries(dir, gPath);

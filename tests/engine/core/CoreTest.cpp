@@ -306,10 +306,11 @@ TEST(Settings, AKilledWriterAlwaysLeavesAWholeFile) {
     EXPECT_TRUE(seen >= last && seen <= round) << seen << " in round " << round;
     last = seen;
   }
-  // What a killed writer left behind is swept by the next write.
+  // What a killed writer left behind is swept by the next write; a file of the user's is not.
+  writeFile(dir + "/settings.txt.backup", "mine");
   eng::settings::setInt("round", 99);
   ASSERT_TRUE(eng::settings::flush());
-  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{});
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{"settings.txt.backup"});
 }
 
 TEST(Settings, RunsSharingADirectoryLoseNoKey) {
