@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
@@ -366,6 +367,7 @@ TEST(Monkey, TargetsAreTheVisibleNodesClippedToTheScreen) {
 
   auto boxes = pipit::headless::Monkey::targets(root, 1024, 768);
   root->release();
+  eng::ReleasePool::instance().drain(); // the tree goes with its autoreleases
   ASSERT_EQ(boxes.size(), 3u);
   auto near = [](const pipit::headless::Monkey::Box& b, float x, float y, float w, float h) {
     return std::abs(b.x - x) < 1e-3 && std::abs(b.y - y) < 1e-3 && std::abs(b.w - w) < 1e-3 &&
