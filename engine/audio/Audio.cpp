@@ -11,7 +11,7 @@ bool init(Output output) { return sys().init(output); }
 void shutdown() { sys().shutdown(); }
 void advance(double seconds) { sys().advance(seconds); }
 bool startWav(const std::string& path) { return sys().startWav(path); }
-void finishWav() { sys().finishWav(); }
+bool finishWav() { return sys().finishWav(); }
 
 void playMusic(const std::string& file, bool loop) { sys().playMusic(file, loop); }
 void stopMusic() { sys().stopMusic(); }

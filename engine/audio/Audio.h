@@ -30,7 +30,9 @@ void advance(double seconds);
 // Headless only: everything mixed from now on is written as a 16-bit stereo 48 kHz WAV; the
 // header is fixed up by finishWav() (or shutdown()). False when the file cannot be created.
 bool startWav(const std::string& path);
-void finishWav();
+// False when some of the recording could not be written (a full disk, a write error): the file
+// is not the whole recording. True when none was being made.
+bool finishWav();
 
 // Music is streamed: decoded ahead on the engine thread, never whole.
 void playMusic(const std::string& file, bool loop); // replaces music that plays

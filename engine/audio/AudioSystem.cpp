@@ -96,9 +96,7 @@ bool AudioSystem::startWav(const std::string& path) {
   return true;
 }
 
-void AudioSystem::finishWav() {
-  if (sink_) sink_->finishWav();
-}
+bool AudioSystem::finishWav() { return !sink_ || sink_->finishWav(); }
 
 // --- files and errors ---------------------------------------------------------------------------
 

@@ -35,7 +35,7 @@ public:
   void shutdown();
   void advance(double seconds);
   bool startWav(const std::string& path);
-  void finishWav();
+  bool finishWav();
 
   void playMusic(const std::string& file, bool loop);
   void stopMusic();

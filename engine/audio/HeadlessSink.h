@@ -17,7 +17,7 @@ public:
 
   void advance(double seconds, const std::function<void()>& refill) override;
   bool startWav(const std::string& path) override;
-  void finishWav() override { wav_.finish(); }
+  bool finishWav() override { return wav_.finish(); }
   bool isDevice() const override { return false; }
 
   uint64_t framesMixed() const { return mixed_; }

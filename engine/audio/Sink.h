@@ -17,7 +17,7 @@ public:
   // Only a headless sink can write a WAV (a device sink would have to write from the audio
   // thread).
   virtual bool startWav(const std::string& path) { return false; }
-  virtual void finishWav() {}
+  virtual bool finishWav() { return true; }
   virtual bool isDevice() const = 0;
 };
 

@@ -59,6 +59,7 @@ bool WavWriter::open(const std::string& path) {
   path_ = path;
   frames_ = 0;
   full_ = false;
+  failed_ = false;
   uint8_t h[kHeaderBytes];
   header(h, 0);
   if (std::fwrite(h, 1, sizeof h, file_) != sizeof h) {
@@ -81,17 +82,21 @@ void WavWriter::write(const float* frames, size_t count) {
   uint8_t* p = bytes.data();
   for (size_t i = 0; i < count * kChannels; ++i)
     put16(p, uint16_t(toS16(frames[i])));
-  frames_ += std::fwrite(bytes.data(), kFrameBytes, count, file_);
+  size_t written = std::fwrite(bytes.data(), kFrameBytes, count, file_);
+  frames_ += written;
+  if (written != count) failed_ = true;
 }
 
-void WavWriter::finish() {
-  if (!file_) return;
+bool WavWriter::finish() {
+  if (!file_) return true;
   uint8_t h[kHeaderBytes];
   header(h, uint32_t(frames_ * kFrameBytes));
-  bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h;
+  // The buffered data goes out before the seek: a full disk shows up here or at fclose.
+  bool ok = !failed_ && std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0 &&
+            std::fwrite(h, 1, sizeof h, file_) == sizeof h;
   ok = std::fclose(file_) == 0 && ok;
-  if (!ok) ENG_LOGE("audio", "%s: could not finish the WAV file", path_.c_str());
   file_ = nullptr;
+  return ok;
 }
 
 } // namespace eng::audio

@@ -2,6 +2,8 @@
 // as placeholders and fixed up by finish(). Internal to engine/audio.
 #pragma once
 
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,7 +13,9 @@ namespace eng::audio {
 class WavWriter {
 public:
   WavWriter() = default;
-  ~WavWriter() { finish(); }
+  ~WavWriter() {
+    if (!finish()) ENG_LOGE("audio", "%s: could not write the whole WAV file", path_.c_str());
+  }
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
@@ -19,8 +23,9 @@ public:
   bool isOpen() const { return file_ != nullptr; }
   // Appends stereo frames, clamped to -1..1 and rounded to 16 bits.
   void write(const float* frames, size_t count);
-  // Fixes up the header and closes the file; nothing when none is open.
-  void finish();
+  // Fixes up the header and closes the file; nothing when none is open. False when any write
+  // since open() failed, so the file does not hold everything written.
+  bool finish();
   uint64_t framesWritten() const { return frames_; }
 
 private:
@@ -28,6 +33,7 @@ private:
   std::string path_;
   uint64_t frames_ = 0;
   bool full_ = false;
+  bool failed_ = false;
 };
 
 } // namespace eng::audio

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace eng {
@@ -11,6 +12,8 @@ namespace {
 LogSink gSink;
 AssertHook gAssertHook;
 LogLevel gStderrLevel = LogLevel::Debug;
+std::mutex gReportedMutex; // asset errors may come from the audio decoder's thread
+std::set<std::string> gReported;
 std::mutex gLogMutex; // a host may call into the game, and log, from its own thread
 
 void writeStderr(LogLevel level, const char* tag, const std::string& text) {
@@ -81,9 +84,18 @@ void assertionFailed(const char* file, const char* function, int line, const cha
   if (gAssertHook) gAssertHook(file, function, line, message);
 }
 
+void resetAssetErrors() {
+  std::lock_guard<std::mutex> lock(gReportedMutex);
+  gReported.clear();
+}
+
 void setAssertHook(AssertHook hook) { gAssertHook = std::move(hook); }
 
 void assetError(const std::string& file, const std::string& what) {
+  {
+    std::lock_guard<std::mutex> lock(gReportedMutex);
+    if (!gReported.insert(file).second) return;
+  }
   log(LogLevel::Error, "asset", "%s: %s", file.c_str(), what.c_str());
   if (trace::enabled()) trace::Event("asset_error").str("file", file).str("what", what).emit();
 }

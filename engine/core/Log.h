@@ -47,7 +47,11 @@ void setAssertHook(AssertHook hook);
     if (!(cond)) ::eng::assertionFailed(__FILE__, __func__, __LINE__, msg);                        \
   } while (0)
 
-// Reports a missing or unreadable asset: one error line and the trace event `asset_error`.
+// Reports a missing or unreadable asset: one error line and the trace event `asset_error`, the
+// first time a file is reported in a run; later reports of the same file are dropped, so a bad
+// file used on every screen, or by every system made from it, is one line.
 void assetError(const std::string& file, const std::string& what);
+// Starts a new run: every file may be reported once more.
+void resetAssetErrors();
 
 } // namespace eng

@@ -1,10 +1,14 @@
 // The settings store: typed values under string keys, kept in one file in the writable
 // directory ("settings.txt", one "TYPE KEY VALUE" line per entry).
 //
-// Values are held in memory and written by `flush()`, which writes a temporary file and renames
-// it over the old one, so a crash never leaves a half-written store. A missing file is an empty
-// store; an unreadable or corrupt one is an empty store and one error line. Every write of a value
-// is traced as `settings`. Engine thread only.
+// Values are held in memory and written by `flush()`, which writes a temporary file of its own and
+// renames it over the old one, so a crash never leaves a half-written store. Runs may share the
+// directory: a flush takes an advisory lock on it, reads the file again and writes back what it
+// holds with only this run's changed keys laid over it, so one run never undoes another's keys.
+// A missing file is an empty store; a corrupt or oversized one is an empty store and one error
+// line (the next flush replaces it); something that is not a regular file (a directory, a FIFO, a
+// device) is never read past its type nor replaced: one error line, and the run's settings live
+// in memory only. Every write of a value is traced as `settings`. Engine thread only.
 #pragma once
 
 #include <map>
@@ -24,7 +28,8 @@ int getInt(const std::string& key, int fallback = 0);
 bool getBool(const std::string& key, bool fallback = false);
 std::string getString(const std::string& key, const std::string& fallback = {});
 bool has(const std::string& key);
-// Writes the store; false (and an error line) when the file cannot be written.
+// Writes the store; false (and an error line) when the file cannot be written, and false with no
+// further line when open() already refused the file.
 bool flush();
 // The path of the store's file ("" before open()).
 std::string path();

@@ -355,7 +355,9 @@ void ParticleSystem::applyDefinition() {
 void ParticleSystem::loadTexture() {
   const ParticleDefinition& d = *def_;
   TextureCache& cache = TextureCache::instance();
-  std::string dir = files::dirName(d.path);
+  // By the name the game gave the plist, so the texture is found in the writable directory first
+  // like every other file, and an error names it as the game would.
+  std::string dir = files::dirName(d.file);
   const std::string& name = d.textureFileName;
   if (!name.empty()) {
     // Next to the plist; a directory prefix from the editor's machine is dropped. A name that

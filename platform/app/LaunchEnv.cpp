@@ -1,5 +1,7 @@
 #include "platform/app/LaunchEnv.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
@@ -11,6 +13,7 @@ namespace pipit::shell {
 void prepareLaunch(const Options& options) {
   eng::seedRandom(options.seed);
   eng::trace::setNow(0);
+  eng::resetAssetErrors();
   eng::files::setWritableDir(options.data);
   eng::files::setAssetDir(options.assets);
   eng::files::setSearchPaths({});

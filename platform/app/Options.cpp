@@ -7,7 +7,7 @@ namespace pipit::shell {
 const char* usage() {
   return "usage: pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR]\n"
          "             [--data DIR] [--host desktop|recording|none] [--renderer gl|software]\n"
-         "             [--trace FILE|-] [--out DIR] [--wav FILE] [--profile]\n";
+         "             [--trace FILE|-] [--out DIR] [--wav FILE] [--profile] [--monkey N]\n";
 }
 
 namespace {
@@ -111,10 +111,22 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.out)) return false;
     } else if (arg == "--wav") {
       if (!value(o.wav)) return false;
+    } else if (arg == "--monkey") {
+      if (!value(v)) return false;
+      unsigned long long n = 0;
+      if (!parseDigits(v, ~0ull, n) || n == 0) {
+        error = "bad --monkey '" + v + "' (expected a number of events, 1 or more)";
+        return false;
+      }
+      o.monkey = n;
     } else {
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (o.monkey && !o.help && (!o.headless || !o.script.empty())) {
+    error = "--monkey plays instead of a script and needs --headless";
+    return false;
   }
   return true;
 }

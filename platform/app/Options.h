@@ -2,7 +2,7 @@
 //
 //   pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR] [--data DIR]
 //         [--host desktop|recording|none] [--renderer gl|software] [--trace FILE|-] [--out DIR]
-//         [--wav FILE] [--profile]
+//         [--wav FILE] [--profile] [--monkey N]
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,7 @@ struct Options {
   std::string out = ".";
   std::string wav;
   bool profile = false;
+  uint64_t monkey = 0; // --monkey N (headless): N random events instead of a script
 };
 
 const char* usage();

@@ -17,6 +17,8 @@ namespace {
 // Installs the --trace sink for the lifetime of a run.
 class TraceOutput {
 public:
+  TraceOutput(const TraceOutput&) = delete;
+  TraceOutput& operator=(const TraceOutput&) = delete;
   explicit TraceOutput(const std::string& where) : where_(where) {
     if (where.empty()) return;
     if (where == "-") {
@@ -27,25 +29,38 @@ public:
       if (!file_) why_ = std::strerror(errno);
     }
     if (out_)
-      id_ = eng::trace::addSink([out = out_](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fputc('\n', out);
+      id_ = eng::trace::addSink([this](const std::string& line) {
+        if (failed_) return; // said once, at the end of the run
+        if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() ||
+            std::fputc('\n', out_) == EOF)
+          fail();
       });
   }
   // False when a trace was asked for and its file cannot be written; why() says why.
-  bool ok() const { return where_.empty() || out_; }
+  bool ok() const { return where_.empty() || (out_ && !failed_); }
   const std::string& why() const { return why_; }
-  ~TraceOutput() {
+  // Writes out what is buffered and closes the file; false when any of the trace was lost.
+  bool close() {
     if (id_) eng::trace::removeSink(id_);
-    if (out_) std::fflush(out_);
-    if (file_) std::fclose(file_);
+    id_ = 0;
+    if (out_ && std::fflush(out_) != 0) fail();
+    if (file_ && std::fclose(file_) != 0) fail();
+    file_ = out_ = nullptr;
+    return !failed_;
   }
+  ~TraceOutput() { close(); }
 
 private:
+  void fail() {
+    if (!failed_) why_ = std::strerror(errno);
+    failed_ = true;
+  }
+
   std::string where_, why_;
   std::FILE* file_ = nullptr;
   std::FILE* out_ = nullptr;
   int id_ = 0;
+  bool failed_ = false;
 };
 
 bool hasDisplay() {
@@ -56,7 +71,16 @@ bool hasDisplay() {
 
 int runHeadless(const Options& options, const GameHooks& hooks) {
   headless::Driver driver(options, hooks);
-  if (options.script.empty()) return driver.runTour();
+  if (options.monkey) {
+    int rc = driver.runMonkey(options.monkey, options.seed);
+    if (rc != 0) std::fprintf(stderr, "pipit: monkey: %s\n", driver.error().c_str());
+    return rc;
+  }
+  if (options.script.empty()) {
+    int rc = driver.runTour();
+    if (rc != 0) std::fprintf(stderr, "pipit: tour: %s\n", driver.error().c_str());
+    return rc;
+  }
   std::string text, why;
   if (!headless::readScriptText(options.script, text, why)) {
     std::fprintf(stderr, "pipit: cannot read script %s: %s\n", options.script.c_str(), why.c_str());
@@ -78,17 +102,29 @@ int runShell(const Options& options, const GameHooks& hooks) {
                  trace.why().c_str());
     return 1;
   }
-  if (options.headless) return runHeadless(options, hooks);
-  if (!hasDisplay()) {
+  int rc = 0;
+  if (options.headless) {
+    rc = runHeadless(options, hooks);
+  } else if (!hasDisplay()) {
     std::fprintf(stderr, "pipit: no display; running %s headless instead\n",
                  options.script.empty() ? "the tour" : options.script.c_str());
     Options o = options;
     o.headless = true;
     if (!o.hostGiven) o.host = HostKind::Recording;
     if (o.out == ".") o.out = "tour";
-    return runHeadless(o, hooks);
+    rc = runHeadless(o, hooks);
+  } else {
+    rc = runDesktop(options, hooks);
   }
-  return runDesktop(options, hooks);
+  // NOTE: a trace that lost lines on the way (a full disk) fails the run as one that could not
+  // be opened does: its reader would take the missing lines for events that never happened.
+  if (!trace.close()) {
+    std::fprintf(stderr, "pipit: cannot write the trace to %s: %s\n",
+                 options.trace == "-" ? "standard output" : options.trace.c_str(),
+                 trace.why().c_str());
+    return 1;
+  }
+  return rc;
 }
 
 } // namespace pipit::shell

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
+#include "platform/app/GraphicsDriver.h"
 
 #include <SDL2/SDL.h>
 
@@ -28,6 +29,7 @@ int DesktopWindow::run(const WindowConfig& config) {
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
   if (config.backend == eng::RenderBackendKind::Gl) flags |= SDL_WINDOW_OPENGL;
+  shell::keepGraphicsDriverLoaded();
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config.width, config.height, flags);
   if (!window_) {
@@ -78,6 +80,7 @@ int DesktopWindow::run(const WindowConfig& config) {
   }
   if (config.onQuit) config.onQuit();
   director.setRenderer(nullptr);
+  shell::keepGraphicsDriverLoaded(); // what the driver loaded while drawing, too
   renderer_.reset();
   SDL_DestroyWindow(window_);
   window_ = nullptr;

@@ -13,13 +13,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
 #include "platform/app/FrameProfile.h"
+#include "platform/app/GraphicsDriver.h"
 #include "platform/app/LaunchEnv.h"
 #include "platform/headless/HeadlessRenderer.h"
+#include "platform/headless/Monkey.h"
 #include "platform/hosts/Hosts.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace pipit::headless {
 
@@ -52,8 +59,7 @@ int Driver::run(const std::string& scriptText) {
       return 1;
     }
   }
-  finish();
-  return 0;
+  return finish() ? 0 : 1;
 }
 
 int Driver::runTour() {
@@ -115,6 +121,7 @@ bool Driver::execute(const Command& c) {
     eng::files::makeDirs(eng::files::dirName(path));
     std::ofstream f(path, std::ios::binary);
     f << json;
+    f.close(); // a full disk shows only when the buffer goes out
     if (!f) return error_ = "cannot write " + path, false;
     return true;
   }
@@ -157,11 +164,100 @@ bool Driver::start() {
 void Driver::frame() {
   ++frames_;
   eng::trace::setNow(now());
+  auto begin = std::chrono::steady_clock::now();
   if (profile_)
     profile_->frame();
   else
     eng::Director::instance().mainLoop(false);
   eng::audio::advance(kFrame);
+  if (!timing_) return;
+  // Now and then the frame is drawn too, so the drawing code meets what the monkey made.
+  if (frames_ % 16 == 0 && renderer_) eng::Director::instance().drawScene();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  if (ms > monkey_.worstFrameMs) {
+    monkey_.worstFrameMs = ms;
+    monkey_.worstFrameScreen = screen_;
+  }
+}
+
+namespace {
+long residentKiB() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The value of a string field in a trace line ("" when absent).
+std::string field(const std::string& line, const char* key) {
+  std::string k = std::string("\"") + key + "\":\"";
+  size_t at = line.find(k);
+  if (at == std::string::npos) return {};
+  at += k.size();
+  size_t end = line.find('"', at);
+  return end == std::string::npos ? std::string() : line.substr(at, end - at);
+}
+} // namespace
+
+int Driver::runMonkey(uint64_t events, uint64_t seed) {
+  error_.clear();
+  monkey_ = {};
+  auto begin = std::chrono::steady_clock::now();
+  int sink = eng::trace::addSink([this](const std::string& line) {
+    std::string ev = field(line, "ev");
+    if (ev == "screen") {
+      screen_ = field(line, "name");
+      ++monkey_.screens[screen_];
+    } else if (ev == "log" && field(line, "level") == "error") {
+      ++monkey_.errors;
+    }
+  });
+  Command startCommand;
+  startCommand.kind = Command::Start;
+  bool ok = execute(startCommand);
+  monkey_.startRssKiB = residentKiB();
+  timing_ = true;
+  Monkey monkey(seed);
+  std::vector<Command> commands;
+  auto& director = eng::Director::instance();
+  for (uint64_t i = 0; ok && i < events; ++i) {
+    commands.clear();
+    eng::Size design = director.getWinSize();
+    monkey.next(director.getRunningScene(), design.width, design.height, commands);
+    for (const Command& c : commands)
+      if (!(ok = execute(c))) break;
+    ++monkey_.events;
+  }
+  timing_ = false;
+  monkey_.frames = frames_;
+  monkey_.endRssKiB = residentKiB();
+  ok = finish() && ok;
+  eng::trace::removeSink(sink);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  monkey_.peakRssKiB = std::max(long(usage.ru_maxrss), monkey_.endRssKiB);
+  monkey_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+
+  const MonkeyReport& m = monkey_;
+  std::fprintf(stderr,
+               "monkey: %llu events (seed %llu), %llu frames (%.1f min of play) in %.1f s\n",
+               (unsigned long long)m.events, (unsigned long long)seed, (unsigned long long)m.frames,
+               double(m.frames) * kFrame / 60.0, m.seconds);
+  std::string screens;
+  for (const auto& [name, count] : m.screens)
+    screens += eng::format(" %s %llu,", name.c_str(), (unsigned long long)count);
+  if (!screens.empty()) screens.pop_back();
+  std::fprintf(stderr, "monkey: screens reached (%zu):%s\n", m.screens.size(), screens.c_str());
+  std::fprintf(stderr,
+               "monkey: resident %.1f MiB after start, %.1f MiB at the end, peak %.1f MiB; worst "
+               "frame %.2f ms (%s); %llu error lines\n",
+               double(m.startRssKiB) / 1024, double(m.endRssKiB) / 1024,
+               double(m.peakRssKiB) / 1024, m.worstFrameMs, m.worstFrameScreen.c_str(),
+               (unsigned long long)m.errors);
+  return ok ? 0 : 1;
 }
 
 void Driver::touch(int phase, double x, double y) {
@@ -182,17 +278,21 @@ bool Driver::shot(const std::string& file) {
   return true;
 }
 
-void Driver::finish() {
-  if (!started_) return;
+bool Driver::finish() {
+  if (!started_) return true;
   started_ = false;
   if (profile_) profile_->report();
-  eng::audio::finishWav();
+  // NOTE: a recording that lost some of its audio fails the run like one that could not start.
+  bool ok = eng::audio::finishWav();
+  if (!ok) error_ = "cannot write " + options_.wav + " (the recording is incomplete)";
   eng::Director::instance().reset();
   eng::Director::instance().setRenderer(nullptr);
   eng::audio::shutdown();
+  shell::keepGraphicsDriverLoaded(); // what the driver loaded while drawing, too
   renderer_.reset();
   eng::host::setHost(nullptr);
   host_.reset();
+  return ok;
 }
 
 } // namespace pipit::headless

@@ -35,6 +35,21 @@ public:
   int run(const std::string& scriptText);
   // The built-in tour of every screen, screenshots into --out.
   int runTour();
+
+  // What a monkey run did.
+  struct MonkeyReport {
+    uint64_t events = 0, frames = 0;
+    std::map<std::string, uint64_t> screens; // times each screen became the running one
+    uint64_t errors = 0;                     // error lines logged
+    long startRssKiB = 0, endRssKiB = 0, peakRssKiB = 0;
+    double worstFrameMs = 0;
+    std::string worstFrameScreen;
+    double seconds = 0; // wall-clock time of the whole run
+  };
+  // Starts the game and plays `events` seeded random events on it (see Monkey.h), then prints
+  // the report on stderr. Returns the exit status, like run().
+  int runMonkey(uint64_t events, uint64_t seed);
+  const MonkeyReport& monkeyReport() const { return monkey_; }
   // Why the last run failed ("" when it did not).
   const std::string& error() const { return error_; }
   // Every `dump` of the last run, by file name (also written into --out).
@@ -49,7 +64,8 @@ private:
   void frame();
   void touch(int phase, double x, double y);
   bool shot(const std::string& file);
-  void finish();
+  // Ends a started run; false (and error()) when its recording could not be written whole.
+  bool finish();
 
   shell::Options options_;
   shell::GameHooks hooks_;
@@ -61,6 +77,9 @@ private:
   std::string error_;
   std::map<std::string, std::string> dumps_;
   std::unique_ptr<shell::FrameProfile> profile_;
+  bool timing_ = false; // time every frame into monkey_
+  std::string screen_;  // the running screen, from the trace
+  MonkeyReport monkey_;
 };
 
 } // namespace pipit::headless

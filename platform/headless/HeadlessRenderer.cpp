@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessRenderer.h"
 
 #include "engine/render/Renderer.h"
+#include "platform/app/GraphicsDriver.h"
 
 namespace pipit::headless {
 
@@ -12,7 +13,10 @@ std::unique_ptr<eng::Renderer> createHeadlessRenderer(shell::RendererKind kind, 
   config.window = nullptr;
   config.viewWidth = width;
   config.viewHeight = height;
-  return eng::createRenderer(config);
+  shell::keepGraphicsDriverLoaded();
+  auto renderer = eng::createRenderer(config);
+  shell::keepGraphicsDriverLoaded();
+  return renderer;
 }
 
 bool saveScreenshot(eng::Renderer& renderer, const std::string& path) {

@@ -1,11 +1,13 @@
 #include "platform/headless/Script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace pipit::headless {
 namespace {
@@ -94,21 +96,39 @@ bool readScriptText(const std::string& path, std::string& text, std::string& err
 }
 
 bool parseScript(const std::string& text, Script& script, std::string& error) {
-  std::istringstream in(text);
-  std::string raw;
   int lineNo = 0;
-  while (std::getline(in, raw)) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    at = end + 1;
     ++lineNo;
-    if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
-    std::istringstream words(raw);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;)
-      w.push_back(s);
-    if (w.empty()) continue;
     auto fail = [&](const std::string& msg) {
       error = "line " + std::to_string(lineNo) + ": " + msg;
       return false;
     };
+    // Checked before the line is split, so a huge or binary line costs no more than its bytes.
+    if (line.size() > kMaxScriptLine)
+      return fail("longer than " + std::to_string(kMaxScriptLine) + " bytes");
+    for (size_t i = 0; i < line.size(); ++i) {
+      auto c = static_cast<unsigned char>(line[i]);
+      // NOTE: a NUL would cut a word short where a number is read ("5\0abc" read as 5): every
+      // control byte but tab and the CR of a CRLF line is refused.
+      if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+        return fail("control byte " + shown(std::string(1, char(c))) + " at column " +
+                    std::to_string(i + 1));
+    }
+    if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string> w;
+    for (size_t i = 0; i < line.size();) {
+      while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+        ++i;
+      size_t start = i;
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+        ++i;
+      if (i > start) w.emplace_back(line.substr(start, i - start));
+    }
+    if (w.empty()) continue;
     const std::string& name = w[0];
     size_t args = w.size() - 1;
     Command c;

@@ -3,7 +3,9 @@
 //   size W H | seed N | start | wait S | frames N | down X Y | move X Y | up X Y | tap X Y |
 //   key back | key N | background | foreground | shot FILE | dump FILE | quit
 //
-// Parsing checks every line before anything runs; an error names its line.
+// Parsing checks every line before anything runs; an error names its line. A line holding a
+// control byte (other than tab, or the CR of a CRLF line) or longer than kMaxScriptLine is an
+// error.
 #pragma once
 
 #include <string>
@@ -41,6 +43,9 @@ struct Script {
 
 // False with "line N: message" in `error` on the first bad line.
 bool parseScript(const std::string& text, Script& script, std::string& error);
+
+// The longest line; a longer one is an error before it is split into words.
+constexpr size_t kMaxScriptLine = 4096;
 
 // The largest script read, so a wrong path (a device, a huge file) fails instead of filling memory.
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;

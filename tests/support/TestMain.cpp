@@ -1,5 +1,6 @@
-// Shared main of every test program: quiet stderr logging, a fixed random seed, and a check after
-// every test that it left no engine object alive.
+// Shared main of every test program: quiet stderr logging, a fixed random seed, every test a run
+// of its own for asset errors (each bad file is reported once per run), and a check after every
+// test that it left no engine object alive.
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -33,10 +34,16 @@ private:
   long before_ = 0, permanentBefore_ = 0;
   bool failed_ = false;
 };
+
+// Each test starts a run of its own: a bad file it reads is reported again.
+struct FreshRunPerTest : ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { eng::resetAssetErrors(); }
+};
 } // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunPerTest);
   eng::setStderrLevel(eng::LogLevel::Error);
   eng::seedRandom(1);
   auto* check = new LiveObjectCheck; // owned by the listener list

@@ -198,6 +198,7 @@ protected:
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
     eng::files::setSearchPaths({dir_});
+    eng::resetAssetErrors(); // each test is a run of its own
     traceSink_ = eng::trace::addSink([this](const std::string& line) { trace_.push_back(line); });
     ASSERT_TRUE(eng::audio::init(eng::audio::Output::Headless));
     ASSERT_TRUE(eng::audio::startWav(path("heard.wav")));

@@ -62,10 +62,17 @@ TEST_F(BadFiles, TruncatedMusicPlaysUpToTheDamageThenEnds) {
   EXPECT_TRUE(silent(h, 36000, 36000));
 }
 
-TEST_F(BadFiles, AnErrorIsReportedAgainAfterShutdown) {
+TEST_F(BadFiles, AnErrorIsReportedAgainInTheNextRunOnly) {
   audio::playEffect("missing.wav");
   audio::shutdown();
   ASSERT_TRUE(audio::init(audio::Output::Headless));
+  audio::playEffect("missing.wav");
+  EXPECT_EQ(count(R"("ev":"asset_error","file":"missing.wav")"), 1u);
+  // A launch starts a new run, in which the file is reported once more.
+  eng::resetAssetErrors();
+  audio::shutdown();
+  ASSERT_TRUE(audio::init(audio::Output::Headless));
+  audio::playEffect("missing.wav");
   audio::playEffect("missing.wav");
   EXPECT_EQ(count(R"("ev":"asset_error","file":"missing.wav")"), 2u);
 }

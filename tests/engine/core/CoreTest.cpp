@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +36,34 @@ std::string tempDir(const char* name) {
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs `body` in a child process and returns its exit status (-1 when it did not exit).
+template <class F> int inChild(F body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Files of `dir` other than the store itself (temporaries left behind).
+std::vector<std::string> strayFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "settings.txt") out.push_back(e.path().filename().string());
+  return out;
+}
+
+// Bytes this process has read through read() and its kin so far (from /proc/self/io).
+uint64_t bytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
 }
 
 // Collects log lines at error level while alive.
@@ -137,7 +171,7 @@ TEST(Settings, ValuesSurviveAFlushAndReopen) {
   eng::settings::setBool("on", true);
   eng::settings::setString("name with spaces", "a b\nc\\d");
   ASSERT_TRUE(eng::settings::flush());
-  EXPECT_FALSE(fs::exists(dir + "/settings.txt.tmp"));
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{});
   eng::settings::open(dir);
   EXPECT_FLOAT_EQ(eng::settings::getFloat("AdScaleRatio"), 1.0f);
   EXPECT_EQ(eng::settings::getInt("count"), -3);
@@ -177,14 +211,149 @@ TEST(Settings, AFailedFlushKeepsTheOldStore) {
   eng::settings::open(dir);
   eng::settings::setInt("v", 1);
   ASSERT_TRUE(eng::settings::flush());
-  // A directory where the temporary file should go makes the write fail.
-  fs::create_directories(dir + "/settings.txt.tmp");
-  eng::settings::setInt("v", 2);
-  ErrorLines errors;
-  EXPECT_FALSE(eng::settings::flush());
-  EXPECT_EQ(errors.lines.size(), 1u);
+  // A file size limit makes the write fail half-way, in a child so the limit stays there.
+  int rc = inChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{8, 8};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    eng::settings::setInt("v", 2);
+    ErrorLines errors;
+    bool ok = eng::settings::flush();
+    return !ok && errors.lines.size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(rc, 0) << "the flush should fail with one error line";
   eng::settings::open(dir);
   EXPECT_EQ(eng::settings::getInt("v"), 1);
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{});
+}
+
+TEST(Settings, SomethingNotAFileInItsPlaceGivesTheDefaultsOneErrorAndIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a directory", [](const std::string& p) { fs::create_directories(p); }},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& c : cases) {
+    std::string dir = tempDir("special");
+    std::string file = dir + "/settings.txt";
+    c.make(file);
+    ErrorLines errors;
+    eng::settings::open(dir);
+    EXPECT_EQ(errors.lines.size(), 1u) << c.what;
+    EXPECT_FALSE(eng::settings::has("AdScaleRatio")) << c.what;
+    EXPECT_FLOAT_EQ(eng::settings::getFloat("AdScaleRatio", 2.0f), 2.0f) << c.what;
+    // The run plays on with its values in memory; nothing replaces what is there.
+    eng::settings::setFloat("AdScaleRatio", 1.0f);
+    EXPECT_FLOAT_EQ(eng::settings::getFloat("AdScaleRatio"), 1.0f) << c.what;
+    EXPECT_FALSE(eng::settings::flush()) << c.what;
+    EXPECT_EQ(errors.lines.size(), 1u) << c.what;
+    auto kind = fs::symlink_status(file).type();
+    EXPECT_NE(kind, fs::file_type::regular) << c.what;
+    EXPECT_EQ(strayFiles(dir).size(), 0u) << c.what;
+  }
+}
+
+TEST(Settings, AHugeSparseFileIsRefusedBeforeItIsRead) {
+  std::string dir = tempDir("huge");
+  std::string file = dir + "/settings.txt";
+  { std::ofstream(file) << "pipit-settings 1\n"; }
+  fs::resize_file(file, uintmax_t(2) << 30); // 2 GiB of holes: costs nothing on disk
+  ErrorLines errors;
+  uint64_t before = bytesRead();
+  eng::settings::open(dir);
+  EXPECT_LT(bytesRead() - before, uint64_t(2) << 20) << "the file was read before it was refused";
+  EXPECT_EQ(errors.lines.size(), 1u);
+  EXPECT_FALSE(eng::settings::has("anything"));
+  // A regular file that is no store is replaced by the next write, like a corrupt one.
+  eng::settings::setInt("k", 4);
+  ASSERT_TRUE(eng::settings::flush());
+  EXPECT_LT(fs::file_size(file), 100u);
+  eng::settings::open(dir);
+  EXPECT_EQ(eng::settings::getInt("k"), 4);
+}
+
+TEST(Settings, AKilledWriterAlwaysLeavesAWholeFile) {
+  std::string dir = tempDir("kill");
+  eng::settings::open(dir);
+  eng::settings::setInt("round", -1);
+  ASSERT_TRUE(eng::settings::flush());
+  std::mt19937 rng(7);
+  int last = -1;
+  for (int round = 0; round < 60; ++round) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      eng::settings::open(dir);
+      // Many keys make each write long enough for a kill to land inside it.
+      for (int i = 0;; ++i) {
+        for (int k = 0; k < 200; ++k)
+          eng::settings::setString("pad" + std::to_string(k), std::string(40, char('a' + i % 26)));
+        eng::settings::setInt("round", round);
+        eng::settings::flush();
+      }
+    }
+    ASSERT_GT(pid, 0);
+    usleep(useconds_t(500 + rng() % 20000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ErrorLines errors;
+    eng::settings::open(dir);
+    ASSERT_EQ(errors.lines.size(), 0u) << "round " << round;
+    // The last whole write is there: this round's, or an earlier one when the kill came first.
+    int seen = eng::settings::getInt("round", -2);
+    EXPECT_TRUE(seen >= last && seen <= round) << seen << " in round " << round;
+    last = seen;
+  }
+  // What a killed writer left behind is swept by the next write; a file of the user's is not.
+  writeFile(dir + "/settings.txt.backup", "mine");
+  eng::settings::setInt("round", 99);
+  ASSERT_TRUE(eng::settings::flush());
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{"settings.txt.backup"});
+}
+
+TEST(Settings, RunsSharingADirectoryLoseNoKey) {
+  std::string dir = tempDir("shared");
+  constexpr int kRuns = 8, kRounds = 60;
+  std::vector<pid_t> pids;
+  for (int run = 0; run < kRuns; ++run) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      ErrorLines errors;
+      eng::settings::open(dir);
+      for (int round = 0; round < kRounds; ++round) {
+        // Now and then a run starts over, as a new launch would.
+        if (round % 7 == 6) eng::settings::open(dir);
+        std::string me = "run" + std::to_string(run);
+        eng::settings::setInt(me + ".round" + std::to_string(round), round);
+        eng::settings::setInt(me + ".last", round);
+        eng::settings::setInt("everyone", run); // a key they all write: any value is fine
+        if (!eng::settings::flush()) _exit(2);
+      }
+      _exit(errors.lines.empty() ? 0 : 3);
+    }
+    ASSERT_GT(pid, 0);
+    pids.push_back(pid);
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  ErrorLines errors;
+  eng::settings::open(dir);
+  EXPECT_EQ(errors.lines.size(), 0u);
+  int lost = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    std::string me = "run" + std::to_string(run);
+    EXPECT_EQ(eng::settings::getInt(me + ".last", -1), kRounds - 1) << me;
+    for (int round = 0; round < kRounds; ++round)
+      lost += !eng::settings::has(me + ".round" + std::to_string(round));
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_TRUE(eng::settings::has("everyone"));
+  EXPECT_EQ(strayFiles(dir), std::vector<std::string>{});
 }
 
 } // namespace

@@ -113,6 +113,8 @@ inline std::string checkParticles(std::string_view bytes, const std::string& pat
   } else {
     return "cannot write " + path;
   }
+  // Each input is a run of its own: its file may be reported although an earlier one was.
+  eng::resetAssetErrors();
   int errors = 0;
   int sink = eng::trace::addSink([&errors](const std::string& line) {
     if (line.find("\"ev\":\"asset_error\"") != std::string::npos) ++errors;

@@ -3,17 +3,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/app/Options.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/Script.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -68,6 +72,57 @@ pipit::shell::GameHooks probeHooks() {
   return h;
 }
 
+// The probe with a small target on it, and a large one that is hidden.
+struct TargetLayer : ProbeLayer {
+  bool init() override {
+    if (!ProbeLayer::init()) return false;
+    eng::Node* target = eng::Node::create();
+    target->setContentSize({40, 40});
+    target->setPosition({500, 300});
+    addChild(target);
+    eng::Node* hidden = eng::Node::create();
+    hidden->setContentSize({300, 300});
+    hidden->setVisible(false);
+    addChild(hidden);
+    return true;
+  }
+};
+
+struct TargetApp : ProbeApp {
+  bool applicationDidFinishLaunching() override {
+    eng::Director& d = eng::Director::instance();
+    d.setDesignResolutionSize(1024, 768);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(eng::makeAutoreleased<TargetLayer>());
+    d.runWithScene(scene);
+    return true;
+  }
+};
+
+// A monkey run on the target probe: its trace and its report.
+struct MonkeyRun {
+  int rc = 0;
+  std::vector<std::string> trace;
+  pipit::headless::Driver::MonkeyReport report;
+};
+
+MonkeyRun monkeyOnTargets(uint64_t events, uint64_t seed) {
+  pipit::shell::GameHooks h;
+  h.nativeInit = [](void*) {
+    static TargetApp* app = new TargetApp();
+    (void)app;
+  };
+  MonkeyRun r;
+  int sink = eng::trace::addSink([&r](const std::string& line) { r.trace.push_back(line); });
+  {
+    pipit::headless::Driver driver(testOptions(), h);
+    r.rc = driver.runMonkey(events, seed);
+    r.report = driver.monkeyReport();
+  }
+  eng::trace::removeSink(sink);
+  return r;
+}
+
 pipit::test::ScriptResult probe(const std::string& script) {
   return runScript(script, testOptions(), probeHooks());
 }
@@ -98,8 +153,24 @@ TEST(Script, ErrorsNameTheirLine) {
       {"seed 18446744073709551616\n", "line 1: seed needs a whole number"},
       {"seed +5\n", "line 1: seed needs a whole number"},
       // Bytes that are not printable are shown escaped, so the message stays one readable line.
-      {std::string("start\0wait 1\n", 13), "line 1: unknown command 'start\\x00wait'"},
-      {"\x01\xff\n", "line 1: unknown command '\\x01\\xff'"},
+      {"\xff\xfe\n", "line 1: unknown command '\\xff\\xfe'"},
+      // A control byte is an error wherever it is: a NUL would cut a number short.
+      {std::string("start\ntap 5\0abc 7\n", 18), "line 2: control byte \\x00 at column 6"},
+      {std::string("start\0wait 1\n", 13), "line 1: control byte \\x00 at column 6"},
+      {std::string("start # a note\0\n", 16), "line 1: control byte \\x00 at column 15"},
+      {"\x01\xff\n", "line 1: control byte \\x01 at column 1"},
+      {"wait\x1b 1\n", "line 1: control byte \\x1b at column 5"},
+      {"wait\x7f 1\n", "line 1: control byte \\x7f at column 5"},
+      // A line over the limit is refused before it is split into its many words.
+      {"start\n" +
+           [] {
+             std::string s;
+             for (size_t i = 0; i <= pipit::headless::kMaxScriptLine; i += 2)
+               s += "a ";
+             return s;
+           }() +
+           "\n",
+       "line 2: longer than 4096 bytes"},
       {std::string(100, 'w') + "\n",
        "line 1: unknown command 'wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww...'"},
   };
@@ -113,6 +184,12 @@ TEST(Script, ErrorsNameTheirLine) {
   std::string error;
   ASSERT_TRUE(pipit::headless::parseScript("seed 18446744073709551615\n", script, error)) << error;
   EXPECT_EQ(script.commands.at(0).n, 18446744073709551615ull);
+  // Tabs and CRLF line ends are fine, and a line may be as long as the limit.
+  std::string longest = "wait\t1" + std::string(pipit::headless::kMaxScriptLine - 7, ' ') + "\r";
+  script = {};
+  ASSERT_TRUE(pipit::headless::parseScript("start\r\n" + longest + "\n", script, error)) << error;
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[1].x, 1.0);
 }
 
 TEST(Driver, RunErrorsNameTheLineAndFail) {
@@ -229,6 +306,11 @@ TEST(Driver, WavHoldsExactlyTheFramesRunAndAnUnwritableOneFailsTheRun) {
   r = runScript("start\nwait 1\n", o, probeHooks());
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.error, "line 1: cannot write " + o.wav);
+  // A recording that opens but cannot be written whole fails the run at its end.
+  o.wav = "/dev/full";
+  r = runScript("start\nwait 1\n", o, probeHooks());
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.error.rfind("cannot write /dev/full", 0), 0u) << r.error;
 }
 
 TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
@@ -253,6 +335,83 @@ TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
   EXPECT_EQ(probe("start\nwait 0.5\n").count("profile"), 0u);
 }
 
+TEST(Monkey, TargetsAreTheVisibleNodesClippedToTheScreen) {
+  eng::Node* root = eng::Node::create();
+  root->retain();
+  eng::Node* a = eng::Node::create();
+  a->setContentSize({100, 50});
+  a->setPosition({10, 20});
+  root->addChild(a);
+  eng::Node* scaled = eng::Node::create(); // inside `a`: its box is in a's space, scaled
+  scaled->setContentSize({10, 10});
+  scaled->setPosition({5, 5});
+  scaled->setScale(2);
+  a->addChild(scaled);
+  eng::Node* edge = eng::Node::create(); // half off the left of the screen
+  edge->setContentSize({40, 40});
+  edge->setPosition({-20, 0});
+  root->addChild(edge);
+  eng::Node* hidden = eng::Node::create(); // neither it nor its child
+  hidden->setVisible(false);
+  hidden->setContentSize({40, 40});
+  eng::Node* underHidden = eng::Node::create();
+  underHidden->setContentSize({40, 40});
+  hidden->addChild(underHidden);
+  root->addChild(hidden);
+  eng::Node* off = eng::Node::create(); // wholly off the screen
+  off->setContentSize({40, 40});
+  off->setPosition({2000, 0});
+  root->addChild(off);
+  eng::Node* empty = eng::Node::create(); // no size, nothing to aim at
+  root->addChild(empty);
+
+  auto boxes = pipit::headless::Monkey::targets(root, 1024, 768);
+  root->release();
+  eng::ReleasePool::instance().drain(); // the tree goes with its autoreleases
+  ASSERT_EQ(boxes.size(), 3u);
+  auto near = [](const pipit::headless::Monkey::Box& b, float x, float y, float w, float h) {
+    return std::abs(b.x - x) < 1e-3 && std::abs(b.y - y) < 1e-3 && std::abs(b.w - w) < 1e-3 &&
+           std::abs(b.h - h) < 1e-3;
+  };
+  EXPECT_TRUE(near(boxes[0], 10, 20, 100, 50));
+  EXPECT_TRUE(near(boxes[1], 15, 25, 20, 20));
+  EXPECT_TRUE(near(boxes[2], 0, 0, 20, 40));
+}
+
+TEST(Monkey, PlaysEveryKindOfEventAimedAtTheNodesAndTheSameSeedPlaysTheSame) {
+  MonkeyRun r = monkeyOnTargets(600, 7);
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_EQ(r.report.events, 600u);
+  EXPECT_EQ(r.report.screens.at("TargetLayer"), 1u);
+  EXPECT_GT(r.report.frames, 600u);
+  EXPECT_GT(r.report.peakRssKiB, 0);
+  EXPECT_EQ(r.report.errors, 0u);
+  size_t began = 0, onTarget = 0, offScreen = 0, moved = 0, keys = 0, stops = 0;
+  for (const std::string& line : r.trace) {
+    float x = 0, y = 0;
+    size_t at = line.find("\"text\":\"began ");
+    if (at != std::string::npos && std::sscanf(line.c_str() + at + 14, "%f %f", &x, &y) == 2) {
+      ++began;
+      onTarget += x >= 500 && x <= 540 && y >= 300 && y <= 340;
+      offScreen += x < 0 || x > 1024 || y < 0 || y > 768;
+    }
+    moved += line.find("\"text\":\"moved ") != std::string::npos;
+    keys += line.find("\"text\":\"key 6\"") != std::string::npos;
+    stops += line.find(R"("ev":"loop","running":false)") != std::string::npos;
+  }
+  // Taps, glides, the back key, trips to the background, touches off the screen; and a good
+  // share of the touches land on the one small node, which random points would hardly ever hit.
+  EXPECT_GT(began, 300u);
+  EXPECT_GT(moved, 50u);
+  EXPECT_GT(keys, 5u);
+  EXPECT_GT(stops, 0u);
+  EXPECT_GT(offScreen, 5u);
+  EXPECT_GT(onTarget * 5, began) << onTarget << " of " << began;
+
+  EXPECT_EQ(monkeyOnTargets(600, 7).trace, r.trace);
+  EXPECT_NE(monkeyOnTargets(600, 8).trace, r.trace);
+}
+
 TEST(CommandLine, UsageHelpAndExitStatuses) {
   std::string dir = pipit::test::freshTempDir("cli");
   EXPECT_EQ(exitStatus("./pipit --no-such-option 2>" + dir + "/err.txt"), 2);
@@ -271,6 +430,50 @@ TEST(CommandLine, UsageHelpAndExitStatuses) {
   EXPECT_EQ(exitStatus("printf 'start\\nwiat\\n' | ./pipit --headless --script - --data " + dir +
                        " --out " + dir + " 2>/dev/null"),
             1);
+}
+
+// Lines of `text` that contain `word`.
+size_t linesWith(const std::string& text, const std::string& word) {
+  std::istringstream in(text);
+  size_t n = 0;
+  for (std::string line; std::getline(in, line);)
+    n += line.find(word) != std::string::npos;
+  return n;
+}
+
+TEST(CommandLine, AFileThatFillsUpHalfWayFailsTheRunWithOneLine) {
+  std::string dir = pipit::test::freshTempDir("full");
+  struct Case {
+    std::string args, named;
+  } cases[] = {
+      {"--trace /dev/full", "/dev/full"},
+      {"--wav /dev/full", "/dev/full"},
+      {"--trace - >/dev/full", "standard output"},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = "printf 'start\\nwait 1\\n' | ./pipit --headless --script - --data " + dir +
+                      " --out " + dir + " " + c.args + " 2>" + dir + "/err.txt";
+    EXPECT_EQ(exitStatus(cmd), 1) << c.args;
+    std::string err = readFile(dir + "/err.txt");
+    EXPECT_EQ(linesWith(err, "pipit: "), 1u) << c.args << ":\n" << err;
+    EXPECT_EQ(linesWith(err, c.named), 1u) << c.args << ":\n" << err;
+  }
+  // The same recording into a file that holds it all is a success.
+  EXPECT_EQ(exitStatus("printf 'start\\nwait 1\\n' | ./pipit --headless --script - --data " + dir +
+                       " --out " + dir + " --wav " + dir + "/ok.wav --trace " + dir +
+                       "/ok.jsonl 2>/dev/null"),
+            0);
+}
+
+TEST(CommandLine, SomethingNotAFileAsTheSettingsFileStartsWithTheDefaults) {
+  std::string dir = pipit::test::freshTempDir("settings-dir");
+  std::filesystem::create_directories(dir + "/settings.txt");
+  std::string cmd = "printf 'start\\nwait 1\\n' | ./pipit --headless --script - --data " + dir +
+                    " --out " + dir + " 2>" + dir + "/err.txt";
+  EXPECT_EQ(exitStatus(cmd), 0);
+  std::string err = readFile(dir + "/err.txt");
+  EXPECT_EQ(linesWith(err, "settings.txt"), 1u) << err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/settings.txt"));
 }
 
 TEST(CommandLine, ValuesAreCheckedWhole) {
@@ -294,6 +497,11 @@ TEST(CommandLine, ValuesAreCheckedWhole) {
       {{"--host", "window"}, false},
       {{"--trace"}, false},
       {{"--script", ""}, false}, // not the tour by accident
+      {{"--headless", "--monkey", "10"}, true},
+      {{"--headless", "--monkey", "0"}, false},
+      {{"--headless", "--monkey", "-5"}, false},
+      {{"--monkey", "10"}, false},                                    // a window has a person
+      {{"--headless", "--script", "a.txt", "--monkey", "10"}, false}, // one or the other
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"pipit"};
