@@ -1,0 +1,114 @@
+// The page around the game: arguments from the address, the loading bar, the browser's storage
+// over /data, the back button, and the log lines on the console. Loaded before the game's script.
+(function () {
+  'use strict';
+  var statusEl = document.getElementById('status');
+  var fillEl = document.getElementById('fill');
+  var loadingEl = document.getElementById('loading');
+
+  // Only these address parameters become options; the program checks their values.
+  var allowed = { script: '--script', seed: '--seed', size: '--size', renderer: '--renderer' };
+  var args = [];
+  new URLSearchParams(window.location.search).forEach(function (value, key) {
+    if (Object.prototype.hasOwnProperty.call(allowed, key)) args.push(allowed[key], value);
+  });
+  var size = (new URLSearchParams(window.location.search).get('size') || '').split('x');
+  var canvas = document.getElementById('canvas');
+  // A long press is a finger held on the game, not a menu.
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  if (size.length === 2 && +size[0] > 0 && +size[1] > 0) {
+    canvas.width = +size[0];
+    canvas.height = +size[1];
+  }
+
+  function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
+
+  var persisting = false, persistAgain = false;
+  function persist() {
+    if (persisting) { persistAgain = true; return; }
+    persisting = true;
+    FS.syncfs(false, function (err) {
+      persisting = false;
+      if (err) console.error('pipit: saving the settings in the browser failed: ' + err);
+      if (persistAgain) { persistAgain = false; persist(); }
+    });
+  }
+
+  var page = window.pipitPage = {
+    startedAt: performance.now(),
+    firstFrameAt: null,
+    shots: {},
+    scriptDone: false,
+    scriptError: null,
+    persisted: 0,
+    // A screenshot the game wrote, as base64 PNG (for whoever drives the page).
+    shotBase64: function (name) {
+      var bytes = FS.readFile(page.shots[name]);
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    stats: function () { return JSON.parse(Module.UTF8ToString(Module._pipit_web_stats())); },
+  };
+
+  window.Module = {
+    arguments: args,
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) {
+      if (/^\[error\]/.test(text)) console.error(text); else console.log(text);
+    },
+    setStatus: function (text) {
+      // The packager reports "Downloading data... (LOADED/TOTAL)".
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        var loaded = +m[1], total = +m[2];
+        fillEl.style.width = (total ? 100 * loaded / total : 0) + '%';
+        statusEl.textContent = 'Loading ' + megabytes(loaded) + ' of ' + megabytes(total);
+      } else if (text) {
+        statusEl.textContent = text.replace(/\.\.\.$/, '…');
+      }
+    },
+    preRun: [function () {
+      FS.mkdir('/data');
+      FS.mount(IDBFS, {}, '/data');
+    }],
+    // Called by the program once it has read its arguments: load the stored settings, then play.
+    pipitReady: function () {
+      statusEl.textContent = 'Starting…';
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('pipit: the stored settings could not be read: ' + err);
+        if (Module._pipit_web_start() !== 0) {
+          loadingEl.className = 'failed';
+          statusEl.textContent = 'The game could not start.';
+        }
+      });
+    },
+    pipitFirstFrame: function () {
+      page.firstFrameAt = performance.now();
+      loadingEl.style.display = 'none';
+    },
+    pipitPersist: function () { page.persisted++; persist(); },
+    pipitShot: function (name, path) { page.shots[name] = path; },
+    pipitScriptDone: function (error) { page.scriptDone = true; page.scriptError = error || null; },
+    pipitEnded: function () { statusEl.textContent = 'Goodbye!'; loadingEl.style.display = ''; },
+    onAbort: function (what) {
+      loadingEl.className = 'failed';
+      loadingEl.style.display = '';
+      statusEl.textContent = 'The game stopped: ' + what;
+    },
+  };
+
+  // The browser's back button is the game's back key: a history entry of our own is kept on top,
+  // so going back stays on the page and tells the game instead.
+  history.pushState({ pipit: true }, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({ pipit: true }, '');
+    if (Module._pipit_web_back) Module._pipit_web_back();
+  });
+  // The last change of the settings reaches the storage even when the page closes right after.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && window.FS) persist();
+  });
+})();
