@@ -62,7 +62,9 @@ WebRun* gRun = nullptr;
 long long fileStamp(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return -1;
-  return (long long)st.st_mtime * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
+  // A rename over the file (how the store writes) gives it a new inode as well.
+  return ((long long)st.st_mtime * 1000000000LL + st.st_mtim.tv_nsec) ^
+         ((long long)st.st_ino << 40) ^ (long long)st.st_size;
 }
 
 // Writes /data to the browser's storage when the settings file changed since the last look.
@@ -163,6 +165,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
   if (!gRun || gRun->running) return 1;
   web::WebRun& run = *gRun;
   shell::prepareLaunch(run.options);
+  // What the storage gave back; the game's first write at launch is then a change.
+  run.settingsStamp = web::fileStamp(eng::settings::path());
   run.host = shell::createHost(run.options.host);
   eng::host::setHost(run.host.get());
 
@@ -202,7 +206,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
     return 1;
   }
   run.running = true;
-  run.settingsStamp = web::fileStamp(eng::settings::path());
   emscripten_set_main_loop_arg(web::animationFrame, &run, 0, 0);
   return 0;
 }
@@ -242,6 +245,15 @@ int main(int argc, char** argv) {
   if (!run.options.hostGiven) run.options.host = shell::HostKind::Recording;
   shell::applyDefaults(run.options, "/assets");
   run.hooks = shell::gameHooks();
+  // The trace goes to the console, one JSON line each; a file would stay inside the page.
+  if (!run.options.trace.empty()) {
+    if (run.options.trace != "-") {
+      ENG_LOGE("web", "the trace goes to the console only (trace=-), not to %s",
+               run.options.trace.c_str());
+      return 2;
+    }
+    eng::trace::addSink([](const std::string& line) { std::printf("trace %s\n", line.c_str()); });
+  }
   if (!run.options.script.empty()) {
     std::string text, why;
     if (run.options.script == "tour") {

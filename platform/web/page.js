@@ -7,7 +7,8 @@
   var loadingEl = document.getElementById('loading');
 
   // Only these address parameters become options; the program checks their values.
-  var allowed = { script: '--script', seed: '--seed', size: '--size', renderer: '--renderer' };
+  var allowed = { script: '--script', seed: '--seed', size: '--size', renderer: '--renderer',
+                  trace: '--trace' };
   var args = [];
   new URLSearchParams(window.location.search).forEach(function (value, key) {
     if (Object.prototype.hasOwnProperty.call(allowed, key)) args.push(allowed[key], value);
@@ -30,6 +31,7 @@
     FS.syncfs(false, function (err) {
       persisting = false;
       if (err) console.error('pipit: saving the settings in the browser failed: ' + err);
+      else page.persistedDone++;
       if (persistAgain) { persistAgain = false; persist(); }
     });
   }
@@ -40,7 +42,9 @@
     shots: {},
     scriptDone: false,
     scriptError: null,
-    persisted: 0,
+    persisted: 0,        // writes of the storage asked for
+    persistedDone: 0,    // and finished
+    storedAtStart: null, // the settings file as the storage gave it back, before the game ran
     // A screenshot the game wrote, as base64 PNG (for whoever drives the page).
     shotBase64: function (name) {
       var bytes = FS.readFile(page.shots[name]);
@@ -79,6 +83,11 @@
       statusEl.textContent = 'Starting…';
       FS.syncfs(true, function (err) {
         if (err) console.warn('pipit: the stored settings could not be read: ' + err);
+        var stored = FS.analyzePath('/data/settings.txt');
+        page.storedAtStart = {
+          exists: stored.exists,
+          text: stored.exists ? FS.readFile('/data/settings.txt', { encoding: 'utf8' }) : '',
+        };
         if (Module._pipit_web_start() !== 0) {
           loadingEl.className = 'failed';
           statusEl.textContent = 'The game could not start.';
