@@ -53,6 +53,8 @@ struct WebRun {
   // Frame statistics: the time between animation frames and the time each frame took, in ms.
   double lastFrameStart = 0;
   std::vector<float> intervals, work;
+  // Whether the game was sent to the background (a hidden page).
+  bool background = false;
   // The settings file's last seen change, so a change is written to the browser's storage.
   long long settingsStamp = -1;
 };
@@ -75,6 +77,19 @@ void persistIfChanged(WebRun& run) {
   EM_ASM({
     if (Module.pipitPersist) Module.pipitPersist();
   });
+}
+
+// The page's visibility and the window's own events both land here; the game hears each change
+// once. A hidden page runs no animation frames, so its change cannot wait for the next frame.
+void setBackground(WebRun& run, bool away) {
+  if (away == run.background) return;
+  run.background = away;
+  eng::Application* app = eng::Application::getInstance();
+  if (!app) return;
+  if (away)
+    app->applicationDidEnterBackground();
+  else
+    app->applicationWillEnterForeground();
 }
 
 void gameFrame(WebRun& run) {
@@ -190,12 +205,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
     return true;
   };
   run.config.onFrame = [&run] { web::onFrame(run); };
-  run.config.onEnterBackground = [] {
-    if (auto* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
-  };
-  run.config.onEnterForeground = [] {
-    if (auto* app = eng::Application::getInstance()) app->applicationWillEnterForeground();
-  };
+  run.config.onEnterBackground = [&run] { web::setBackground(run, true); };
+  run.config.onEnterForeground = [&run] { web::setBackground(run, false); };
   run.config.onQuit = [] {
     eng::Director::instance().reset();
     eng::audio::shutdown();
@@ -213,6 +224,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
 // The browser's back button, caught by the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_back() {
   if (gRun && gRun->running) eng::Director::instance().queueKeyRelease(pipit::web::kBackKey);
+}
+
+// The page was hidden (1) or shown again (0), told by the page as it happens.
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_visibility(int hidden) {
+  if (gRun && gRun->running) pipit::web::setBackground(*gRun, hidden != 0);
 }
 
 // Frame statistics so far as JSON: frames, and the interval and work time percentiles in ms.

@@ -116,8 +116,11 @@
     history.pushState({ pipit: true }, '');
     if (Module._pipit_web_back) Module._pipit_web_back();
   });
+  // A hidden page is the game in the background: music and effects pause until it is shown.
   // The last change of the settings reaches the storage even when the page closes right after.
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && window.FS) persist();
+    var hidden = document.visibilityState === 'hidden';
+    if (Module._pipit_web_visibility) Module._pipit_web_visibility(hidden ? 1 : 0);
+    if (hidden && window.FS) persist();
   });
 })();

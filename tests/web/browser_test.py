@@ -8,7 +8,8 @@
    its trace shows the same screens at the same times.
 2. input: a real click on the canvas's play button opens the level screen, the browser's back
    button brings the main screen back.
-3. storage: the settings the game wrote are in the browser's storage on the next visit, before
+3. background: a hidden page sends the game to the background once, showing it brings it back.
+4. storage: the settings the game wrote are in the browser's storage on the next visit, before
    the game starts.
 Throughout: the console shows no error, and no request leaves the page's origin.
 
@@ -208,6 +209,25 @@ def test_input(b, base):
     return first
 
 
+def test_background(b, base):
+    # The page at the main screen (after test_input). Headless Chromium's page is never hidden,
+    # so the page's visibility is made to read "hidden" and the event sent as a browser sends it.
+    def loops():
+        return [e["running"] for e in b.traces() if e.get("ev") == "loop"]
+
+    before = len(loops())
+    b.d.execute_script("Object.defineProperty(document, 'visibilityState', "
+                       "{configurable: true, get: function () { return 'hidden'; }});"
+                       "document.dispatchEvent(new Event('visibilitychange'));")
+    check(b.wait(lambda: loops()[before:] == [False], 5),
+          f"a hidden page did not stop the game (loop events {loops()[before:]})")
+    b.d.execute_script("delete document.visibilityState;"
+                       "document.dispatchEvent(new Event('visibilitychange'));")
+    check(b.wait(lambda: loops()[before:] == [False, True], 5),
+          f"a shown page did not resume the game (loop events {loops()[before:]})")
+    print("  background: hiding the page pauses the game once, showing it resumes it")
+
+
 def test_storage(b, base):
     # The previous loads ran the game, which writes its settings at launch.
     check(b.wait(lambda: b.page("window.pipitPage && window.pipitPage.persistedDone > 0"), 10),
@@ -255,6 +275,7 @@ def main():
         passed, failed = 0, 0
         for name, run in [("tour", lambda: test_tour(b, base, args, work)),
                           ("input", lambda: test_input(b, base)),
+                          ("background", lambda: test_background(b, base)),
                           ("storage", lambda: test_storage(b, base))]:
             try:
                 run()
