@@ -231,20 +231,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_visibility(int hidden) {
   if (gRun && gRun->running) pipit::web::setBackground(*gRun, hidden != 0);
 }
 
-// Frame statistics so far as JSON: frames, and the interval and work time percentiles in ms.
+// Frame statistics as JSON: frames since the start, frames measured since the last reset
+// (samples), and the interval and work time percentiles in ms.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pipit_web_stats() {
   static std::string json;
   if (!gRun) return "{}";
   auto& r = *gRun;
   char buf[256];
   std::snprintf(buf, sizeof buf,
-                "{\"frames\":%llu,\"interval_p50\":%.2f,\"interval_p95\":%.2f,"
+                "{\"frames\":%llu,\"samples\":%zu,\"interval_p50\":%.2f,\"interval_p95\":%.2f,"
                 "\"work_p50\":%.2f,\"work_p95\":%.2f,\"work_max\":%.2f}",
-                r.frames, pipit::web::percentile(r.intervals, 0.5),
+                r.frames, r.work.size(), pipit::web::percentile(r.intervals, 0.5),
                 pipit::web::percentile(r.intervals, 0.95), pipit::web::percentile(r.work, 0.5),
                 pipit::web::percentile(r.work, 0.95), pipit::web::percentile(r.work, 1.0));
   json = buf;
   return json.c_str();
+}
+
+// Starts the frame statistics afresh (a new section of a measurement).
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_stats_reset() {
+  if (!gRun) return;
+  gRun->intervals.clear();
+  gRun->work.clear();
 }
 
 int main(int argc, char** argv) {

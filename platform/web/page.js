@@ -40,6 +40,7 @@
     startedAt: performance.now(),
     firstFrameAt: null,
     shots: {},
+    sections: {}, // frame statistics of the frames before each screenshot, by its name
     scriptDone: false,
     scriptError: null,
     persisted: 0,        // writes of the storage asked for
@@ -99,7 +100,12 @@
       loadingEl.style.display = 'none';
     },
     pipitPersist: function () { page.persisted++; persist(); },
-    pipitShot: function (name, path) { page.shots[name] = path; },
+    // Each screenshot of a script also closes a section of the frame statistics.
+    pipitShot: function (name, path) {
+      page.shots[name] = path;
+      page.sections[name] = page.stats();
+      Module._pipit_web_stats_reset();
+    },
     pipitScriptDone: function (error) { page.scriptDone = true; page.scriptError = error || null; },
     pipitEnded: function () { statusEl.textContent = 'Goodbye!'; loadingEl.style.display = ''; },
     onAbort: function (what) {

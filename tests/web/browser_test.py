@@ -147,7 +147,6 @@ def test_tour(b, base, args, work):
     check(done, "the tour did not finish in the browser within 300 s")
     error = b.page("window.pipitPage.scriptError")
     check(not error, f"the tour failed in the browser: {error}")
-    stats = b.page("window.pipitPage.stats()")
     shots = b.page("Object.keys(window.pipitPage.shots)")
     expected = sorted(f for f in os.listdir(ref_dir) if f.endswith(".png"))
     check(sorted(shots) == expected, f"screenshots {sorted(shots)} instead of {expected}")
@@ -170,10 +169,14 @@ def test_tour(b, base, args, work):
     mine = [e for e in b.traces() if e.get("ev") in keep]
     theirs = [e for e in ref_events if e.get("ev") in keep]
     check(mine == theirs, f"browser screens {mine} differ from headless {theirs}")
+    sections = b.page("window.pipitPage.sections")
     print(f"  tour: {len(expected)} screenshots; most pixels off "
-          f"{max(w[1] for w in worst):.3%}, largest mean {max(w[2] for w in worst):.2f}; "
-          f"frame interval p50 {stats['interval_p50']} ms, p95 {stats['interval_p95']} ms; "
-          f"frame work p95 {stats['work_p95']} ms")
+          f"{max(w[1] for w in worst):.3%}, largest mean {max(w[2] for w in worst):.2f}")
+    for name in sorted(sections):
+        st = sections[name]
+        print(f"    frames before {name}: {st['samples']}, interval p50 "
+              f"{st['interval_p50']} p95 {st['interval_p95']} ms, work p50 {st['work_p50']} "
+              f"p95 {st['work_p95']} max {st['work_max']} ms")
 
 
 def screens(b):
