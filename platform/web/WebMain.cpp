@@ -280,6 +280,11 @@ int main(int argc, char** argv) {
   }
   if (!run.options.script.empty()) {
     std::string text, why;
+    if (run.options.script == "-") {
+      // Standard input in a page would be a prompt box.
+      ENG_LOGE("web", "no standard input in the browser: give script=tour or a file in the pack");
+      return 2;
+    }
     if (run.options.script == "tour") {
       text = run.hooks.tourScript ? run.hooks.tourScript() : std::string();
     } else if (!headless::readScriptText(run.options.script, text, why)) {
