@@ -25,21 +25,31 @@ bool ScriptPlayer::load(const std::string& text, std::string& error) {
   done_ = false;
   frames_ = 0;
   error_.clear();
+  width_ = height_ = 0;
+  hasSeed_ = false;
   if (!headless::parseScript(text, script_, error)) return false;
+  bool started = false;
   for (const headless::Command& c : script_.commands) {
-    if (c.kind == headless::Command::Size || c.kind == headless::Command::Seed) {
-      error = "line " + std::to_string(c.line) + ": size and seed are set by the page";
+    if (c.kind == headless::Command::Quit) break;
+    if (c.kind == headless::Command::Start) started = true;
+    if (c.kind != headless::Command::Size && c.kind != headless::Command::Seed) continue;
+    if (started) {
+      error = "line " + std::to_string(c.line) + ": " +
+              (c.kind == headless::Command::Size ? "size" : "seed") + " must come before start";
       return false;
     }
-    if (c.kind == headless::Command::Dump) {
-      error = "line " + std::to_string(c.line) + ": dump is not available in the browser";
-      return false;
+    if (c.kind == headless::Command::Size) {
+      width_ = int(c.x);
+      height_ = int(c.y);
+    } else {
+      hasSeed_ = true;
+      seed_ = c.n;
     }
   }
   return true;
 }
 
-bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot) {
+bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot, const ShotFn& dump) {
   using headless::Command;
   auto runFrame = [&] {
     frame();
@@ -58,6 +68,7 @@ bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot) {
     if (next_ >= script_.commands.size()) break;
     const Command& c = script_.commands[next_++];
     if (c.kind == Command::Quit) break;
+    if (c.kind == Command::Size || c.kind == Command::Seed) continue; // applied at launch
     if (c.kind == Command::Start) {
       if (started_) {
         error_ = "line " + std::to_string(c.line) + ": start given twice";
@@ -92,7 +103,9 @@ bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot) {
       if (auto* app = eng::Application::getInstance()) app->applicationWillEnterForeground();
       break;
     case Command::Shot:
-      if (!shot(c.file)) error_ = "line " + std::to_string(c.line) + ": cannot write " + c.file;
+    case Command::Dump:
+      if (!(c.kind == Command::Shot ? shot : dump)(c.file))
+        error_ = "line " + std::to_string(c.line) + ": cannot write " + c.file;
       break;
     default: break;
     }

@@ -5,7 +5,7 @@
 // finger, Escape as the back key, a hidden page as the background); the page's history sends the
 // browser's back button here as the back key. With `--script tour` (or a script file in the
 // asset pack) the page plays a driver script instead of waiting for a child, one frame per
-// animation frame, and keeps its screenshots in /shots for whoever drives the page.
+// animation frame, and keeps its screenshots and scene dumps in /shots for whoever drives the page.
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/SceneDump.h"
 #include "platform/app/Launch.h"
 #include "platform/app/LaunchEnv.h"
 #include "platform/app/Options.h"
@@ -114,6 +115,23 @@ bool saveShot(WebRun& run, const std::string& file) {
   return true;
 }
 
+bool saveDump(const std::string& file) {
+  std::string path = eng::files::join(kShotDir, file);
+  eng::files::makeDirs(eng::files::dirName(path));
+  std::string json = eng::dumpScene(eng::Director::instance().getRunningScene());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok)
+    EM_ASM(
+        {
+          if (Module.pipitDump) Module.pipitDump(UTF8ToString($0), UTF8ToString($1));
+        },
+        file.c_str(), path.c_str());
+  return ok;
+}
+
 void finishScript(WebRun& run) {
   const std::string& error = run.player->error();
   if (!error.empty()) ENG_LOGE("web", "script: %s", error.c_str());
@@ -158,7 +176,8 @@ void onFrame(WebRun& run) {
     return;
   }
   bool more = run.player->step([&] { gameFrame(run); },
-                               [&](const std::string& file) { return saveShot(run, file); });
+                               [&](const std::string& file) { return saveShot(run, file); },
+                               [](const std::string& file) { return saveDump(file); });
   if (!more) finishScript(run);
 }
 
@@ -296,6 +315,11 @@ int main(int argc, char** argv) {
       ENG_LOGE("web", "script %s: %s", run.options.script.c_str(), why.c_str());
       return 1;
     }
+    if (run.player->launchWidth() > 0) {
+      run.options.width = run.player->launchWidth();
+      run.options.height = run.player->launchHeight();
+    }
+    if (run.player->hasLaunchSeed()) run.options.seed = run.player->launchSeed();
   }
   gRun = &run;
   // The page starts the game once the storage is loaded (pipit_web_start).

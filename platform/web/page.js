@@ -40,6 +40,7 @@
     startedAt: performance.now(),
     firstFrameAt: null,
     shots: {},
+    dumps: {},    // scene dumps of a script, by file name
     sections: {}, // frame statistics of the frames before each screenshot, by its name
     scriptDone: false,
     scriptError: null,
@@ -106,6 +107,7 @@
       page.sections[name] = page.stats();
       Module._pipit_web_stats_reset();
     },
+    pipitDump: function (name, path) { page.dumps[name] = path; },
     pipitScriptDone: function (error) { page.scriptDone = true; page.scriptError = error || null; },
     pipitEnded: function () { statusEl.textContent = 'Goodbye!'; loadingEl.style.display = ''; },
     onAbort: function (what) {
