@@ -6,8 +6,8 @@
 1. tour: the page plays the built-in tour one frame per animation frame; its screenshots match
    the headless driver's for the same frames (same size; pixels within the tolerance below) and
    its trace shows the same screens at the same times.
-2. input: a real click on the canvas's play button opens the level screen, the browser's back
-   button brings the main screen back.
+2. input: the audio device plays; a real click on the canvas's play button opens the level
+   screen, the browser's back button brings the main screen back.
 3. background: a hidden page sends the game to the background once, showing it brings it back.
 4. storage: the settings the game wrote are in the browser's storage on the next visit, before
    the game starts.
@@ -190,6 +190,12 @@ def test_input(b, base):
     check(start, "the game did not start")
     first = b.page("window.pipitPage.firstFrameAt")
     check(b.wait(lambda: "MainScreen" in screens(b), 20), "no main screen after the splash")
+    # The mixer plays on SDL's audio device: a Web Audio context, running.
+    audio = b.wait(lambda: b.page("window.Module.SDL2 && Module.SDL2.audioContext && "
+                                  "Module.SDL2.audioContext.state"), 5)
+    check(audio == "running", f"the audio device is not playing (its context: {audio})")
+    check(not [e for e in b.console if "no audio device" in e["message"]],
+          "the game found no audio device")
     time.sleep(4)  # its entry animation, as in the tour
     s = start[0]
     canvas = b.d.find_element(By.ID, "canvas")
