@@ -22,6 +22,17 @@
     canvas.height = +size[1];
   }
 
+  // The game's view keeps its size in pixels; the canvas is shown as large as the page allows at
+  // the same aspect, so a touch maps to the same point of the view on both axes.
+  var viewW = canvas.width, viewH = canvas.height;
+  function fit() {
+    var scale = Math.min(window.innerWidth / viewW, window.innerHeight / viewH);
+    canvas.style.width = Math.floor(viewW * scale) + 'px';
+    canvas.style.height = Math.floor(viewH * scale) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
   function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
 
   var persisting = false, persistAgain = false;
@@ -98,6 +109,7 @@
     },
     pipitFirstFrame: function () {
       page.firstFrameAt = performance.now();
+      fit(); // the window's creation set the canvas's size on the page
       loadingEl.style.display = 'none';
     },
     pipitPersist: function () { page.persisted++; persist(); },

@@ -72,7 +72,7 @@ class Browser:
                   "--disable-component-update", "--disable-sync", "--no-first-run",
                   "--disable-quic", "--disable-default-apps", "--disable-extensions",
                   "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                  "--window-size=1200,900", "--force-device-scale-factor=1",
+                  "--window-size=900,800", "--force-device-scale-factor=1",
                   "--user-data-dir=" + profile]:
             o.add_argument(a)
         # Chromium refuses to start as root without it; it turns the sandbox off, so only then.
@@ -201,6 +201,12 @@ def test_input(b, base):
     canvas = b.d.find_element(By.ID, "canvas")
     rect = b.page("(function(r){return [r.width, r.height]})"
                   "(document.getElementById('canvas').getBoundingClientRect())")
+    view = b.page("[window.innerWidth, window.innerHeight]")
+    # The canvas fills the page at the view's aspect (the window is smaller than the view here),
+    # so a click maps to the same point on both axes.
+    check(abs(rect[0] / rect[1] - s["w"] / s["h"]) < 0.01 and rect[0] < s["w"]
+          and (abs(rect[0] - view[0]) <= 1 or abs(rect[1] - view[1]) <= 1),
+          f"canvas shown at {rect} in a page of {view} for a view of {s['w']}x{s['h']}")
     # The play button's centre in design points (y up), to CSS pixels from the canvas's centre.
     scale = s["w"] / s["design"][0]
     px, py = 615.33 * scale, s["h"] - 436.41 * scale
