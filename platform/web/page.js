@@ -54,6 +54,8 @@
     dumps: {},    // scene dumps of a script, by file name
     sections: {}, // frame statistics of the frames before each screenshot, by its name
     scriptDone: false,
+    loaded: 0,       // bytes of the pack downloaded so far
+    packBytes: null, // and its size, as the loading bar shows them
     scriptError: null,
     persisted: 0,        // writes of the storage asked for
     persistedDone: 0,    // and finished
@@ -81,6 +83,8 @@
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) {
         var loaded = +m[1], total = +m[2];
+        page.loaded = loaded;
+        page.packBytes = total;
         fillEl.style.width = (total ? 100 * loaded / total : 0) + '%';
         statusEl.textContent = 'Loading ' + megabytes(loaded) + ' of ' + megabytes(total);
       } else if (text) {

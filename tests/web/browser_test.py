@@ -6,7 +6,7 @@
 1. tour: the page plays the built-in tour one frame per animation frame; its screenshots match
    the headless driver's for the same frames (same size; pixels within the tolerance below) and
    its trace shows the same screens at the same times.
-2. input: the audio device plays; a real click on the canvas's play button opens the level
+2. input: the loading bar showed the pack's size; the audio device plays; a real click on the canvas's play button opens the level
    screen, the browser's back button brings the main screen back.
 3. background: a hidden page sends the game to the background once, showing it brings it back.
 4. storage: the settings the game wrote are in the browser's storage on the next visit, before
@@ -183,12 +183,16 @@ def screens(b):
     return [e["name"] for e in b.traces() if e.get("ev") == "screen"]
 
 
-def test_input(b, base):
+def test_input(b, base, site):
     b.console.clear()
     b.d.get(base + "?trace=-")
     start = b.wait(lambda: [e for e in b.traces() if e.get("ev") == "start"], 30)
     check(start, "the game did not start")
     first = b.page("window.pipitPage.firstFrameAt")
+    # The loading bar showed the whole pack, to its end.
+    pack = os.path.getsize(os.path.join(site, "pipit.data"))
+    shown = b.page("[window.pipitPage.loaded, window.pipitPage.packBytes]")
+    check(shown == [pack, pack], f"the loading bar showed {shown} of a {pack}-byte pack")
     check(b.wait(lambda: "MainScreen" in screens(b), 20), "no main screen after the splash")
     # The mixer plays on SDL's audio device: a Web Audio context, running.
     audio = b.wait(lambda: b.page("window.Module.SDL2 && Module.SDL2.audioContext && "
@@ -289,7 +293,7 @@ def main():
             return 0
         passed, failed = 0, 0
         for name, run in [("tour", lambda: test_tour(b, base, args, work)),
-                          ("input", lambda: test_input(b, base)),
+                          ("input", lambda: test_input(b, base, args.site)),
                           ("background", lambda: test_background(b, base)),
                           ("storage", lambda: test_storage(b, base))]:
             try:
