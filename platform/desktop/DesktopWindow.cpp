@@ -23,9 +23,29 @@ DesktopWindow::~DesktopWindow() {
 }
 
 int DesktopWindow::run(const WindowConfig& config) {
+  if (!open(config)) return close(config);
+  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+  Uint64 next = SDL_GetPerformanceCounter();
+  while (step(config)) {
+    // NOTE: vsync does not always block (minimised windows, X servers without a display), so
+    // the loop also paces itself to 60 frames a second; it never tries to catch up.
+    next += Uint64(kFrameSeconds * ticksPerSecond);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next)
+      SDL_Delay(Uint32(double(next - now) * 1000.0 / ticksPerSecond));
+    else
+      next = now;
+  }
+  return close(config);
+}
+
+bool DesktopWindow::open(const WindowConfig& config) {
+  started_ = false;
+  ranStart_ = false;
+  frame_ = 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ENG_LOGE("desktop", "no video: %s", SDL_GetError());
-    return 1;
+    return false;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
   if (config.backend == eng::RenderBackendKind::Gl) flags |= SDL_WINDOW_OPENGL;
@@ -35,7 +55,7 @@ int DesktopWindow::run(const WindowConfig& config) {
   if (!window_) {
     ENG_LOGE("desktop", "cannot open a %dx%d window: %s", config.width, config.height,
              SDL_GetError());
-    return 1;
+    return false;
   }
   eng::RendererConfig rc;
   rc.backend = config.backend;
@@ -44,7 +64,7 @@ int DesktopWindow::run(const WindowConfig& config) {
   rc.viewHeight = config.height;
   rc.vsync = config.vsync;
   renderer_ = eng::createRenderer(rc);
-  if (!renderer_) return 1;
+  if (!renderer_) return false;
   ENG_LOGI("desktop", "window %dx%d, %s renderer", config.width, config.height,
            renderer_->backendName());
 
@@ -56,35 +76,36 @@ int DesktopWindow::run(const WindowConfig& config) {
   quit_ = false;
   background_ = false;
   mouseDown_ = false;
-  bool started = !config.onStart || config.onStart(*renderer_);
-  if (!started) quit_ = true;
+  ranStart_ = true;
+  started_ = !config.onStart || config.onStart(*renderer_);
+  return started_;
+}
 
-  const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-  Uint64 next = SDL_GetPerformanceCounter();
-  for (long frame = 0; !quit_; ++frame) {
-    handleEvents(config);
-    if (quit_) break;
-    if (config.onFrame)
-      config.onFrame();
-    else
-      director.mainLoop(true);
-    if (config.maxFrames > 0 && frame + 1 >= config.maxFrames) break;
-    // NOTE: vsync does not always block (minimised windows, X servers without a display), so
-    // the loop also paces itself to 60 frames a second; it never tries to catch up.
-    next += Uint64(kFrameSeconds * ticksPerSecond);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (now < next)
-      SDL_Delay(Uint32(double(next - now) * 1000.0 / ticksPerSecond));
-    else
-      next = now;
-  }
-  if (config.onQuit) config.onQuit();
-  director.setRenderer(nullptr);
+bool DesktopWindow::step(const WindowConfig& config) {
+  if (!started_ || quit_) return false;
+  handleEvents(config);
+  if (quit_) return false;
+  if (config.onFrame)
+    config.onFrame();
+  else
+    eng::Director::instance().mainLoop(true);
+  ++frame_;
+  if (config.maxFrames > 0 && frame_ >= config.maxFrames) quit_ = true;
+  return !quit_;
+}
+
+int DesktopWindow::close(const WindowConfig& config) {
+  // onQuit follows onStart even when onStart refused, so what it set up is torn down.
+  if (ranStart_ && config.onQuit) config.onQuit();
+  ranStart_ = false;
+  if (renderer_) eng::Director::instance().setRenderer(nullptr);
   shell::keepGraphicsDriverLoaded(); // what the driver loaded while drawing, too
   renderer_.reset();
-  SDL_DestroyWindow(window_);
+  if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  return started ? 0 : 1;
+  bool ok = started_;
+  started_ = false;
+  return ok ? 0 : 1;
 }
 
 eng::Vec2 DesktopWindow::toViewPixels(int x, int y) const {

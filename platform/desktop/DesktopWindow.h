@@ -43,6 +43,13 @@ public:
   // Opens the window and runs frames until it is closed; 0 on a normal end, 1 when the window
   // or renderer could not be made (the reason is logged) or onStart refused to start.
   int run(const WindowConfig& config);
+  // The same run in steps, for hosts that own the frame loop (a browser's animation frame):
+  // open() makes the window and renderer and runs onStart (false: call close() and stop);
+  // step() handles the pending events and runs one frame (false once the run should end);
+  // close() runs onQuit and frees the window, returning what run() would.
+  bool open(const WindowConfig& config);
+  bool step(const WindowConfig& config);
+  int close(const WindowConfig& config);
   // Ends run() after the current frame (the exit dialog uses it).
   void requestQuit() { quit_ = true; }
   // The renderer while run() is going, else null.
@@ -61,6 +68,9 @@ private:
   bool quit_ = false;
   bool background_ = false;
   bool mouseDown_ = false;
+  bool started_ = false;
+  bool ranStart_ = false;
+  long frame_ = 0;
 };
 
 } // namespace pipit::desktop

@@ -1,0 +1,330 @@
+// The browser shell: the game in a canvas, one frame per animation frame.
+//
+// The page (shell.html) mounts the browser's storage over the writable directory, loads it, and
+// then calls pipit_web_start(). The window code is the desktop shell's (mouse and touch as the
+// finger, Escape as the back key, a hidden page as the background); the page's history sends the
+// browser's back button here as the back key. With `--script tour` (or a script file in the
+// asset pack) the page plays a driver script instead of waiting for a child, one frame per
+// animation frame, and keeps its screenshots and scene dumps in /shots for whoever drives the page.
+#include "engine/audio/Audio.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Trace.h"
+#include "engine/host/Host.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/SceneDump.h"
+#include "platform/app/Launch.h"
+#include "platform/app/LaunchEnv.h"
+#include "platform/app/Options.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/headless/Script.h"
+#include "platform/hosts/Hosts.h"
+#include "platform/web/ScriptPlayer.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pipit::web {
+namespace {
+
+constexpr int kBackKey = 6;
+constexpr const char* kDataDir = "/data";
+constexpr const char* kShotDir = "/shots";
+
+struct WebRun {
+  shell::Options options;
+  shell::GameHooks hooks;
+  std::unique_ptr<eng::host::Host> host;
+  desktop::DesktopWindow window;
+  desktop::WindowConfig config;
+  std::unique_ptr<ScriptPlayer> player;
+  unsigned long long frames = 0;
+  bool running = false;
+  // Frame statistics: the time between animation frames and the time each frame took, in ms.
+  double lastFrameStart = 0;
+  std::vector<float> intervals, work;
+  // Whether the game was sent to the background (a hidden page).
+  bool background = false;
+  // The settings file's last seen change, so a change is written to the browser's storage.
+  long long settingsStamp = -1;
+};
+
+WebRun* gRun = nullptr;
+
+long long fileStamp(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return -1;
+  // A rename over the file (how the store writes) gives it a new inode as well.
+  return ((long long)st.st_mtime * 1000000000LL + st.st_mtim.tv_nsec) ^
+         ((long long)st.st_ino << 40) ^ (long long)st.st_size;
+}
+
+// Writes /data to the browser's storage when the settings file changed since the last look.
+void persistIfChanged(WebRun& run) {
+  long long stamp = fileStamp(eng::settings::path());
+  if (stamp == run.settingsStamp) return;
+  run.settingsStamp = stamp;
+  EM_ASM({
+    if (Module.pipitPersist) Module.pipitPersist();
+  });
+}
+
+// The page's visibility and the window's own events both land here; the game hears each change
+// once. A hidden page runs no animation frames, so its change cannot wait for the next frame.
+void setBackground(WebRun& run, bool away) {
+  if (away == run.background) return;
+  run.background = away;
+  eng::Application* app = eng::Application::getInstance();
+  if (!app) return;
+  if (away)
+    app->applicationDidEnterBackground();
+  else
+    app->applicationWillEnterForeground();
+}
+
+void gameFrame(WebRun& run) {
+  ++run.frames;
+  eng::trace::setNow(double(run.frames) / 60.0);
+  eng::Director::instance().mainLoop(true);
+  eng::audio::advance(1.0 / 60.0);
+}
+
+bool saveShot(WebRun& run, const std::string& file) {
+  eng::Renderer* renderer = run.window.renderer();
+  if (!renderer) return false;
+  eng::Director::instance().drawScene();
+  std::string path = eng::files::join(kShotDir, file);
+  eng::files::makeDirs(eng::files::dirName(path));
+  if (!renderer->saveScreenshot(path)) return false;
+  EM_ASM(
+      {
+        if (Module.pipitShot) Module.pipitShot(UTF8ToString($0), UTF8ToString($1));
+      },
+      file.c_str(), path.c_str());
+  return true;
+}
+
+bool saveDump(const std::string& file) {
+  std::string path = eng::files::join(kShotDir, file);
+  eng::files::makeDirs(eng::files::dirName(path));
+  std::string json = eng::dumpScene(eng::Director::instance().getRunningScene());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok)
+    EM_ASM(
+        {
+          if (Module.pipitDump) Module.pipitDump(UTF8ToString($0), UTF8ToString($1));
+        },
+        file.c_str(), path.c_str());
+  return ok;
+}
+
+void finishScript(WebRun& run) {
+  const std::string& error = run.player->error();
+  if (!error.empty()) ENG_LOGE("web", "script: %s", error.c_str());
+  EM_ASM(
+      {
+        if (Module.pipitScriptDone) Module.pipitScriptDone(UTF8ToString($0));
+      },
+      error.c_str());
+}
+
+void animationFrame(void* arg) {
+  WebRun& run = *static_cast<WebRun*>(arg);
+  double start = emscripten_get_now();
+  if (run.lastFrameStart > 0 && run.intervals.size() < 100000)
+    run.intervals.push_back(float(start - run.lastFrameStart));
+  run.lastFrameStart = start;
+  bool first = run.frames == 0;
+  if (!run.window.step(run.config)) {
+    emscripten_cancel_main_loop();
+    run.window.close(run.config);
+    run.running = false;
+    EM_ASM({
+      if (Module.pipitEnded) Module.pipitEnded();
+    });
+    return;
+  }
+  if (run.work.size() < 100000) run.work.push_back(float(emscripten_get_now() - start));
+  persistIfChanged(run);
+  if (first)
+    EM_ASM({
+      if (Module.pipitFirstFrame) Module.pipitFirstFrame();
+    });
+}
+
+void onFrame(WebRun& run) {
+  if (!run.player) {
+    gameFrame(run);
+    return;
+  }
+  if (run.player->done()) {
+    gameFrame(run); // the script is over; the game goes on as a child would see it
+    return;
+  }
+  bool more = run.player->step([&] { gameFrame(run); },
+                               [&](const std::string& file) { return saveShot(run, file); },
+                               [](const std::string& file) { return saveDump(file); });
+  if (!more) finishScript(run);
+}
+
+float percentile(std::vector<float> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+} // namespace
+} // namespace pipit::web
+
+using pipit::web::gRun;
+
+// Called by the page once the browser's storage has been loaded into /data.
+extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
+  using namespace pipit;
+  if (!gRun || gRun->running) return 1;
+  web::WebRun& run = *gRun;
+  shell::prepareLaunch(run.options);
+  // What the storage gave back; the game's first write at launch is then a change.
+  run.settingsStamp = web::fileStamp(eng::settings::path());
+  run.host = shell::createHost(run.options.host);
+  eng::host::setHost(run.host.get());
+
+  run.config.width = run.options.width;
+  run.config.height = run.options.height;
+  run.config.resizable = false;
+  run.config.backend = run.options.renderer == shell::RendererKind::Gl
+                           ? eng::RenderBackendKind::Gl
+                           : eng::RenderBackendKind::Software;
+  run.config.onStart = [&run](eng::Renderer&) {
+    eng::audio::init(eng::audio::Output::Device);
+    if (run.hooks.nativeInit) run.hooks.nativeInit(nullptr);
+    eng::Application* app = eng::Application::getInstance();
+    if (!app) {
+      ENG_LOGE("web", "the game created no application");
+      return false;
+    }
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    shell::traceStart(run.hooks);
+    return true;
+  };
+  run.config.onFrame = [&run] { web::onFrame(run); };
+  run.config.onEnterBackground = [&run] { web::setBackground(run, true); };
+  run.config.onEnterForeground = [&run] { web::setBackground(run, false); };
+  run.config.onQuit = [] {
+    eng::Director::instance().reset();
+    eng::audio::shutdown();
+  };
+  if (!run.window.open(run.config)) {
+    run.window.close(run.config);
+    ENG_LOGE("web", "the game could not start");
+    return 1;
+  }
+  run.running = true;
+  emscripten_set_main_loop_arg(web::animationFrame, &run, 0, 0);
+  return 0;
+}
+
+// The browser's back button, caught by the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_back() {
+  if (gRun && gRun->running) eng::Director::instance().queueKeyRelease(pipit::web::kBackKey);
+}
+
+// The page was hidden (1) or shown again (0), told by the page as it happens.
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_visibility(int hidden) {
+  if (gRun && gRun->running) pipit::web::setBackground(*gRun, hidden != 0);
+}
+
+// Frame statistics as JSON: frames since the start, frames measured since the last reset
+// (samples), and the interval and work time percentiles in ms.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pipit_web_stats() {
+  static std::string json;
+  if (!gRun) return "{}";
+  auto& r = *gRun;
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "{\"frames\":%llu,\"samples\":%zu,\"interval_p50\":%.2f,\"interval_p95\":%.2f,"
+                "\"work_p50\":%.2f,\"work_p95\":%.2f,\"work_max\":%.2f}",
+                r.frames, r.work.size(), pipit::web::percentile(r.intervals, 0.5),
+                pipit::web::percentile(r.intervals, 0.95), pipit::web::percentile(r.work, 0.5),
+                pipit::web::percentile(r.work, 0.95), pipit::web::percentile(r.work, 1.0));
+  json = buf;
+  return json.c_str();
+}
+
+// Starts the frame statistics afresh (a new section of a measurement).
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_stats_reset() {
+  if (!gRun) return;
+  gRun->intervals.clear();
+  gRun->work.clear();
+}
+
+int main(int argc, char** argv) {
+  using namespace pipit;
+  static web::WebRun run;
+  std::string error;
+  // The page builds the arguments from its address; a bad one ends the run with an error line.
+  if (!shell::parseOptions(argc, argv, run.options, error)) {
+    ENG_LOGE("web", "%s", error.c_str());
+    return 2;
+  }
+  if (run.options.headless) ENG_LOGW("web", "--headless has no meaning in the browser");
+  run.options.data = web::kDataDir;
+  if (!run.options.hostGiven) run.options.host = shell::HostKind::Recording;
+  shell::applyDefaults(run.options, "/assets");
+  run.hooks = shell::gameHooks();
+  // The trace goes to the console, one JSON line each; a file would stay inside the page.
+  if (!run.options.trace.empty()) {
+    if (run.options.trace != "-") {
+      ENG_LOGE("web", "the trace goes to the console only (trace=-), not to %s",
+               run.options.trace.c_str());
+      return 2;
+    }
+    eng::trace::addSink([](const std::string& line) { std::printf("trace %s\n", line.c_str()); });
+  }
+  if (!run.options.script.empty()) {
+    std::string text, why;
+    if (run.options.script == "-") {
+      // Standard input in a page would be a prompt box.
+      ENG_LOGE("web", "no standard input in the browser: give script=tour or a file in the pack");
+      return 2;
+    }
+    if (run.options.script == "tour") {
+      text = run.hooks.tourScript ? run.hooks.tourScript() : std::string();
+    } else if (!headless::readScriptText(run.options.script, text, why)) {
+      ENG_LOGE("web", "cannot read script %s: %s", run.options.script.c_str(), why.c_str());
+      return 1;
+    }
+    run.player = std::make_unique<web::ScriptPlayer>();
+    if (!run.player->load(text, why)) {
+      ENG_LOGE("web", "script %s: %s", run.options.script.c_str(), why.c_str());
+      return 1;
+    }
+    if (run.player->launchWidth() > 0) {
+      run.options.width = run.player->launchWidth();
+      run.options.height = run.player->launchHeight();
+    }
+    if (run.player->hasLaunchSeed()) run.options.seed = run.player->launchSeed();
+  }
+  gRun = &run;
+  // The page starts the game once the storage is loaded (pipit_web_start).
+  EM_ASM({
+    if (Module.pipitReady) Module.pipitReady();
+  });
+  return 0;
+}
