@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace eng {
@@ -35,6 +37,7 @@ struct Renderer::Command {
   BlendMode mode = BlendMode::Normal;
   std::vector<Vertex> vertices;
   std::vector<uint16_t> indices;
+  bool quads = true; // triangles: every 4 vertices and 6 indices are one drawQuad
   std::function<void()> fn;
   std::optional<Color4B> clear;
   std::optional<Viewport> viewport;
@@ -61,10 +64,17 @@ SDL_Renderer* Renderer::sdlRenderer() const { return backend_ ? backend_->render
 
 const char* Renderer::backendName() const { return backend_ ? backend_->name() : "none"; }
 
+bool Renderer::filtersTextures() const { return backend_ && backend_->filtersTextures(); }
+
 // --- queueing -----------------------------------------------------------------------------------
 
 void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* vertices,
                              int vertexCount, const uint16_t* indices, int indexCount) {
+  queueTriangles(texture, mode, vertices, vertexCount, indices, indexCount, false);
+}
+
+void Renderer::queueTriangles(Texture* texture, BlendMode mode, const Vertex* vertices,
+                              int vertexCount, const uint16_t* indices, int indexCount, bool quad) {
   if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
   // Batching: triangles that follow triangles of the same texture and blend mode join them.
   Command* batch = nullptr;
@@ -81,6 +91,7 @@ void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* ver
     batch->texture = texture;
     batch->mode = mode;
   }
+  batch->quads = batch->quads && quad;
   size_t base = batch->vertices.size();
   batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
   for (int i = 0; i < indexCount; ++i) {
@@ -96,7 +107,7 @@ void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* ver
 
 void Renderer::drawQuad(Texture* texture, BlendMode mode, const Vertex quad[4]) {
   static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
-  drawTriangles(texture, mode, quad, 4, kQuad, 6);
+  queueTriangles(texture, mode, quad, 4, kQuad, 6, true);
 }
 
 void Renderer::addCustomCommand(std::function<void()> fn) {
@@ -193,6 +204,7 @@ void Renderer::endFrame() {
   }
   SDL_Renderer* r = sdlRenderer();
   SDL_Window* window = backend_ ? backend_->window() : nullptr;
+  if (r && !window) backend_->finish();
   if (!r || !window || !screen_) return;
   SDL_SetRenderTarget(r, nullptr);
   SDL_Texture* screen = screen_->sdlTexture(r);
@@ -276,12 +288,70 @@ void Renderer::drawGeometry(const Command& c) {
   static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are passed to SDL as is");
   const Vertex* v = c.vertices.data();
   const int stride = int(sizeof(Vertex));
-  SDL_RenderGeometryRaw(r, texture, scratchXY_.data(), int(2 * sizeof(float)),
-                        reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
-                        int(c.vertices.size()), c.indices.data(), int(c.indices.size()),
-                        int(sizeof(uint16_t)));
+  // Indices [first, last) as triangles.
+  auto triangles = [&](size_t first, size_t last) {
+    if (first >= last) return;
+    SDL_RenderGeometryRaw(r, texture, scratchXY_.data(), int(2 * sizeof(float)),
+                          reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                          int(c.vertices.size()), c.indices.data() + first, int(last - first),
+                          int(sizeof(uint16_t)));
+  };
   ++drawCalls_;
   triangles_ += int(c.indices.size() / 3);
+  if (!texture || !c.quads || !backend_->copiesRects()) {
+    triangles(0, c.indices.size());
+    return;
+  }
+  // Quads in order: runs that cannot be copied go down as triangles between the copies.
+  // NOTE: the software back end samples triangles at the nearest texel; copies do the same.
+  size_t run = 0;
+  const size_t quads = c.indices.size() / 6;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &scaleMode);
+  for (size_t q = 0; q < quads; ++q) {
+    int rects[8];
+    if (!quadAsRects(c, q, rects)) continue;
+    triangles(run * 6, q * 6);
+    run = q + 1;
+    const Color4B& colour = c.vertices[q * 4].color;
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_Rect src{rects[0], rects[1], rects[2], rects[3]},
+        dst{rects[4], rects[5], rects[6], rects[7]};
+    SDL_RenderCopy(r, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureScaleMode(texture, scaleMode);
+  }
+  triangles(run * 6, quads * 6);
+}
+
+bool Renderer::quadAsRects(const Command& c, size_t index, int rects[8]) const {
+  const Vertex* v = &c.vertices[index * 4]; // bottom-left, bottom-right, top-left, top-right
+  const float* p = &scratchXY_[index * 8];  // the same in SDL pixels, y down
+  // Upright: left and right edges vertical, top and bottom horizontal; unmirrored: left < right,
+  // top < bottom on screen and in the texture.
+  if (p[0] != p[4] || p[2] != p[6] || p[1] != p[3] || p[5] != p[7]) return false;
+  if (v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) return false;
+  if (!(p[2] > p[0]) || !(p[1] > p[5]) || !(v[1].u > v[0].u) || !(v[0].v > v[2].v)) return false;
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&v[i].color, &v[0].color, sizeof(Color4B)) != 0) return false;
+  // Whole texels only: the copy takes an integer source rectangle.
+  const float tw = float(c.texture->width()), th = float(c.texture->height());
+  const float texels[4] = {v[0].u * tw, v[2].v * th, v[1].u * tw, v[0].v * th};
+  int src[4];
+  for (int i = 0; i < 4; ++i) {
+    src[i] = int(std::lround(texels[i]));
+    if (std::fabs(texels[i] - float(src[i])) > 1e-3f) return false;
+  }
+  // The same pixel edges as the triangles: the bias is already in p, and SDL truncates.
+  const int x0 = int(std::floor(p[0])), x1 = int(std::floor(p[2]));
+  const int y0 = int(std::floor(p[5])), y1 = int(std::floor(p[1]));
+  if (x1 <= x0 || y1 <= y0 || src[2] <= src[0] || src[3] <= src[1]) return false;
+  const int out[8] = {src[0], src[1], src[2] - src[0], src[3] - src[1], x0, y0, x1 - x0, y1 - y0};
+  std::memcpy(rects, out, sizeof(out));
+  return true;
 }
 
 // --- read-back ----------------------------------------------------------------------------------
@@ -309,6 +379,46 @@ std::vector<uint8_t> Renderer::readScreen() {
     return {};
   }
   return pixels;
+}
+
+const std::array<uint8_t, 256>& Renderer::blendedAlpha() {
+  if (blendedAlpha_) return *blendedAlpha_;
+  std::array<uint8_t, 256> table;
+  for (int a = 0; a < 256; ++a)
+    table[size_t(a)] = uint8_t(a);
+  SDL_Renderer* r = sdlRenderer();
+  // White texels of every alpha, one a pixel, drawn the way a sprite is.
+  SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (ramp)
+    for (int a = 0; a < 256; ++a) {
+      uint8_t* p = static_cast<uint8_t*>(ramp->pixels) + a * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(a);
+    }
+  RefPtr<Texture> source = ramp ? Texture::createWithSurface(ramp, "") : nullptr;
+  RefPtr<Texture> target = Texture::createTarget(256, 1);
+  if (!r || !source || !target) return *(blendedAlpha_ = table);
+  source->setSmooth(false);
+  const Color4B clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+  const Viewport vp{Rect(0, 0, 256, 1), Rect(0, 0, 256, 1)};
+  const Vertex quad[4] = {{Vec2(0, 0), 0, 1, white},
+                          {Vec2(256, 0), 1, 1, white},
+                          {Vec2(0, 1), 0, 0, white},
+                          {Vec2(256, 1), 1, 0, white}};
+  std::vector<uint8_t> row(256 * 4);
+  bool read = false;
+  beginTarget(target.get(), &clear, &vp);
+  drawQuad(source.get(), BlendMode::Normal, quad);
+  addCustomCommand([&] {
+    SDL_Rect rect{0, 0, 256, 1};
+    read = SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, row.data(), 256 * 4) == 0;
+  });
+  endTarget();
+  render();
+  if (read)
+    for (int a = 0; a < 256; ++a)
+      table[size_t(a)] = row[size_t(a) * 4 + 3];
+  return *(blendedAlpha_ = table);
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace eng {
@@ -24,6 +25,25 @@ SDL_Surface* toRgba(SDL_Surface* surface) {
   return converted;
 }
 
+// The placeholder's magenta/black checker, 8-texel cells, at any size.
+SDL_Surface* checker(int width, int height) {
+  constexpr int kCell = 8;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < width; ++x) {
+      bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
+      uint8_t* p = row + x * 4;
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  }
+  return s;
+}
+
 } // namespace
 
 Texture::Texture() { liveTextures().insert(this); }
@@ -31,6 +51,10 @@ Texture::Texture() { liveTextures().insert(this); }
 Texture::~Texture() {
   liveTextures().erase(this);
   dropSdlTexture();
+  if (pending_.valid()) {
+    DecodedImage decoded = pending_.get();
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  }
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -49,23 +73,22 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
   return texture;
 }
 
+Texture* Texture::createDecoding(ImageBytes bytes, int width, int height, const std::string& name) {
+  if (!bytes || width <= 0 || height <= 0) return nullptr;
+  auto* texture = new (std::nothrow) Texture();
+  if (!texture) return nullptr;
+  texture->name_ = name;
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->encoded_ = bytes;
+  texture->pending_ = decodeImageAsync(std::move(bytes));
+  texture->autorelease();
+  return texture;
+}
+
 Texture* Texture::createPlaceholder(const std::string& name) {
-  constexpr int kSize = 64, kCell = 8;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
-  if (s) {
-    for (int y = 0; y < kSize; ++y) {
-      auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-      for (int x = 0; x < kSize; ++x) {
-        bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
-        uint8_t* p = row + x * 4;
-        p[0] = magenta ? 255 : 0;
-        p[1] = 0;
-        p[2] = magenta ? 255 : 0;
-        p[3] = 255;
-      }
-    }
-  }
-  Texture* texture = createWithSurface(s, name);
+  constexpr int kSize = 64;
+  Texture* texture = createWithSurface(checker(kSize, kSize), name);
   if (texture) texture->placeholder_ = true;
   return texture;
 }
@@ -87,12 +110,57 @@ bool Texture::setSurface(SDL_Surface* surface) {
     if (surface) SDL_FreeSurface(surface);
     return false;
   }
+  if (pending_.valid()) {
+    DecodedImage decoded = pending_.get();
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  }
+  encoded_.reset(); // these pixels came from elsewhere
+  adopt(surface);
+  dropSdlTexture(); // uploaded again on the next draw
+  return true;
+}
+
+void Texture::adopt(SDL_Surface* surface) {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = surface;
   width_ = surface->w;
   height_ = surface->h;
-  dropSdlTexture(); // uploaded again on the next draw
-  return true;
+  alpha_.resize(size_t(width_) * size_t(height_));
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    uint8_t* out = alpha_.data() + size_t(y) * size_t(width_);
+    for (int x = 0; x < width_; ++x)
+      out[x] = row[x * 4 + 3];
+  }
+}
+
+void Texture::resolve() {
+  if (!pending_.valid()) return;
+  DecodedImage decoded = pending_.get();
+  SDL_Surface* surface = decoded.surface;
+  if (surface && (surface->w != width_ || surface->h != height_)) {
+    SDL_FreeSurface(surface);
+    surface = nullptr;
+    decoded.why = "image size differs from its header";
+  }
+  if (!surface) {
+    // Too late for the cache's placeholder: sprites already use this size. Show the checker
+    // at it, and report the file once.
+    assetError(name_, decoded.why);
+    placeholder_ = true;
+    encoded_.reset();
+    surface = checker(width_, height_);
+    if (!surface) return;
+  }
+  adopt(surface);
+}
+
+uint8_t Texture::alphaAt(int x, int y) {
+  resolve();
+  if (alpha_.empty()) return 0;
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return alpha_[size_t(y) * size_t(width_) + size_t(x)];
 }
 
 void Texture::setSmooth(bool smooth) {
@@ -120,8 +188,19 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
       SDL_RenderClear(renderer);
       SDL_SetRenderTarget(renderer, previous);
     }
-  } else if (surface_) {
-    sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  } else {
+    resolve();
+    if (!surface_ && encoded_) {
+      // Dropped after an upload to another renderer: decode the file again.
+      DecodedImage decoded = decodeImage(*encoded_);
+      if (decoded.surface) adopt(decoded.surface);
+    }
+    if (surface_) sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    // The renderer holds the pixels now; an image that can be decoded again lets its own go.
+    if (sdl_ && encoded_) {
+      SDL_FreeSurface(surface_);
+      surface_ = nullptr;
+    }
   }
   if (!sdl_) {
     ENG_LOGE("render", "cannot make a %dx%d texture for '%s': %s", width_, height_, name_.c_str(),
