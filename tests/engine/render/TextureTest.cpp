@@ -94,3 +94,74 @@ TEST_F(TextureTest, TexturesOutliveTheRendererThatDrewThem) {
 
 } // namespace
 } // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+class TextureMemoryTest : public RenderTest {};
+
+// An image file's pixels are let go once uploaded; another renderer drawing it later gets them
+// decoded again from the file, and the alpha mask stays for hit tests throughout.
+TEST_F(TextureMemoryTest, FilePixelsAreDroppedAfterUploadAndDecodedAgainWhenNeeded) {
+  writeImage("half.png", 4, 2, [](int x, int) {
+    return x < 2 ? Color4B{0, 200, 0, 255} : Color4B{0, 0, 0, 0};
+  });
+  Sprite* s = Sprite::create("half.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getContentSize(), eng::Size(4, 2)) << "the size is known before the decode ends";
+  Texture* t = s->getTexture();
+  EXPECT_EQ(t->alphaAt(0, 0), 255);
+  EXPECT_EQ(t->alphaAt(3, 1), 0);
+  EXPECT_EQ(t->alphaAt(-5, 9), 255) << "outside clamps to the nearest edge texel";
+  EXPECT_TRUE(t->holdsPixels());
+
+  s->setPosition(2, 1);
+  makeRenderer(4, 2);
+  Image first = frame(s);
+  EXPECT_EQ(first.at(0, 0), (Color4B{0, 200, 0, 255}));
+  EXPECT_FALSE(t->holdsPixels()) << "the renderer holds the pixels now";
+  EXPECT_EQ(t->alphaAt(1, 0), 255);
+  EXPECT_EQ(t->alphaAt(2, 0), 0);
+
+  makeRenderer(4, 2); // the first renderer goes, and its texture with it
+  Image second = frame(s);
+  EXPECT_EQ(second.px, first.px);
+  EXPECT_FALSE(t->holdsPixels());
+  EXPECT_EQ(assetErrors_, 0);
+
+  // Pixels set in code have no file to come back from: they are kept.
+  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  Texture* code = Texture::createWithSurface(made, "");
+  Sprite* c = Sprite::createWithTexture(code);
+  c->setPosition(1, 1);
+  frame(c);
+  EXPECT_TRUE(code->holdsPixels());
+}
+
+// A PNG whose header is sound but whose data is cut is found out when its pixels are first
+// needed: one asset_error then, and the checker at the size the sprite was laid out with.
+TEST_F(TextureMemoryTest, ACutPngReportsOnceWhenFirstDrawnAndShowsTheCheckerAtItsSize) {
+  writeImage("whole.png", 16, 16, kRed);
+  FILE* f = fopen((dir_ + "/whole.png").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string bytes(40, '\0'); // signature, header and a little of the data
+  ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+  fclose(f);
+  writeFile("cut.png", bytes);
+
+  makeRenderer(16, 16);
+  Sprite* s = Sprite::create("cut.png");
+  EXPECT_EQ(s->getContentSize(), eng::Size(16, 16));
+  s->setPosition(8, 8);
+  Image img = frame(s);
+  EXPECT_EQ(assetErrors_, 1);
+  EXPECT_TRUE(s->getTexture()->isPlaceholder());
+  EXPECT_EQ(img.at(1, 1), (Color4B{255, 0, 255, 255}));
+  EXPECT_EQ(img.at(9, 1), (Color4B{0, 0, 0, 255}));
+  frame(s);
+  EXPECT_EQ(s->getTexture()->alphaAt(3, 3), 255);
+  EXPECT_EQ(assetErrors_, 1) << "reported once";
+}
+
+} // namespace
+} // namespace rendertest
