@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -89,12 +90,39 @@ DecodedImage decodeImage(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-std::future<DecodedImage> decodeImageAsync(ImageBytes bytes) {
-  auto task = std::make_shared<std::packaged_task<DecodedImage()>>(
-      [bytes = std::move(bytes)] { return decodeImage(*bytes); });
-  std::future<DecodedImage> result = task->get_future();
-  DecodePool::instance().post([task] { (*task)(); });
-  return result;
+struct PendingImage::Job {
+  ImageBytes bytes;
+  std::atomic<bool> claimed{false};
+  std::promise<DecodedImage> result;
+  std::future<DecodedImage> future = result.get_future();
+  // Decodes unless someone else already has.
+  void run() {
+    if (claimed.exchange(true)) return;
+    result.set_value(decodeImage(*bytes));
+    bytes.reset();
+  }
+};
+
+PendingImage::PendingImage(ImageBytes bytes) : job_(std::make_shared<Job>()) {
+  job_->bytes = std::move(bytes);
+  DecodePool::instance().post([job = job_] { job->run(); });
+}
+
+void PendingImage::cancel() {
+  if (!job_) return;
+  if (job_->claimed.exchange(true)) {
+    DecodedImage decoded = job_->future.get();
+    if (decoded.surface) SDL_FreeSurface(decoded.surface);
+  }
+  job_.reset();
+}
+
+DecodedImage PendingImage::take() {
+  if (!job_) return {};
+  job_->run();
+  DecodedImage decoded = job_->future.get();
+  job_.reset();
+  return decoded;
 }
 
 bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {

@@ -21,8 +21,22 @@ struct DecodedImage {
 
 // Decodes `bytes` on the calling thread.
 DecodedImage decodeImage(const std::vector<uint8_t>& bytes);
-// Decodes `bytes` on a worker thread. The future's surface must be freed by its taker.
-std::future<DecodedImage> decodeImageAsync(ImageBytes bytes);
+// A decode handed to the worker threads. take() gives the result, waiting for a worker that has
+// started it, or decoding on the calling thread when none has yet: an image needed now does not
+// queue behind images that are not. The surface must be freed by its taker.
+class PendingImage {
+public:
+  PendingImage() = default;
+  explicit PendingImage(ImageBytes bytes);
+  bool valid() const { return job_ != nullptr; }
+  DecodedImage take();
+  // Drops the decode: skipped when no worker has started it, its result freed otherwise.
+  void cancel();
+
+private:
+  struct Job;
+  std::shared_ptr<Job> job_;
+};
 // The width and height a PNG file declares in its header; false for anything else.
 bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height);
 

@@ -51,10 +51,7 @@ Texture::Texture() { liveTextures().insert(this); }
 Texture::~Texture() {
   liveTextures().erase(this);
   dropSdlTexture();
-  if (pending_.valid()) {
-    DecodedImage decoded = pending_.get();
-    if (decoded.surface) SDL_FreeSurface(decoded.surface);
-  }
+  pending_.cancel();
   if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -81,7 +78,7 @@ Texture* Texture::createDecoding(ImageBytes bytes, int width, int height, const 
   texture->width_ = width;
   texture->height_ = height;
   texture->encoded_ = bytes;
-  texture->pending_ = decodeImageAsync(std::move(bytes));
+  texture->pending_ = PendingImage(std::move(bytes));
   texture->autorelease();
   return texture;
 }
@@ -110,10 +107,7 @@ bool Texture::setSurface(SDL_Surface* surface) {
     if (surface) SDL_FreeSurface(surface);
     return false;
   }
-  if (pending_.valid()) {
-    DecodedImage decoded = pending_.get();
-    if (decoded.surface) SDL_FreeSurface(decoded.surface);
-  }
+  pending_.cancel();
   encoded_.reset(); // these pixels came from elsewhere
   adopt(surface);
   dropSdlTexture(); // uploaded again on the next draw
@@ -136,7 +130,7 @@ void Texture::adopt(SDL_Surface* surface) {
 
 void Texture::resolve() {
   if (!pending_.valid()) return;
-  DecodedImage decoded = pending_.get();
+  DecodedImage decoded = pending_.take();
   SDL_Surface* surface = decoded.surface;
   if (surface && (surface->w != width_ || surface->h != height_)) {
     SDL_FreeSurface(surface);

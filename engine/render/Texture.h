@@ -12,7 +12,6 @@
 #include "engine/core/Ref.h"
 #include "engine/render/ImageDecoder.h"
 
-#include <future>
 #include <string>
 #include <vector>
 
@@ -79,7 +78,7 @@ private:
   SDL_Surface* surface_ = nullptr; // RGBA32; null for targets and once dropped after upload
   std::vector<uint8_t> alpha_;     // width_ * height_, rows top first
   ImageBytes encoded_;             // the file, when the pixels can be decoded again from it
-  std::future<DecodedImage> pending_;
+  PendingImage pending_;
   SDL_Texture* sdl_ = nullptr;
   SDL_Renderer* owner_ = nullptr; // the renderer `sdl_` belongs to
 };
