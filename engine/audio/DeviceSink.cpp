@@ -6,7 +6,8 @@
 
 namespace eng::audio {
 namespace {
-constexpr uint16_t kDeviceFrames = 512;
+// 256 frames at 48 kHz: a voice started in a touch handler is heard within 5.3 ms.
+constexpr uint16_t kDeviceFrames = 256;
 } // namespace
 
 bool DeviceSink::open(std::string& error) {
