@@ -77,6 +77,11 @@ Texture* TextureCache::addImage(const std::string& file) {
   return insert(key, texture);
 }
 
+void TextureCache::preload(const std::vector<std::string>& files) {
+  for (const std::string& file : files)
+    addImage(file);
+}
+
 Texture* TextureCache::addImageData(const std::string& key, const std::vector<uint8_t>& bytes) {
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::string why;

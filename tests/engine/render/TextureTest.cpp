@@ -165,3 +165,27 @@ TEST_F(TextureMemoryTest, ACutPngReportsOnceWhenFirstDrawnAndShowsTheCheckerAtIt
 
 } // namespace
 } // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// Preloaded images are the ones the sprites made later get, already decoded or decoding.
+TEST_F(TextureMemoryTest, PreloadedImagesAreTheOnesLaterSpritesUse) {
+  writeImage("a.png", 8, 8, kRed);
+  writeImage("b.png", 4, 4, kRed);
+  TextureCache& cache = TextureCache::instance();
+  cache.preload({"a.png", "b.png", "missing.png"});
+  EXPECT_EQ(cache.size(), 3u);
+  EXPECT_EQ(assetErrors_, 1) << "a missing file is reported when preloaded, once";
+  Texture* a = cache.get("a.png");
+  ASSERT_NE(a, nullptr);
+  Sprite* s = Sprite::create("a.png");
+  EXPECT_EQ(s->getTexture(), a);
+  EXPECT_EQ(s->getContentSize(), eng::Size(8, 8));
+  EXPECT_EQ(a->alphaAt(4, 4), 255);
+  Sprite::create("missing.png");
+  EXPECT_EQ(assetErrors_, 1);
+}
+
+} // namespace
+} // namespace rendertest
