@@ -77,6 +77,12 @@ const Pose kPoses[] = {
 class HitTestEquivalence : public ::testing::TestWithParam<eng::RenderBackendKind> {
 protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's GL driver leaks what it allocates by the time it is unloaded; the software back end
+    // carries these cases under the sanitizers.
+    if (GetParam() == eng::RenderBackendKind::Gl)
+      GTEST_SKIP() << "Mesa's GL driver is not leak-clean under AddressSanitizer";
+#endif
     auto& director = eng::Director::instance();
     director.reset();
     eng::RendererConfig config;
