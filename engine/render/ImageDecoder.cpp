@@ -32,10 +32,13 @@ public:
     static auto* pool = new DecodePool();
     return *pool;
   }
-  void post(std::function<void()> job) {
+  void post(std::function<void()> job, bool first = false) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back(std::move(job));
+      if (first)
+        jobs_.push_front(std::move(job));
+      else
+        jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
   }
@@ -115,6 +118,12 @@ void PendingImage::cancel() {
     if (decoded.surface) SDL_FreeSurface(decoded.surface);
   }
   job_.reset();
+}
+
+void PendingImage::hurry() {
+  // Queued once more, in front; whichever copy runs first decodes, the other finds it claimed.
+  if (job_ && !job_->claimed.load())
+    DecodePool::instance().post([job = job_] { job->run(); }, true);
 }
 
 DecodedImage PendingImage::take() {

@@ -32,6 +32,8 @@ public:
   DecodedImage take();
   // Drops the decode: skipped when no worker has started it, its result freed otherwise.
   void cancel();
+  // Moves the decode ahead of every other waiting one: its image is about to be needed.
+  void hurry();
 
 private:
   struct Job;

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -190,9 +191,29 @@ void Renderer::render() {
   while (!queue_.empty()) {
     std::vector<Command> commands;
     commands.swap(queue_);
+    hurryDecodes(commands);
     bindTop();
     for (Command& c : commands)
       execute(c);
+  }
+}
+
+void Renderer::hurryDecodes(const std::vector<Command>& commands) {
+  // Images still decoding that this batch of commands shows on screen go to the front of the
+  // decoders' queue, so the workers decode them alongside the draw that waits for them. Only a
+  // matter of order: judged against the screen's projection, whatever target is bound.
+  const float w = design_.width, h = design_.height;
+  for (const Command& c : commands) {
+    if (c.kind != Command::Triangles || !c.texture || c.vertices.empty()) continue;
+    float minX = c.vertices[0].pos.x, maxX = minX, minY = c.vertices[0].pos.y, maxY = minY;
+    for (const Vertex& v : c.vertices) {
+      minX = std::min(minX, v.pos.x);
+      maxX = std::max(maxX, v.pos.x);
+      minY = std::min(minY, v.pos.y);
+      maxY = std::max(maxY, v.pos.y);
+    }
+    if (maxX > 0 && minX < w && maxY > 0 && minY < h && maxX > minX && maxY > minY)
+      c.texture->hurryDecode();
   }
 }
 
@@ -277,6 +298,18 @@ void Renderer::drawGeometry(const Command& c) {
     scratchXY_[2 * i] = px + bias;
     scratchXY_[2 * i + 1] = float(b.height) - py + bias;
   }
+  // Nothing of the batch on the target (an off-screen layer, a node scaled to nothing): skip it
+  // before its texture is needed, so an image never shown is never uploaded.
+  float minX = scratchXY_[0], maxX = minX, minY = scratchXY_[1], maxY = minY;
+  for (size_t i = 1; i < c.vertices.size(); ++i) {
+    minX = std::min(minX, scratchXY_[2 * i]);
+    maxX = std::max(maxX, scratchXY_[2 * i]);
+    minY = std::min(minY, scratchXY_[2 * i + 1]);
+    maxY = std::max(maxY, scratchXY_[2 * i + 1]);
+  }
+  if (!(maxX > 0 && minX < float(b.width) && maxY > 0 && minY < float(b.height) && maxX > minX &&
+        maxY > minY))
+    return;
   SDL_Texture* texture = nullptr;
   if (c.texture) {
     texture = c.texture->sdlTexture(r);

@@ -128,6 +128,7 @@ private:
   struct Bound;
   void execute(Command& command);
   void drawGeometry(const Command& command);
+  void hurryDecodes(const std::vector<Command>& commands);
   void queueTriangles(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
                       const uint16_t* indices, int indexCount, bool quad);
   // The source and destination pixel rectangles of quad `index` of a batch of quads (pixel

@@ -49,6 +49,8 @@ public:
   // the edge. 0 for render targets (their pixels live on the renderer).
   uint8_t alphaAt(int x, int y);
   bool hasAlphaMask() const { return !target_; }
+  // Asks for a pending decode to be done before the others waiting: the image is drawn soon.
+  void hurryDecode() { pending_.hurry(); }
   // Whether the RGBA pixels are held in memory right now (tests and benchmarks).
   bool holdsPixels() const { return surface_ != nullptr; }
 
