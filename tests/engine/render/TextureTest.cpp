@@ -187,5 +187,31 @@ TEST_F(TextureMemoryTest, PreloadedImagesAreTheOnesLaterSpritesUse) {
   EXPECT_EQ(assetErrors_, 1);
 }
 
+// A sprite with nothing on the target (off screen, or scaled to nothing) is not drawn, so its
+// image is not uploaded until it shows.
+TEST_F(TextureMemoryTest, OffScreenSpritesAreNotUploadedUntilTheyShow) {
+  writeImage("a.png", 8, 8, kRed);
+  makeRenderer(32, 32);
+  Sprite* s = Sprite::create("a.png");
+  Texture* t = s->getTexture();
+  t->alphaAt(0, 0); // decoded
+  for (eng::Vec2 away : {eng::Vec2(-4.5f, 16), eng::Vec2(40, 16), eng::Vec2(16, 36.5f)}) {
+    s->setPosition(away);
+    frame(s);
+    EXPECT_EQ(renderer_->drawCallsThisFrame(), 0);
+    EXPECT_TRUE(t->holdsPixels()) << "not uploaded";
+  }
+  s->setPosition(16, 16);
+  s->setScale(0);
+  frame(s);
+  EXPECT_TRUE(t->holdsPixels());
+  s->setScale(1);
+  s->setPosition(-3.5f, 16); // one column on screen
+  Image img = frame(s);
+  EXPECT_EQ(renderer_->drawCallsThisFrame(), 1);
+  EXPECT_FALSE(t->holdsPixels());
+  EXPECT_EQ(img.at(0, 16), kRed);
+}
+
 } // namespace
 } // namespace rendertest
