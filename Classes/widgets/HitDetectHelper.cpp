@@ -117,7 +117,13 @@ Answer answerFromMask(eng::Sprite& sprite, const eng::Vec2& point, eng::Renderer
   if (sprite.isFlippedY()) v = 1 - v;
   const float tx = rect.minX() + u * rect.size.width;
   const float ty = rect.maxY() - v * rect.size.height;
-  const bool filtered = texture->isSmooth() && renderer.filtersTextures();
+  // Texels to pixels: the sprite's scale, the rect's stretch over the content, the projection.
+  const float px =
+      std::fabs(sx) * size.width / rect.size.width * float(renderer.viewWidth()) / win.width;
+  const float py =
+      std::fabs(sy) * size.height / rect.size.height * float(renderer.viewHeight()) / win.height;
+  const bool scaled = std::fabs(px - 1) > 1e-4f || std::fabs(py - 1) > 1e-4f;
+  const bool filtered = texture->isSmooth() && renderer.filtersTextures(scaled);
   const int alpha = sampledAlpha(*texture, tx, ty, filtered);
   return renderer.blendedAlpha()[size_t(std::clamp(alpha, 0, 255))] != 0 ? Answer::Hit
                                                                          : Answer::Miss;

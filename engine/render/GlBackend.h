@@ -18,7 +18,7 @@ public:
   SDL_Renderer* renderer() const override { return renderer_; }
   SDL_Window* window() const override { return ownsWindow_ ? nullptr : window_; }
   void finish() override;
-  bool filtersTextures() const override { return true; }
+  bool filtersTextures(bool) const override { return true; }
 
 private:
   GlBackend() = default;

@@ -21,8 +21,9 @@ public:
   // that is not presented: a GL driver would otherwise queue frames without bound until the next
   // read-back, holding their memory and hiding the draw time.
   virtual void finish() {}
-  // Whether textures set smooth are sampled with linear filtering (otherwise the nearest texel).
-  virtual bool filtersTextures() const { return false; }
+  // Whether a smooth texture drawn upright is sampled between texels (linear filtering) rather
+  // than texel for texel; `scaled` when its texels do not land one to a pixel.
+  virtual bool filtersTextures(bool scaled) const { return scaled; }
   // Whether upright, unmirrored textured quads are cheaper as rectangle copies than as triangles.
   virtual bool copiesRects() const { return false; }
 };

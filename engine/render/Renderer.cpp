@@ -65,7 +65,9 @@ SDL_Renderer* Renderer::sdlRenderer() const { return backend_ ? backend_->render
 
 const char* Renderer::backendName() const { return backend_ ? backend_->name() : "none"; }
 
-bool Renderer::filtersTextures() const { return backend_ && backend_->filtersTextures(); }
+bool Renderer::filtersTextures(bool scaled) const {
+  return backend_ && backend_->filtersTextures(scaled);
+}
 
 // --- queueing -----------------------------------------------------------------------------------
 
@@ -336,11 +338,9 @@ void Renderer::drawGeometry(const Command& c) {
     return;
   }
   // Quads in order: runs that cannot be copied go down as triangles between the copies.
-  // NOTE: the software back end samples triangles at the nearest texel; copies do the same.
+  // Copies filter like the triangles: by the texture's own scale mode.
   size_t run = 0;
   const size_t quads = c.indices.size() / 6;
-  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(texture, &scaleMode);
   for (size_t q = 0; q < quads; ++q) {
     int rects[8];
     if (!quadAsRects(c, q, rects)) continue;
@@ -349,13 +349,11 @@ void Renderer::drawGeometry(const Command& c) {
     const Color4B& colour = c.vertices[q * 4].color;
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     SDL_Rect src{rects[0], rects[1], rects[2], rects[3]},
         dst{rects[4], rects[5], rects[6], rects[7]};
     SDL_RenderCopy(r, texture, &src, &dst);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureScaleMode(texture, scaleMode);
   }
   triangles(run * 6, quads * 6);
 }

@@ -114,8 +114,9 @@ public:
 
   // --- introspection ----------------------------------------------------------------------------
   const char* backendName() const;
-  // Whether smooth textures are sampled with linear filtering here (else the nearest texel).
-  bool filtersTextures() const;
+  // Whether a smooth texture drawn upright is sampled with linear filtering here (else texel for
+  // texel); `scaled` when its texels do not land one to a pixel.
+  bool filtersTextures(bool scaled) const;
   // Batches drawn and their triangles since beginFrame. A batch is one SDL geometry call, except
   // on the software back end, where each upright quad in it is copied as a rectangle.
   int drawCallsThisFrame() const { return drawCalls_; }

@@ -25,6 +25,8 @@ public:
   // NOTE: SDL's software triangles go texel by texel through a generic rasteriser; a rectangle
   // copy is a (scaled) blit, several times faster for full-screen images.
   bool copiesRects() const override { return true; }
+  // NOTE: SDL's software renderer filters smooth textures in triangles and scaled copies, but
+  // copies an upright image at its own size texel for texel (the default filtersTextures).
 
 private:
   SoftwareBackend() = default;
