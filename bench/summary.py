@@ -2,13 +2,15 @@
 """Runs the benchmarks and prints one table of the figures the engine is held to.
 
 Every script in bench/scripts/ is played headless with --profile on both back ends, then the
-whole tour; the Google Benchmark programs run with their output kept in build/bench/logs/.
+whole tour, each PIPIT_BENCH_RUNS times (default 3), and every figure is the median of its runs;
+the Google Benchmark programs run with their output kept in build/bench/logs/.
 A new screen's script is one more file in bench/scripts/. Figures are measured, never asserted:
 the table marks each against its goal and the exit status stays 0.
 """
 import glob
 import json
 import os
+import statistics
 import subprocess
 import sys
 
@@ -91,28 +93,33 @@ def mark(value, goal):
 
 def main():
     os.makedirs(LOGS, exist_ok=True)
-    rows = []  # (what, renderer, value, unit, goal)
     worst_frame = {r: 0.0 for r in RENDERERS}
     worst_update = {r: 0.0 for r in RENDERERS}
     peak = {r: 0.0 for r in RENDERERS}
-    screens = []
+    runs_each = max(1, int(os.environ.get("PIPIT_BENCH_RUNS", "3")))
+    figures = {}  # (run, screen, renderer) -> [(frame, update, build)] over the repeats
+    rss_runs = {}  # (run, renderer) -> [peak MB]
     scripts = sorted(glob.glob(os.path.join(ROOT, "bench", "scripts", "*.txt")))
-    for renderer in RENDERERS:
-        runs = [(os.path.splitext(os.path.basename(s))[0], s) for s in scripts]
-        runs.append(("tour", None))
-        for name, script in runs:
-            rss, events = play(name, renderer, script)
-            peak[renderer] = max(peak[renderer], rss)
-            for e in events:
-                screen = e["screen"]
-                frame = e.get("frame_ms", e["update_ms"])[1]
-                update = e["update_ms"][1]
-                build = float(e.get("build_ms", 0))
-                screens.append((name, screen, renderer, frame, update, build))
-                if name.startswith("tour"):
-                    continue
-                worst_frame[renderer] = max(worst_frame[renderer], frame)
-                worst_update[renderer] = max(worst_update[renderer], update)
+    runs = [(os.path.splitext(os.path.basename(s))[0], s) for s in scripts] + [("tour", None)]
+    for _ in range(runs_each):
+        for renderer in RENDERERS:
+            for name, script in runs:
+                rss, events = play(name, renderer, script)
+                rss_runs.setdefault((name, renderer), []).append(rss)
+                for e in events:
+                    frame = e.get("frame_ms", e["update_ms"])[1]
+                    figures.setdefault((name, e["screen"], renderer), []).append(
+                        (frame, e["update_ms"][1], float(e.get("build_ms", 0))))
+    screens = []
+    for (name, screen, renderer), values in figures.items():
+        frame, update, build = (statistics.median(v[i] for v in values) for i in range(3))
+        screens.append((name, screen, renderer, frame, update, build))
+        if name != "tour":
+            worst_frame[renderer] = max(worst_frame[renderer], frame)
+            worst_update[renderer] = max(worst_update[renderer], update)
+    screens.sort(key=lambda s: (RENDERERS.index(s[2]), [r[0] for r in runs].index(s[0])))
+    for (name, renderer), values in rss_runs.items():
+        peak[renderer] = max(peak[renderer], max(values))
 
     benches = google_benchmarks()
     hit = {r: 0.0 for r in RENDERERS}
@@ -134,7 +141,7 @@ def main():
               f"{build:>9.3f}   {('over: ' + flags) if flags else 'ok'}")
     print()
     period_ms = 1000.0 * DEVICE_FRAMES / RATE
-    print(f"{'figure':<44} {'gl':>10} {'software':>10}   goal")
+    print(f"{'figure (median of ' + str(runs_each) + ' runs)':<44} {'gl':>10} {'software':>10}   goal")
     def line(what, values, goal, fmt="{:>10.3f}"):
         cells = " ".join(fmt.format(values[r]) for r in RENDERERS)
         verdict = " ".join(f"{r}:{mark(values[r], goal)}" for r in RENDERERS)

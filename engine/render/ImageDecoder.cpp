@@ -76,6 +76,17 @@ uint32_t bigEndian32(const uint8_t* p) {
 
 } // namespace
 
+std::vector<uint8_t> alphaOf(const SDL_Surface* surface) {
+  std::vector<uint8_t> alpha(size_t(surface->w) * size_t(surface->h));
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    uint8_t* out = alpha.data() + size_t(y) * size_t(surface->w);
+    for (int x = 0; x < surface->w; ++x)
+      out[x] = row[x * 4 + 3];
+  }
+  return alpha;
+}
+
 DecodedImage decodeImage(const std::vector<uint8_t>& bytes) {
   DecodedImage out;
   if (bytes.empty()) {
@@ -89,7 +100,10 @@ DecodedImage decodeImage(const std::vector<uint8_t>& bytes) {
     return out;
   }
   out.surface = toRgba(surface);
-  if (!out.surface) out.why = "cannot convert image";
+  if (out.surface)
+    out.alpha = alphaOf(out.surface);
+  else
+    out.why = "cannot convert image";
   return out;
 }
 

@@ -16,9 +16,12 @@ using ImageBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 struct DecodedImage {
   SDL_Surface* surface = nullptr; // RGBA32, owned by whoever takes it; null on failure
+  std::vector<uint8_t> alpha;     // its alpha channel, rows top first
   std::string why;                // the reason when `surface` is null
 };
 
+// The alpha channel of an RGBA32 surface, one byte a texel, rows top first.
+std::vector<uint8_t> alphaOf(const SDL_Surface* surface);
 // Decodes `bytes` on the calling thread.
 DecodedImage decodeImage(const std::vector<uint8_t>& bytes);
 // A decode handed to the worker threads. take() gives the result, waiting for a worker that has

@@ -114,18 +114,12 @@ bool Texture::setSurface(SDL_Surface* surface) {
   return true;
 }
 
-void Texture::adopt(SDL_Surface* surface) {
+void Texture::adopt(SDL_Surface* surface, std::vector<uint8_t> alpha) {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = surface;
   width_ = surface->w;
   height_ = surface->h;
-  alpha_.resize(size_t(width_) * size_t(height_));
-  for (int y = 0; y < height_; ++y) {
-    const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-    uint8_t* out = alpha_.data() + size_t(y) * size_t(width_);
-    for (int x = 0; x < width_; ++x)
-      out[x] = row[x * 4 + 3];
-  }
+  alpha_ = alpha.size() == size_t(width_) * size_t(height_) ? std::move(alpha) : alphaOf(surface);
 }
 
 void Texture::resolve() {
@@ -145,8 +139,9 @@ void Texture::resolve() {
     encoded_.reset();
     surface = checker(width_, height_);
     if (!surface) return;
+    decoded.alpha.clear();
   }
-  adopt(surface);
+  adopt(surface, std::move(decoded.alpha));
 }
 
 uint8_t Texture::alphaAt(int x, int y) {
@@ -187,7 +182,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (!surface_ && encoded_) {
       // Dropped after an upload to another renderer: decode the file again.
       DecodedImage decoded = decodeImage(*encoded_);
-      if (decoded.surface) adopt(decoded.surface);
+      if (decoded.surface) adopt(decoded.surface, std::move(decoded.alpha));
     }
     if (surface_) sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
     // The renderer holds the pixels now; an image that can be decoded again lets its own go.

@@ -69,8 +69,9 @@ private:
   void dropSdlTexture();
   // Waits for a pending decode and takes its result.
   void resolve();
-  // Takes ownership of an RGBA32 surface: the pixels and the alpha mask.
-  void adopt(SDL_Surface* surface);
+  // Takes ownership of an RGBA32 surface and keeps its alpha mask (`alpha` when it is already
+  // made, else made here).
+  void adopt(SDL_Surface* surface, std::vector<uint8_t> alpha = {});
 
   int width_ = 0, height_ = 0;
   std::string name_;
