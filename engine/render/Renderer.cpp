@@ -347,10 +347,24 @@ void Renderer::drawGeometry(const Command& c) {
     triangles(run * 6, q * 6);
     run = q + 1;
     const Color4B& colour = c.vertices[q * 4].color;
-    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(texture, colour.a);
     SDL_Rect src{rects[0], rects[1], rects[2], rects[3]},
         dst{rects[4], rects[5], rects[6], rects[7]};
+    if (const Color4B* texel = c.texture->uniformColour()) {
+      // One colour throughout (a flash, a dimmer): a filled rectangle, several times cheaper
+      // than a blit that modulates every texel.
+      auto times = [](uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); };
+      const uint8_t alpha = times(texel->a, colour.a);
+      // Fully opaque in the normal blend replaces what is there: a plain fill.
+      const bool replaces = c.mode == BlendMode::Normal && alpha == 255;
+      if (c.mode == BlendMode::Normal && alpha == 0) continue;
+      SDL_SetRenderDrawBlendMode(r, replaces ? SDL_BLENDMODE_NONE : toSdl(c.mode));
+      SDL_SetRenderDrawColor(r, times(texel->r, colour.r), times(texel->g, colour.g),
+                             times(texel->b, colour.b), alpha);
+      SDL_RenderFillRect(r, &dst);
+      continue;
+    }
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
     SDL_RenderCopy(r, texture, &src, &dst);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

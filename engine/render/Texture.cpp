@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace eng {
@@ -120,6 +121,15 @@ void Texture::adopt(SDL_Surface* surface, std::vector<uint8_t> alpha) {
   width_ = surface->w;
   height_ = surface->h;
   alpha_ = alpha.size() == size_t(width_) * size_t(height_) ? std::move(alpha) : alphaOf(surface);
+  // One colour throughout? Most images differ within their first row, so this is cheap.
+  const auto* first = static_cast<const uint8_t*>(surface->pixels);
+  uniform_ = width_ > 0 && height_ > 0;
+  for (int y = 0; y < height_ && uniform_; ++y) {
+    const auto* row = first + y * surface->pitch;
+    for (int x = 0; x < width_ && uniform_; ++x)
+      uniform_ = std::memcmp(row + x * 4, first, 4) == 0;
+  }
+  if (uniform_) uniformColour_ = {first[0], first[1], first[2], first[3]};
 }
 
 void Texture::resolve() {

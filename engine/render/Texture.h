@@ -49,6 +49,8 @@ public:
   // the edge. 0 for render targets (their pixels live on the renderer).
   uint8_t alphaAt(int x, int y);
   bool hasAlphaMask() const { return !target_; }
+  // The colour of every texel when they are all the same (a flash, a dimmer), else null.
+  const Color4B* uniformColour() const { return uniform_ ? &uniformColour_ : nullptr; }
   // Asks for a pending decode to be done before the others waiting: the image is drawn soon.
   void hurryDecode() { pending_.hurry(); }
   // Whether the RGBA pixels are held in memory right now (tests and benchmarks).
@@ -81,6 +83,8 @@ private:
   SDL_Surface* surface_ = nullptr; // RGBA32; null for targets and once dropped after upload
   std::vector<uint8_t> alpha_;     // width_ * height_, rows top first
   ImageBytes encoded_;             // the file, when the pixels can be decoded again from it
+  bool uniform_ = false;
+  Color4B uniformColour_;
   PendingImage pending_;
   SDL_Texture* sdl_ = nullptr;
   SDL_Renderer* owner_ = nullptr; // the renderer `sdl_` belongs to

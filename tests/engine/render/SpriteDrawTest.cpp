@@ -321,31 +321,58 @@ TEST_F(SpriteDrawTest, BlendModes) {
 // On the software back end an upright sprite is copied as a rectangle rather than drawn as two
 // triangles; the pixels are the triangles' within two steps of rounding, or within a pixel's
 // shift where an edge or a filtered gradient falls a fraction of a pixel apart: for every
-// blend, a tint, a fade, scales and a cut of the texture.
+// blend, a tint, a fade, scales and a cut of the texture, and images of one colour throughout.
 TEST_F(SpriteDrawTest, UprightSpritesCopiedAsRectanglesMatchTheirTriangles) {
   eng::Renderer& r = makeRenderer(64, 48);
   writeImage("pattern.png", 10, 6, [](int x, int y) {
     return Color4B{uint8_t(25 * x), uint8_t(40 * y), 200, uint8_t(x < 5 ? 255 : 90)};
   });
   writeImage("back.png", 64, 48, Color4B{30, 90, 60, 255});
+  // One colour throughout, like a flash or a dimmer: filled rather than copied.
+  writeImage("flat.png", 8, 8, Color4B{250, 240, 200, 220});
   struct Case {
     const char* name;
+    const char* file;
     eng::BlendMode mode;
     Color4B tint;
     float scaleX, scaleY;
     eng::Rect cut; // texels; empty for the whole image
   };
   const Case cases[] = {
-      {"normal", eng::BlendMode::Normal, {255, 255, 255, 255}, 1, 1, {}},
-      {"faded and tinted", eng::BlendMode::Normal, {255, 120, 40, 128}, 3.3f, 2.7f, {}},
-      {"additive", eng::BlendMode::Additive, {255, 255, 255, 200}, 2, 2, {}},
-      {"multiply", eng::BlendMode::Multiply, {255, 255, 255, 255}, 1.5f, 4, {}},
-      {"opaque", eng::BlendMode::Opaque, {255, 255, 255, 255}, 6.4f, 8, {}},
-      {"cut", eng::BlendMode::Normal, {255, 255, 255, 255}, 4, 4, eng::Rect(3, 1, 5, 4)},
+      {"normal", "pattern.png", eng::BlendMode::Normal, {255, 255, 255, 255}, 1, 1, {}},
+      {"faded and tinted",
+       "pattern.png",
+       eng::BlendMode::Normal,
+       {255, 120, 40, 128},
+       3.3f,
+       2.7f,
+       {}},
+      {"additive", "pattern.png", eng::BlendMode::Additive, {255, 255, 255, 200}, 2, 2, {}},
+      {"multiply", "pattern.png", eng::BlendMode::Multiply, {255, 255, 255, 255}, 1.5f, 4, {}},
+      {"opaque", "pattern.png", eng::BlendMode::Opaque, {255, 255, 255, 255}, 6.4f, 8, {}},
+      {"cut",
+       "pattern.png",
+       eng::BlendMode::Normal,
+       {255, 255, 255, 255},
+       4,
+       4,
+       eng::Rect(3, 1, 5, 4)},
+      {"flat, fading", "flat.png", eng::BlendMode::Normal, {255, 255, 255, 90}, 5, 4, {}},
+      {"flat, tinted", "flat.png", eng::BlendMode::Normal, {100, 200, 255, 255}, 3, 3, {}},
+      {"flat, additive", "flat.png", eng::BlendMode::Additive, {255, 255, 255, 255}, 4, 2, {}},
+      {"flat, multiply", "flat.png", eng::BlendMode::Multiply, {255, 255, 255, 255}, 4, 2, {}},
+      {"flat, opaque", "flat.png", eng::BlendMode::Opaque, {255, 255, 255, 160}, 4, 2, {}},
+      {"solid background",
+       "back.png",
+       eng::BlendMode::Normal,
+       {255, 255, 255, 255},
+       0.5f,
+       0.5f,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    eng::Texture* texture = eng::TextureCache::instance().addImage("pattern.png");
+    eng::Texture* texture = eng::TextureCache::instance().addImage(c.file);
     Sprite* sprite = c.cut.size.width > 0 ? Sprite::createWithTexture(texture, c.cut)
                                           : Sprite::createWithTexture(texture);
     sprite->setPosition(31.3f, 23.6f);
