@@ -121,6 +121,13 @@ void Texture::adopt(SDL_Surface* surface, std::vector<uint8_t> alpha) {
   width_ = surface->w;
   height_ = surface->h;
   alpha_ = alpha.size() == size_t(width_) * size_t(height_) ? std::move(alpha) : alphaOf(surface);
+  // A mask of one value (opaque backgrounds, flashes) is kept as that value.
+  alphaAll_ = -1;
+  if (!alpha_.empty() &&
+      std::all_of(alpha_.begin(), alpha_.end(), [&](uint8_t a) { return a == alpha_[0]; })) {
+    alphaAll_ = alpha_[0];
+    alpha_ = {};
+  }
   // One colour throughout? Most images differ within their first row, so this is cheap.
   const auto* first = static_cast<const uint8_t*>(surface->pixels);
   uniform_ = width_ > 0 && height_ > 0;
@@ -156,6 +163,7 @@ void Texture::resolve() {
 
 uint8_t Texture::alphaAt(int x, int y) {
   resolve();
+  if (alphaAll_ >= 0) return uint8_t(alphaAll_);
   if (alpha_.empty()) return 0;
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);

@@ -81,7 +81,8 @@ private:
   bool target_ = false;
   bool smooth_ = true;
   SDL_Surface* surface_ = nullptr; // RGBA32; null for targets and once dropped after upload
-  std::vector<uint8_t> alpha_;     // width_ * height_, rows top first
+  std::vector<uint8_t> alpha_;     // width_ * height_, rows top first; empty when...
+  int alphaAll_ = -1;              // ...every texel has this alpha (an opaque background)
   ImageBytes encoded_;             // the file, when the pixels can be decoded again from it
   bool uniform_ = false;
   Color4B uniformColour_;
