@@ -45,9 +45,20 @@ SDL_Surface* checker(int width, int height) {
   return s;
 }
 
+size_t& droppedBytes() {
+  static size_t bytes = 0;
+  return bytes;
+}
+
 } // namespace
 
 Texture::Texture() { liveTextures().insert(this); }
+
+size_t Texture::takeDroppedBytes() {
+  size_t bytes = droppedBytes();
+  droppedBytes() = 0;
+  return bytes;
+}
 
 Texture::~Texture() {
   liveTextures().erase(this);
@@ -205,6 +216,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (surface_) sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
     // The renderer holds the pixels now; an image that can be decoded again lets its own go.
     if (sdl_ && encoded_) {
+      droppedBytes() += size_t(surface_->pitch) * size_t(surface_->h);
       SDL_FreeSurface(surface_);
       surface_ = nullptr;
     }
