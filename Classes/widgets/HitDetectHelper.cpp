@@ -7,6 +7,10 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
 eng::RenderTarget* HitDetectHelper::_sharedRenderTexture = nullptr;
 HitDetectHelper::HitDetectHelperNode* HitDetectHelper::_helperNode = nullptr;
 
@@ -63,7 +67,82 @@ uint8_t HitDetectHelper::HitDetectHelperNode::getPixelValue(unsigned index) {
 
 // --- hitTest ------------------------------------------------------------------------------------
 
+namespace {
+
+enum class Answer { Hit, Miss, Draw };
+
+// The texel alpha the renderer samples at (tx, ty), in texels from the top-left corner: the
+// nearest texel, or the four around it weighted when the texture is filtered. Edges clamp.
+int sampledAlpha(eng::Texture& texture, float tx, float ty, bool filtered) {
+  if (!filtered) return texture.alphaAt(int(std::floor(tx)), int(std::floor(ty)));
+  float fx = tx - 0.5f, fy = ty - 0.5f;
+  int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  float wx = fx - float(x0), wy = fy - float(y0);
+  float top = float(texture.alphaAt(x0, y0)) * (1 - wx) + float(texture.alphaAt(x0 + 1, y0)) * wx;
+  float bottom =
+      float(texture.alphaAt(x0, y0 + 1)) * (1 - wx) + float(texture.alphaAt(x0 + 1, y0 + 1)) * wx;
+  return int(std::lround(top * (1 - wy) + bottom * wy));
+}
+
+// The drawn test's answer worked out from the texture's alpha mask, or Draw when more than the
+// sprite's texels decide the pixel.
+Answer answerFromMask(eng::Sprite& sprite, const eng::Vec2& point, eng::Renderer& renderer) {
+  if (!sprite.isVisible()) return Answer::Miss;
+  eng::Texture* texture = sprite.getTexture();
+  const uint8_t opacity = sprite.getDisplayedOpacity();
+  if (!texture || opacity == 0) return Answer::Miss;
+  // A subclass may draw differently, children draw over it, and other opacities and blends
+  // change the alpha that reaches the target.
+  if (typeid(sprite) != typeid(eng::Sprite) || !sprite.getChildren().empty() || opacity != 255 ||
+      sprite.getBlendMode() != eng::BlendMode::Normal || !texture->hasAlphaMask())
+    return Answer::Draw;
+  const eng::Size size = sprite.getContentSize();
+  const eng::Rect& rect = sprite.getTextureRect();
+  const float sx = sprite.getScaleX(), sy = sprite.getScaleY();
+  if (size.width <= 0 || size.height <= 0 || sx == 0 || sy == 0 || texture->width() <= 0 ||
+      texture->height() <= 0)
+    return Answer::Miss;
+
+  // The drawing puts the sprite's corner at -point, scaled; the target's one pixel samples at its
+  // centre, which is half a pixel into the design space from the origin.
+  const eng::Size win = eng::Director::instance().getWinSize();
+  const float cx = 0.5f * win.width / float(renderer.viewWidth());
+  const float cy = 0.5f * win.height / float(renderer.viewHeight());
+  const float qx = (cx + point.x) / sx, qy = (cy + point.y) / sy;
+  if (qx < 0 || qx >= size.width || qy < 0 || qy >= size.height) return Answer::Miss;
+
+  // Local point -> texel: x runs right across the rect, local y up while texel rows run down.
+  float u = qx / size.width, v = qy / size.height;
+  if (sprite.isFlippedX()) u = 1 - u;
+  if (sprite.isFlippedY()) v = 1 - v;
+  const float tx = rect.minX() + u * rect.size.width;
+  const float ty = rect.maxY() - v * rect.size.height;
+  // Texels to pixels: the sprite's scale, the rect's stretch over the content, the projection.
+  const float px =
+      std::fabs(sx) * size.width / rect.size.width * float(renderer.viewWidth()) / win.width;
+  const float py =
+      std::fabs(sy) * size.height / rect.size.height * float(renderer.viewHeight()) / win.height;
+  const bool scaled = std::fabs(px - 1) > 1e-4f || std::fabs(py - 1) > 1e-4f;
+  const bool filtered = texture->isSmooth() && renderer.filtersTextures(scaled);
+  const int alpha = sampledAlpha(*texture, tx, ty, filtered);
+  return renderer.blendedAlpha()[size_t(std::clamp(alpha, 0, 255))] != 0 ? Answer::Hit
+                                                                         : Answer::Miss;
+}
+
+} // namespace
+
 bool HitDetectHelper::hitTest(eng::Sprite* sprite, const eng::Vec2& point) {
+  eng::Renderer* renderer = eng::Director::instance().getRenderer();
+  if (!sprite || !renderer) return false;
+  switch (answerFromMask(*sprite, point, *renderer)) {
+  case Answer::Hit: return true;
+  case Answer::Miss: return false;
+  case Answer::Draw: break;
+  }
+  return hitTestByDrawing(sprite, point);
+}
+
+bool HitDetectHelper::hitTestByDrawing(eng::Sprite* sprite, const eng::Vec2& point) {
   auto& director = eng::Director::instance();
   eng::Renderer* renderer = director.getRenderer();
   if (!sprite || !renderer) return false;

@@ -1,9 +1,14 @@
 // Pixel-accurate hit test: is a visible pixel of a sprite under a point of its own space?
 //
-// Draws the sprite off screen into one shared 1 x 1 render target, placed so that the point
-// lands on that pixel, and reads the pixel back inside the renderer's queue. Depends on the
-// engine's RenderTarget, Renderer and Sprite. The target and the helper node are made by the first
-// test and kept for the life of the process. Engine thread only, and not reentrant.
+// The answer is what drawing the sprite off screen into one shared 1 x 1 render target, placed so
+// that the point lands on that pixel, and reading the pixel back would give. When nothing but the
+// sprite's own texels can decide that pixel (a plain sprite without children, drawn at full
+// opacity with the normal blend), it is worked out on the CPU from the texture's alpha mask: the
+// point goes through the sprite's scale, texture rect and flips to a texel, sampled the way the
+// renderer samples it. Everything else is drawn and read back inside the renderer's queue.
+// Depends on the engine's RenderTarget, Renderer, Sprite and Texture. The target and the helper
+// node are made by the first test and kept for the life of the process. Engine thread only, and
+// not reentrant.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -59,6 +64,8 @@ public:
   // position, anchor, rotations and skews are restored before it returns. False without a
   // renderer, for a null sprite, and for an invisible or fully transparent one.
   static bool hitTest(eng::Sprite* sprite, const eng::Vec2& point);
+  // The same test, always drawn and read back (the reference the CPU answer matches).
+  static bool hitTestByDrawing(eng::Sprite* sprite, const eng::Vec2& point);
 
   // Shared by every test, retained, never released; null until the first test.
   static eng::RenderTarget* _sharedRenderTexture;

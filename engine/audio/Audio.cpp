@@ -24,6 +24,7 @@ bool isMusicPlaying() { return sys().isMusicPlaying(); }
 uint32_t playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
   return sys().playEffect(file, VoiceParams{loop, pitch, pan, gain});
 }
+void preloadEffect(const std::string& file) { sys().preloadEffect(file); }
 void stopEffect(uint32_t id) { sys().stopEffect(id); }
 void stopAllEffects() { sys().stopAllEffects(); }
 void pauseAllEffects() { sys().pauseAllEffects(); }

@@ -16,7 +16,7 @@ namespace eng::audio {
 
 enum class Output { Device, Headless };
 
-// Device: opens SDL's audio device (48 kHz stereo, buffers of at most 512 frames) pulled by SDL's
+// Device: opens SDL's audio device (48 kHz stereo, buffers of 256 frames) pulled by SDL's
 // audio thread. If no device can be opened it logs one line, runs headless and returns false.
 // Headless: no device; the caller advances the mixer with advance(). Calling init() again
 // replaces the previous output.
@@ -47,7 +47,11 @@ bool isMusicPlaying(); // true while music plays (also while paused)
 // .. 1 (right) with equal power, gain a linear factor.
 uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
                     float pan = 0.0f, float gain = 1.0f); // id counts up from 1, never reused
-void stopEffect(uint32_t id);                             // unknown or ended id: nothing
+// Decodes an effect into the cache now, so that its first play does not (a screen calls it for
+// the effects it names when it starts, not in a touch handler). Plays and traces nothing but
+// the asset_error of a file that cannot be decoded, once.
+void preloadEffect(const std::string& file);
+void stopEffect(uint32_t id); // unknown or ended id: nothing
 void stopAllEffects();
 void pauseAllEffects();
 void resumeAllEffects();

@@ -46,6 +46,7 @@ public:
   bool isMusicPlaying();
 
   uint32_t playEffect(const std::string& file, const VoiceParams& params);
+  void preloadEffect(const std::string& file) { effect(file); }
   void stopEffect(uint32_t id);
   void stopAllEffects();
   void pauseAllEffects();

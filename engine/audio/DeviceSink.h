@@ -1,7 +1,9 @@
-// The device sink: SDL's audio device at 48 kHz stereo float in buffers of 512 frames, its
+// The device sink: SDL's audio device at 48 kHz stereo float in buffers of 256 frames, its
 // callback pulling the mixer on SDL's audio thread (SDL converts if the hardware wants another
-// format). The callback only mixes: it never logs, traces, allocates or decodes. Internal to
-// engine/audio.
+// format). The callback only mixes and times itself: it never logs, traces, allocates or
+// decodes. On closing, one log line tells how the buffer held: the callbacks, the longest mix
+// against the buffer's period, and the callbacks that came over two periods after the one
+// before (the device ran dry). Internal to engine/audio.
 #pragma once
 
 #include "engine/audio/Mixer.h"
@@ -29,6 +31,9 @@ private:
   Mixer& mixer_;
   uint32_t device_ = 0;
   bool subsystem_ = false;
+  uint16_t frames_ = 0; // the buffer SDL gave
+  // Written by the audio thread only, read after the device is closed.
+  uint64_t callbacks_ = 0, late_ = 0, lastStart_ = 0, longestMix_ = 0;
 };
 
 } // namespace eng::audio

@@ -61,7 +61,14 @@ std::unique_ptr<GlBackend> GlBackend::create(SDL_Window* window, bool vsync, con
     *why = reason.c_str();
     return nullptr;
   }
+  backend->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   return backend;
+}
+
+void GlBackend::finish() {
+  // SDL batches its own commands: hand them to GL first, with the renderer's context current.
+  SDL_RenderFlush(renderer_);
+  if (glFinish_) glFinish_();
 }
 
 GlBackend::~GlBackend() {

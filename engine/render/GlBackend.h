@@ -17,12 +17,15 @@ public:
   const char* name() const override { return "gl"; }
   SDL_Renderer* renderer() const override { return renderer_; }
   SDL_Window* window() const override { return ownsWindow_ ? nullptr : window_; }
+  void finish() override;
+  bool filtersTextures(bool) const override { return true; }
 
 private:
   GlBackend() = default;
   SDL_Window* window_ = nullptr;
   bool ownsWindow_ = false; // the hidden window of headless rendering
   SDL_Renderer* renderer_ = nullptr;
+  void (*glFinish_)() = nullptr; // looked up once the context exists
 };
 
 } // namespace eng

@@ -17,6 +17,15 @@ public:
   virtual SDL_Window* window() const = 0;
   // Added to pixel positions before SDL sees them (see the software back end).
   virtual float vertexBias() const { return 0.0f; }
+  // Waits until everything drawn so far has reached the target. Called at the end of a frame
+  // that is not presented: a GL driver would otherwise queue frames without bound until the next
+  // read-back, holding their memory and hiding the draw time.
+  virtual void finish() {}
+  // Whether a smooth texture drawn upright is sampled between texels (linear filtering) rather
+  // than texel for texel; `scaled` when its texels do not land one to a pixel.
+  virtual bool filtersTextures(bool scaled) const { return scaled; }
+  // Whether upright, unmirrored textured quads are cheaper as rectangle copies than as triangles.
+  virtual bool copiesRects() const { return false; }
 };
 
 } // namespace eng

@@ -9,6 +9,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace eng {
@@ -35,6 +42,7 @@ struct Renderer::Command {
   BlendMode mode = BlendMode::Normal;
   std::vector<Vertex> vertices;
   std::vector<uint16_t> indices;
+  bool quads = true; // triangles: every 4 vertices and 6 indices are one drawQuad
   std::function<void()> fn;
   std::optional<Color4B> clear;
   std::optional<Viewport> viewport;
@@ -61,10 +69,19 @@ SDL_Renderer* Renderer::sdlRenderer() const { return backend_ ? backend_->render
 
 const char* Renderer::backendName() const { return backend_ ? backend_->name() : "none"; }
 
+bool Renderer::filtersTextures(bool scaled) const {
+  return backend_ && backend_->filtersTextures(scaled);
+}
+
 // --- queueing -----------------------------------------------------------------------------------
 
 void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* vertices,
                              int vertexCount, const uint16_t* indices, int indexCount) {
+  queueTriangles(texture, mode, vertices, vertexCount, indices, indexCount, false);
+}
+
+void Renderer::queueTriangles(Texture* texture, BlendMode mode, const Vertex* vertices,
+                              int vertexCount, const uint16_t* indices, int indexCount, bool quad) {
   if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
   // Batching: triangles that follow triangles of the same texture and blend mode join them.
   Command* batch = nullptr;
@@ -81,6 +98,7 @@ void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* ver
     batch->texture = texture;
     batch->mode = mode;
   }
+  batch->quads = batch->quads && quad;
   size_t base = batch->vertices.size();
   batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
   for (int i = 0; i < indexCount; ++i) {
@@ -96,7 +114,7 @@ void Renderer::drawTriangles(Texture* texture, BlendMode mode, const Vertex* ver
 
 void Renderer::drawQuad(Texture* texture, BlendMode mode, const Vertex quad[4]) {
   static constexpr uint16_t kQuad[6] = {0, 1, 2, 2, 1, 3};
-  drawTriangles(texture, mode, quad, 4, kQuad, 6);
+  queueTriangles(texture, mode, quad, 4, kQuad, 6, true);
 }
 
 void Renderer::addCustomCommand(std::function<void()> fn) {
@@ -179,9 +197,29 @@ void Renderer::render() {
   while (!queue_.empty()) {
     std::vector<Command> commands;
     commands.swap(queue_);
+    hurryDecodes(commands);
     bindTop();
     for (Command& c : commands)
       execute(c);
+  }
+}
+
+void Renderer::hurryDecodes(const std::vector<Command>& commands) {
+  // Images still decoding that this batch of commands shows on screen go to the front of the
+  // decoders' queue, so the workers decode them alongside the draw that waits for them. Only a
+  // matter of order: judged against the screen's projection, whatever target is bound.
+  const float w = design_.width, h = design_.height;
+  for (const Command& c : commands) {
+    if (c.kind != Command::Triangles || !c.texture || c.vertices.empty()) continue;
+    float minX = c.vertices[0].pos.x, maxX = minX, minY = c.vertices[0].pos.y, maxY = minY;
+    for (const Vertex& v : c.vertices) {
+      minX = std::min(minX, v.pos.x);
+      maxX = std::max(maxX, v.pos.x);
+      minY = std::min(minY, v.pos.y);
+      maxY = std::max(maxY, v.pos.y);
+    }
+    if (maxX > 0 && minX < w && maxY > 0 && minY < h && maxX > minX && maxY > minY)
+      c.texture->hurryDecode();
   }
 }
 
@@ -193,6 +231,18 @@ void Renderer::endFrame() {
   }
   SDL_Renderer* r = sdlRenderer();
   SDL_Window* window = backend_ ? backend_->window() : nullptr;
+  if (r && !window) backend_->finish();
+#if defined(__GLIBC__)
+  // Uploaded images let their pixels go, many of them decoded (so allocated) on the decoding
+  // threads, whose allocator arenas keep freed pages. Once a screenful has gone, hand the pages
+  // back to the system.
+  constexpr size_t kTrimBytes = size_t(8) << 20;
+  trimBytes_ += Texture::takeDroppedBytes();
+  if (trimBytes_ >= kTrimBytes) {
+    malloc_trim(0);
+    trimBytes_ = 0;
+  }
+#endif
   if (!r || !window || !screen_) return;
   SDL_SetRenderTarget(r, nullptr);
   SDL_Texture* screen = screen_->sdlTexture(r);
@@ -265,6 +315,18 @@ void Renderer::drawGeometry(const Command& c) {
     scratchXY_[2 * i] = px + bias;
     scratchXY_[2 * i + 1] = float(b.height) - py + bias;
   }
+  // Nothing of the batch on the target (an off-screen layer, a node scaled to nothing): skip it
+  // before its texture is needed, so an image never shown is never uploaded.
+  float minX = scratchXY_[0], maxX = minX, minY = scratchXY_[1], maxY = minY;
+  for (size_t i = 1; i < c.vertices.size(); ++i) {
+    minX = std::min(minX, scratchXY_[2 * i]);
+    maxX = std::max(maxX, scratchXY_[2 * i]);
+    minY = std::min(minY, scratchXY_[2 * i + 1]);
+    maxY = std::max(maxY, scratchXY_[2 * i + 1]);
+  }
+  if (!(maxX > 0 && minX < float(b.width) && maxY > 0 && minY < float(b.height) && maxX > minX &&
+        maxY > minY))
+    return;
   SDL_Texture* texture = nullptr;
   if (c.texture) {
     texture = c.texture->sdlTexture(r);
@@ -276,12 +338,80 @@ void Renderer::drawGeometry(const Command& c) {
   static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are passed to SDL as is");
   const Vertex* v = c.vertices.data();
   const int stride = int(sizeof(Vertex));
-  SDL_RenderGeometryRaw(r, texture, scratchXY_.data(), int(2 * sizeof(float)),
-                        reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
-                        int(c.vertices.size()), c.indices.data(), int(c.indices.size()),
-                        int(sizeof(uint16_t)));
+  // Indices [first, last) as triangles.
+  auto triangles = [&](size_t first, size_t last) {
+    if (first >= last) return;
+    SDL_RenderGeometryRaw(r, texture, scratchXY_.data(), int(2 * sizeof(float)),
+                          reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                          int(c.vertices.size()), c.indices.data() + first, int(last - first),
+                          int(sizeof(uint16_t)));
+  };
   ++drawCalls_;
   triangles_ += int(c.indices.size() / 3);
+  if (!texture || !c.quads || !backend_->copiesRects()) {
+    triangles(0, c.indices.size());
+    return;
+  }
+  // Quads in order: runs that cannot be copied go down as triangles between the copies.
+  // Copies filter like the triangles: by the texture's own scale mode.
+  size_t run = 0;
+  const size_t quads = c.indices.size() / 6;
+  for (size_t q = 0; q < quads; ++q) {
+    int rects[8];
+    if (!quadAsRects(c, q, rects)) continue;
+    triangles(run * 6, q * 6);
+    run = q + 1;
+    const Color4B& colour = c.vertices[q * 4].color;
+    SDL_Rect src{rects[0], rects[1], rects[2], rects[3]},
+        dst{rects[4], rects[5], rects[6], rects[7]};
+    if (const Color4B* texel = c.texture->uniformColour()) {
+      // One colour throughout (a flash, a dimmer): a filled rectangle, several times cheaper
+      // than a blit that modulates every texel.
+      auto times = [](uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); };
+      const uint8_t alpha = times(texel->a, colour.a);
+      // Fully opaque in the normal blend replaces what is there: a plain fill.
+      const bool replaces = c.mode == BlendMode::Normal && alpha == 255;
+      if (c.mode == BlendMode::Normal && alpha == 0) continue;
+      SDL_SetRenderDrawBlendMode(r, replaces ? SDL_BLENDMODE_NONE : toSdl(c.mode));
+      SDL_SetRenderDrawColor(r, times(texel->r, colour.r), times(texel->g, colour.g),
+                             times(texel->b, colour.b), alpha);
+      SDL_RenderFillRect(r, &dst);
+      continue;
+    }
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopy(r, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  triangles(run * 6, quads * 6);
+}
+
+bool Renderer::quadAsRects(const Command& c, size_t index, int rects[8]) const {
+  const Vertex* v = &c.vertices[index * 4]; // bottom-left, bottom-right, top-left, top-right
+  const float* p = &scratchXY_[index * 8];  // the same in SDL pixels, y down
+  // Upright: left and right edges vertical, top and bottom horizontal; unmirrored: left < right,
+  // top < bottom on screen and in the texture.
+  if (p[0] != p[4] || p[2] != p[6] || p[1] != p[3] || p[5] != p[7]) return false;
+  if (v[0].u != v[2].u || v[1].u != v[3].u || v[0].v != v[1].v || v[2].v != v[3].v) return false;
+  if (!(p[2] > p[0]) || !(p[1] > p[5]) || !(v[1].u > v[0].u) || !(v[0].v > v[2].v)) return false;
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&v[i].color, &v[0].color, sizeof(Color4B)) != 0) return false;
+  // Whole texels only: the copy takes an integer source rectangle.
+  const float tw = float(c.texture->width()), th = float(c.texture->height());
+  const float texels[4] = {v[0].u * tw, v[2].v * th, v[1].u * tw, v[0].v * th};
+  int src[4];
+  for (int i = 0; i < 4; ++i) {
+    src[i] = int(std::lround(texels[i]));
+    if (std::fabs(texels[i] - float(src[i])) > 1e-3f) return false;
+  }
+  // The same pixel edges as the triangles: the bias is already in p, and SDL truncates.
+  const int x0 = int(std::floor(p[0])), x1 = int(std::floor(p[2]));
+  const int y0 = int(std::floor(p[5])), y1 = int(std::floor(p[1]));
+  if (x1 <= x0 || y1 <= y0 || src[2] <= src[0] || src[3] <= src[1]) return false;
+  const int out[8] = {src[0], src[1], src[2] - src[0], src[3] - src[1], x0, y0, x1 - x0, y1 - y0};
+  std::memcpy(rects, out, sizeof(out));
+  return true;
 }
 
 // --- read-back ----------------------------------------------------------------------------------
@@ -309,6 +439,46 @@ std::vector<uint8_t> Renderer::readScreen() {
     return {};
   }
   return pixels;
+}
+
+const std::array<uint8_t, 256>& Renderer::blendedAlpha() {
+  if (blendedAlpha_) return *blendedAlpha_;
+  std::array<uint8_t, 256> table;
+  for (int a = 0; a < 256; ++a)
+    table[size_t(a)] = uint8_t(a);
+  SDL_Renderer* r = sdlRenderer();
+  // White texels of every alpha, one a pixel, drawn the way a sprite is.
+  SDL_Surface* ramp = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (ramp)
+    for (int a = 0; a < 256; ++a) {
+      uint8_t* p = static_cast<uint8_t*>(ramp->pixels) + a * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3] = uint8_t(a);
+    }
+  RefPtr<Texture> source = ramp ? Texture::createWithSurface(ramp, "") : nullptr;
+  RefPtr<Texture> target = Texture::createTarget(256, 1);
+  if (!r || !source || !target) return *(blendedAlpha_ = table);
+  source->setSmooth(false);
+  const Color4B clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+  const Viewport vp{Rect(0, 0, 256, 1), Rect(0, 0, 256, 1)};
+  const Vertex quad[4] = {{Vec2(0, 0), 0, 1, white},
+                          {Vec2(256, 0), 1, 1, white},
+                          {Vec2(0, 1), 0, 0, white},
+                          {Vec2(256, 1), 1, 0, white}};
+  std::vector<uint8_t> row(256 * 4);
+  bool read = false;
+  beginTarget(target.get(), &clear, &vp);
+  drawQuad(source.get(), BlendMode::Normal, quad);
+  addCustomCommand([&] {
+    SDL_Rect rect{0, 0, 256, 1};
+    read = SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, row.data(), 256 * 4) == 0;
+  });
+  endTarget();
+  render();
+  if (read)
+    for (int a = 0; a < 256; ++a)
+      table[size_t(a)] = row[size_t(a) * 4 + 3];
+  return *(blendedAlpha_ = table);
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {

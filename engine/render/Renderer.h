@@ -11,9 +11,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,12 +105,20 @@ public:
   Color4B readPixel(int x, int y);
   // The whole screen target as RGBA rows, top row first; empty on failure.
   std::vector<uint8_t> readScreen();
+  // What a texel of alpha a (the index) leaves in a cleared, transparent target when drawn with
+  // the normal blend at full opacity: the back end's own rounding, measured once by drawing every
+  // alpha value, then kept. Executes what is queued so far, like render().
+  const std::array<uint8_t, 256>& blendedAlpha();
   // Writes the last frame as a PNG of the view's pixel size; false (and a log line) on failure.
   bool saveScreenshot(const std::string& path);
 
   // --- introspection ----------------------------------------------------------------------------
   const char* backendName() const;
-  // SDL draw calls and triangles of the last render()/endFrame() batches since beginFrame.
+  // Whether a smooth texture drawn upright is sampled with linear filtering here (else texel for
+  // texel); `scaled` when its texels do not land one to a pixel.
+  bool filtersTextures(bool scaled) const;
+  // Batches drawn and their triangles since beginFrame. A batch is one SDL geometry call, except
+  // on the software back end, where each upright quad in it is copied as a rectangle.
   int drawCallsThisFrame() const { return drawCalls_; }
   int trianglesThisFrame() const { return triangles_; }
   // The SDL renderer textures are uploaded to (engine internals only).
@@ -119,6 +129,13 @@ private:
   struct Bound;
   void execute(Command& command);
   void drawGeometry(const Command& command);
+  void hurryDecodes(const std::vector<Command>& commands);
+  void queueTriangles(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
+                      const uint16_t* indices, int indexCount, bool quad);
+  // The source and destination pixel rectangles of quad `index` of a batch of quads (pixel
+  // positions in scratchXY_); false unless it is upright, unmirrored, evenly coloured and on
+  // whole texels, so that a rectangle copy draws it.
+  bool quadAsRects(const Command& command, size_t index, int rects[8]) const;
   void bindTop();
   void clearStack();
   void ensureScreen();
@@ -132,6 +149,8 @@ private:
   Texture* screen_ = nullptr; // retained: the frame is drawn here, then shown
   int drawCalls_ = 0, triangles_ = 0;
   std::vector<float> scratchXY_; // pixel positions of the batch being drawn
+  std::optional<std::array<uint8_t, 256>> blendedAlpha_;
+  size_t trimBytes_ = 0; // image pixels freed since memory was last handed back
 };
 
 // Makes a renderer of the given back end. `Gl` falls back to `Software` with one log line when

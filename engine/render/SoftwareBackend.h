@@ -22,6 +22,11 @@ public:
   // NOTE: SDL's software renderer truncates vertex positions to whole pixels; half a pixel
   // turns that into rounding, so edges land within half a pixel of where they belong.
   float vertexBias() const override { return 0.5f; }
+  // NOTE: SDL's software triangles go texel by texel through a generic rasteriser; a rectangle
+  // copy is a (scaled) blit, several times faster for full-screen images.
+  bool copiesRects() const override { return true; }
+  // NOTE: SDL's software renderer filters smooth textures in triangles and scaled copies, but
+  // copies an upright image at its own size texel for texel (the default filtersTextures).
 
 private:
   SoftwareBackend() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -14,14 +15,9 @@ namespace {
 
 // Decodes an image file in memory; null with the reason in `why`.
 SDL_Surface* decode(const std::vector<uint8_t>& bytes, std::string& why) {
-  if (bytes.empty()) {
-    why = "empty file";
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!surface) why = format("cannot decode image: %s", IMG_GetError());
-  return surface;
+  DecodedImage decoded = decodeImage(bytes);
+  why = decoded.why;
+  return decoded.surface;
 }
 
 } // namespace
@@ -59,6 +55,15 @@ Texture* TextureCache::addImage(const std::string& file) {
   if (path.empty()) {
     why = "file not found";
   } else if (auto bytes = files::readAll(file)) {
+    // A PNG's size is in its header: the sprite can be laid out now and the pixels decoded on
+    // a worker until the image is first drawn. Anything else is decoded here.
+    int w = 0, h = 0;
+    if (pngSize(*bytes, w, h)) {
+      auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+      if (Texture* texture = Texture::createDecoding(shared, w, h, file))
+        return insert(key, texture);
+      bytes = *shared;
+    }
     surface = decode(*bytes, why);
   } else {
     why = "cannot read file";
@@ -70,6 +75,11 @@ Texture* TextureCache::addImage(const std::string& file) {
     texture = Texture::createPlaceholder(file);
   }
   return insert(key, texture);
+}
+
+void TextureCache::preload(const std::vector<std::string>& files) {
+  for (const std::string& file : files)
+    addImage(file);
 }
 
 Texture* TextureCache::addImageData(const std::string& key, const std::vector<uint8_t>& bytes) {

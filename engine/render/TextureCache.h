@@ -23,6 +23,11 @@ public:
   // The same for an image file already in memory (a texture embedded in a data file), cached
   // under `key`.
   Texture* addImageData(const std::string& key, const std::vector<uint8_t>& bytes);
+  // Starts decoding the images in `files` on worker threads (PNGs; others are decoded now) so a
+  // screen built soon after finds them ready: call it when the next screen is known, e.g. as an
+  // animation leading to it starts. They stay cached until a scene change finds them unused, so
+  // the next screen must be made (its sprites created) before the scene change that shows it.
+  void preload(const std::vector<std::string>& files);
   // The cached texture of `file`, or null.
   Texture* get(const std::string& file) const;
 

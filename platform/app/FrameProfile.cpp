@@ -46,6 +46,7 @@ void FrameProfile::frame() {
   if (added) order_.push_back(screen);
   it->second.update.push_back(update);
   it->second.draw.push_back(draw);
+  it->second.frame.push_back(update + draw);
 }
 
 void FrameProfile::report() {
@@ -59,6 +60,9 @@ void FrameProfile::report() {
         .integer("frames", (long long)s.update.size())
         .raw("update_ms", u)
         .raw("draw_ms", d)
+        .raw("frame_ms", percentiles(s.frame))
+        // The screen's first frame: the one that built it (and drew it first).
+        .raw("build_ms", eng::format("%.3f", s.frame.empty() ? 0.0 : s.frame.front()))
         .emit();
     std::fprintf(stderr, "%-20s %8zu %26s %26s\n", name.c_str(), s.update.size(), u.c_str(),
                  d.c_str());

@@ -20,7 +20,7 @@ public:
 
 private:
   struct Series {
-    std::vector<double> update, draw;
+    std::vector<double> update, draw, frame; // frame = update + draw
   };
   std::map<std::string, Series> screens_;
   std::vector<std::string> order_;

@@ -29,12 +29,12 @@ int DesktopWindow::run(const WindowConfig& config) {
   while (step(config)) {
     // NOTE: vsync does not always block (minimised windows, X servers without a display), so
     // the loop also paces itself to 60 frames a second; it never tries to catch up.
+    // Between frames the loop waits on events rather than sleeping: a tap starts the next frame
+    // at once, where it is delivered, instead of waiting out the rest of this one.
     next += Uint64(kFrameSeconds * ticksPerSecond);
+    bool early = waitForEvents(config, next);
     Uint64 now = SDL_GetPerformanceCounter();
-    if (now < next)
-      SDL_Delay(Uint32(double(next - now) * 1000.0 / ticksPerSecond));
-    else
-      next = now;
+    if (early || now >= next) next = now;
   }
   return close(config);
 }
@@ -137,45 +137,69 @@ void DesktopWindow::followVisibility(const WindowConfig& config) {
 }
 
 void DesktopWindow::handleEvents(const WindowConfig& config) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    handleEvent(config, e);
+}
+
+bool DesktopWindow::waitForEvents(const WindowConfig& config, uint64_t due) {
+  const double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    int ms = now < due ? int(double(due - now) / ticksPerMs) : 0;
+    if (ms <= 0) return false;
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, ms)) continue; // timed out: checked again above
+    handleEvent(config, e);
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYUP: return true;
+    default:
+      if (quit_) return true;
+      break;
+    }
+  }
+}
+
+void DesktopWindow::handleEvent(const WindowConfig& config, const SDL_Event& e) {
   using Phase = eng::EventDispatcher::Phase;
   eng::Director& director = eng::Director::instance();
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-      case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-      case SDL_WINDOWEVENT_HIDDEN:
-      case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_MAXIMIZED: followVisibility(config); break;
-      case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-      default: break;
-      }
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-        mouseDown_ = true;
-        director.queueTouch(Phase::Began, toViewPixels(e.button.x, e.button.y));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (mouseDown_) director.queueTouch(Phase::Moved, toViewPixels(e.motion.x, e.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-        mouseDown_ = false;
-        director.queueTouch(Phase::Ended, toViewPixels(e.button.x, e.button.y));
-      }
-      break;
-    case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-        director.queueKeyRelease(kBackKey);
-      break;
+  switch (e.type) {
+  case SDL_QUIT: quit_ = true; break;
+  case SDL_WINDOWEVENT:
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: resized(); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED: followVisibility(config); break;
+    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
     default: break;
     }
+    break;
+  case SDL_MOUSEBUTTONDOWN:
+    if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+      mouseDown_ = true;
+      director.queueTouch(Phase::Began, toViewPixels(e.button.x, e.button.y));
+    }
+    break;
+  case SDL_MOUSEMOTION:
+    if (mouseDown_) director.queueTouch(Phase::Moved, toViewPixels(e.motion.x, e.motion.y));
+    break;
+  case SDL_MOUSEBUTTONUP:
+    if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+      mouseDown_ = false;
+      director.queueTouch(Phase::Ended, toViewPixels(e.button.x, e.button.y));
+    }
+    break;
+  case SDL_KEYUP:
+    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+      director.queueKeyRelease(kBackKey);
+    break;
+  default: break;
   }
 }
 

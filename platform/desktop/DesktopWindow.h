@@ -11,6 +11,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace pipit::desktop {
 
@@ -59,6 +60,10 @@ public:
 
 private:
   void handleEvents(const WindowConfig& config);
+  void handleEvent(const WindowConfig& config, const SDL_Event& e);
+  // Handles events as they come until the performance counter reaches `due`; true as soon as a
+  // touch, key or quit came, which should start a frame now.
+  bool waitForEvents(const WindowConfig& config, uint64_t due);
   void resized();
   void followVisibility(const WindowConfig& config);
   eng::Vec2 toViewPixels(int x, int y) const;

@@ -67,3 +67,25 @@ TEST(EffectCache, APlayingVoiceOutlivesEviction) {
   eng::files::setSearchPaths({});
   std::filesystem::remove_all(dir);
 }
+
+// A preloaded effect is decoded into the cache before it is played, and its first play takes
+// that decoded sound instead of reading the file again.
+TEST(EffectCache, PreloadDecodesAheadOfTheFirstPlay) {
+  AudioSystem system(AudioConfig{});
+  char dir[] = "/tmp/pipit-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  eng::files::setSearchPaths({dir});
+  const std::string path = std::string(dir) + "/tap.wav";
+  writeFile(path, wavBytes(sine(700.0, 0.2), 1, kRate));
+  EXPECT_EQ(system.effectCache().size(), 0u);
+  system.preloadEffect("tap.wav");
+  ASSERT_EQ(system.effectCache().size(), 1u);
+  auto decoded = system.effectCache().find("tap.wav");
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_GT(decoded->frames(), 0u);
+  std::remove(path.c_str()); // the first play must not need the file any more
+  EXPECT_NE(system.playEffect("tap.wav", VoiceParams{}), 0u);
+  EXPECT_EQ(system.effectCache().find("tap.wav"), decoded);
+  eng::files::setSearchPaths({});
+  std::remove(dir);
+}

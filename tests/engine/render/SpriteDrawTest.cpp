@@ -2,6 +2,9 @@
 // rotation, skew and scale; what opacity, visibility, colour and drawing order do; batching.
 #include "RenderFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneDump.h"
@@ -312,6 +315,117 @@ TEST_F(SpriteDrawTest, BlendModes) {
     EXPECT_NEAR(got.g, c.expect.g, 2);
     EXPECT_NEAR(got.b, c.expect.b, 2);
     EXPECT_NEAR(got.a, c.expect.a, 2);
+  }
+}
+
+// On the software back end an upright sprite is copied as a rectangle rather than drawn as two
+// triangles; the pixels are the triangles' within two steps of rounding, or within a pixel's
+// shift where an edge or a filtered gradient falls a fraction of a pixel apart: for every
+// blend, a tint, a fade, scales and a cut of the texture, and images of one colour throughout.
+TEST_F(SpriteDrawTest, UprightSpritesCopiedAsRectanglesMatchTheirTriangles) {
+  eng::Renderer& r = makeRenderer(64, 48);
+  writeImage("pattern.png", 10, 6, [](int x, int y) {
+    return Color4B{uint8_t(25 * x), uint8_t(40 * y), 200, uint8_t(x < 5 ? 255 : 90)};
+  });
+  writeImage("back.png", 64, 48, Color4B{30, 90, 60, 255});
+  // One colour throughout, like a flash or a dimmer: filled rather than copied.
+  writeImage("flat.png", 8, 8, Color4B{250, 240, 200, 220});
+  struct Case {
+    const char* name;
+    const char* file;
+    eng::BlendMode mode;
+    Color4B tint;
+    float scaleX, scaleY;
+    eng::Rect cut; // texels; empty for the whole image
+  };
+  const Case cases[] = {
+      {"normal", "pattern.png", eng::BlendMode::Normal, {255, 255, 255, 255}, 1, 1, {}},
+      {"faded and tinted",
+       "pattern.png",
+       eng::BlendMode::Normal,
+       {255, 120, 40, 128},
+       3.3f,
+       2.7f,
+       {}},
+      {"additive", "pattern.png", eng::BlendMode::Additive, {255, 255, 255, 200}, 2, 2, {}},
+      {"multiply", "pattern.png", eng::BlendMode::Multiply, {255, 255, 255, 255}, 1.5f, 4, {}},
+      {"opaque", "pattern.png", eng::BlendMode::Opaque, {255, 255, 255, 255}, 6.4f, 8, {}},
+      {"cut",
+       "pattern.png",
+       eng::BlendMode::Normal,
+       {255, 255, 255, 255},
+       4,
+       4,
+       eng::Rect(3, 1, 5, 4)},
+      {"flat, fading", "flat.png", eng::BlendMode::Normal, {255, 255, 255, 90}, 5, 4, {}},
+      {"flat, tinted", "flat.png", eng::BlendMode::Normal, {100, 200, 255, 255}, 3, 3, {}},
+      {"flat, additive", "flat.png", eng::BlendMode::Additive, {255, 255, 255, 255}, 4, 2, {}},
+      {"flat, multiply", "flat.png", eng::BlendMode::Multiply, {255, 255, 255, 255}, 4, 2, {}},
+      {"flat, opaque", "flat.png", eng::BlendMode::Opaque, {255, 255, 255, 160}, 4, 2, {}},
+      {"solid background",
+       "back.png",
+       eng::BlendMode::Normal,
+       {255, 255, 255, 255},
+       0.5f,
+       0.5f,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::Texture* texture = eng::TextureCache::instance().addImage(c.file);
+    Sprite* sprite = c.cut.size.width > 0 ? Sprite::createWithTexture(texture, c.cut)
+                                          : Sprite::createWithTexture(texture);
+    sprite->setPosition(31.3f, 23.6f);
+    sprite->setScale(c.scaleX, c.scaleY);
+    sprite->setBlendMode(c.mode);
+    sprite->setColor({c.tint.r, c.tint.g, c.tint.b});
+    sprite->setOpacity(c.tint.a);
+    Node* root = Node::create();
+    Sprite* back = Sprite::create("back.png");
+    back->setAnchorPoint(Vec2(0, 0));
+    root->addChild(back);
+    root->addChild(sprite);
+    Image copied = frame(root);
+
+    // The same quad as plain triangles, which are never copied.
+    const eng::AffineTransform t = sprite->getNodeToParentTransform();
+    const eng::Size size = sprite->getContentSize();
+    const eng::Rect rect = sprite->getTextureRect();
+    const float tw = float(texture->width()), th = float(texture->height());
+    const float u0 = rect.minX() / tw, u1 = rect.maxX() / tw;
+    const float v0 = rect.maxY() / th, v1 = rect.minY() / th;
+    const eng::Vertex quad[4] = {{t.apply(Vec2(0, 0)), u0, v0, c.tint},
+                                 {t.apply(Vec2(size.width, 0)), u1, v0, c.tint},
+                                 {t.apply(Vec2(0, size.height)), u0, v1, c.tint},
+                                 {t.apply(Vec2(size.width, size.height)), u1, v1, c.tint}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    r.beginFrame(kClear);
+    back->visit(r, eng::AffineTransform::identity(), 0);
+    r.drawTriangles(texture, c.mode, quad, 4, indices, 6);
+    r.endFrame();
+    Image triangles{r.viewWidth(), r.viewHeight(), r.readScreen()};
+
+    auto distance = [](Color4B a, Color4B b) {
+      return std::max(
+          {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    };
+    int off = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        Color4B a = copied.at(x, y);
+        if (distance(a, triangles.at(x, y)) <= 2) continue;
+        // An edge or a filtered gradient may fall a fraction of a pixel apart: the pixel then
+        // nearly matches one beside it, one way or the other.
+        auto nearby = [&](const Image& in, Color4B c) {
+          for (int ny = std::max(0, y - 1); ny <= std::min(47, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(63, x + 1); ++nx)
+              if (distance(c, in.at(nx, ny)) <= 8) return true;
+          return false;
+        };
+        bool near = nearby(triangles, a) || nearby(copied, triangles.at(x, y));
+        if (!near && ++off <= 3)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs from the triangles'";
+      }
   }
 }
 

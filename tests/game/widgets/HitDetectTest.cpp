@@ -51,7 +51,7 @@ protected:
     director.setFrameSize({1024, 768});
     director.setDesignResolutionSize(1024, 768);
     // The shared target and node live for the process; make them before counting live objects.
-    HitDetectHelper::hitTest(Sprite::create(), Vec2(0, 0));
+    HitDetectHelper::hitTestByDrawing(Sprite::create(), Vec2(0, 0));
     eng::ReleasePool::instance().drain();
     live_ = eng::Ref::liveCount();
   }
@@ -168,8 +168,8 @@ TEST_F(HitDetectTest, RepeatedTestsReuseTheTargetAndStartCleared) {
   EXPECT_FALSE(target->isAutoDraw());
   // A hit, then a miss: the opaque pixel of the first test must not survive into the second.
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(HitDetectHelper::hitTest(s, kOpaque));
-    EXPECT_FALSE(HitDetectHelper::hitTest(s, kCorner));
+    EXPECT_TRUE(HitDetectHelper::hitTestByDrawing(s, kOpaque));
+    EXPECT_FALSE(HitDetectHelper::hitTestByDrawing(s, kCorner));
   }
   EXPECT_EQ(HitDetectHelper::_sharedRenderTexture, target);
   EXPECT_EQ(HitDetectHelper::_helperNode, node);
@@ -204,7 +204,7 @@ TEST_F(HitDetectTest, PixelValueBeforeAReadOrOutOfBoundsReportsAndGoesOn) {
 
   // After a test the value is read without a report.
   asserts.clear();
-  EXPECT_TRUE(HitDetectHelper::hitTest(picture(), kOpaque));
+  EXPECT_TRUE(HitDetectHelper::hitTestByDrawing(picture(), kOpaque));
   EXPECT_EQ(HitDetectHelper::_helperNode->getPixelValue(0), 255);
   EXPECT_TRUE(asserts.empty());
 }

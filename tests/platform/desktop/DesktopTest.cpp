@@ -175,6 +175,32 @@ TEST_F(Desktop, MouseIsTheFingerEscapeTheBackKeyAndHidingTheBackground) {
   EXPECT_EQ(gSeen, expected);
 }
 
+// Between frames the loop waits on events, not on a clock: a tap ends the wait and its frame runs
+// at once, instead of after the rest of the 1/60 s. Thirty frames that each bring a tap take far
+// less than the half second thirty paced frames would; without taps they take the half second.
+TEST_F(Desktop, ATapStartsTheNextFrameAtOnce) {
+  auto runFrames = [&](bool tap) {
+    pipit::desktop::DesktopWindow window;
+    pipit::desktop::WindowConfig config;
+    config.backend = eng::RenderBackendKind::Software;
+    config.vsync = false;
+    config.maxFrames = 31;
+    config.onStart = [](eng::Renderer&) { return true; };
+    Uint64 first = 0, last = 0;
+    int frame = 0;
+    config.onFrame = [&] {
+      last = SDL_GetPerformanceCounter();
+      if (++frame == 1) first = last;
+      if (tap) push(mouseButton(frame % 2 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, 10, 10));
+    };
+    EXPECT_EQ(window.run(config), 0);
+    return double(last - first) / double(SDL_GetPerformanceFrequency());
+  };
+  const double paced = runFrames(false), tapped = runFrames(true);
+  EXPECT_GE(paced, 30 * (1.0 / 60.0) - 0.03) << "frames without input keep their pace";
+  EXPECT_LT(tapped, paced / 2) << "each tap's frame ran without waiting out the interval";
+}
+
 TEST_F(Desktop, AStartThatFailsClosesTheWindowWithStatusOne) {
   pipit::desktop::DesktopWindow window;
   pipit::desktop::WindowConfig config;

@@ -324,13 +324,19 @@ TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
   auto doc = pipit::test::parseJson(parser, profile[0]);
   EXPECT_EQ(std::string_view(doc["screen"]), "ProbeLayer");
   EXPECT_EQ(int64_t(doc["frames"]), 1 + 60 + 30);
-  for (const char* key : {"update_ms", "draw_ms"}) {
+  for (const char* key : {"update_ms", "draw_ms", "frame_ms"}) {
     auto series = doc[key].get_array();
     ASSERT_EQ(series.size(), 3u) << key;
     double p50 = series.at(0), p95 = series.at(1), max = series.at(2);
     EXPECT_LE(p50, p95) << key;
     EXPECT_LE(p95, max) << key;
   }
+  // A frame is its update and its draw; the screen's first frame is among them.
+  double drawMax = doc["draw_ms"].get_array().at(2), frameMax = doc["frame_ms"].get_array().at(2);
+  EXPECT_GE(frameMax, drawMax);
+  double build = doc["build_ms"];
+  EXPECT_GT(build, 0.0);
+  EXPECT_LE(build, frameMax);
   // Without --profile there is none.
   EXPECT_EQ(probe("start\nwait 0.5\n").count("profile"), 0u);
 }
