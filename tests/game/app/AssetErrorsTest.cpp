@@ -19,14 +19,16 @@ namespace fs = std::filesystem;
 // One round visits every screen that uses the files below: the main screen (its picture, the
 // rabbit's skeleton and atlas), the level screen, the songs stand-in (the font), the drum kit
 // (three taps: a sound, a particle file and its texture each time), and back to the main screen.
+// Each screen is also drawn (a shot): images are decoded when first shown, so a picture that is
+// only ever loaded and never shown could not tell a cut-off file from a whole one.
 constexpr const char* kRound =
-    "wait 4\n"
-    "tap 317 250\nwait 0.3\ntap 781 200\nwait 0.6\n"
-    "tap 615.33 436.41\nwait 2.5\n"
-    "tap 412.67 200\nwait 1\nkey back\nwait 2\n"
+    "wait 4\nshot main.png\n"
+    "tap 317 250\nwait 0.3\ntap 781 200\nwait 0.6\nshot main-tapped.png\n"
+    "tap 615.33 436.41\nwait 2.5\nshot level.png\n"
+    "tap 412.67 200\nwait 1\nshot songs.png\nkey back\nwait 2\n"
     "tap 150 540\nwait 1.5\n"
-    "tap 383 302\nwait 0.2\ntap 383 302\nwait 0.2\ntap 383 302\nwait 0.5\n"
-    "key back\nwait 2\nkey back\nwait 3\n";
+    "tap 383 302\nwait 0.2\ntap 383 302\nwait 0.2\ntap 383 302\nwait 0.3\nshot drum.png\n"
+    "wait 0.2\nkey back\nwait 2\nkey back\nwait 3\n";
 
 enum class Damage { Empty, Truncated, Garbage, OtherKind, Missing };
 
@@ -105,7 +107,7 @@ TEST_P(AssetErrors, OneErrorPerBadFileNamingItAndTheRunPlaysOn) {
     return all;
   }();
   EXPECT_NE(errors[0].find("\"file\":\"" + file + "\""), std::string::npos) << errors[0];
-  // The splash and the main screen, then twice: level, stand-in, level, drum kit, level, main.
+  // The splash and the main screen, then twice: level, songs, level, drum kit, level, main.
   EXPECT_EQ(screens, 14u);
 }
 
