@@ -26,6 +26,14 @@ eng::FiniteTimeAction* fitPulse(float factor, float seconds, std::function<void(
   return pressPulse({peak, peak}, fit, seconds, std::move(then));
 }
 
+void decodeAhead(eng::Node* owner, std::vector<std::string> effects) {
+  if (!owner || effects.empty()) return;
+  auto queue = std::make_shared<std::vector<std::string>>(std::move(effects));
+  auto next = std::make_shared<size_t>(0);
+  owner->schedule([queue, next](float) { eng::audio::preloadEffect((*queue)[(*next)++]); },
+                  "kit.decodeAhead", 0.0f, unsigned(queue->size()));
+}
+
 float effectsVolume() { return isSoundOnOff ? 0.0f : 1.0f; }
 
 float musicVolume(float whenOn) { return isMusicOnOff ? 0.0f : whenOn; }

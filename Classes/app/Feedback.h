@@ -11,6 +11,9 @@
 #include "engine/scene/Node.h"
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kit {
 
@@ -26,6 +29,10 @@ eng::FiniteTimeAction* pressPulse(eng::Vec2 peak, eng::Vec2 rest, float seconds,
 // The same around the fit scale: peak `factor` × the mean of the fit scale's axes (uniform),
 // back to the fit scale.
 eng::FiniteTimeAction* fitPulse(float factor, float seconds, std::function<void()> then = {});
+
+// Decodes the effects a screen names ahead of their first play, one a frame from the next frame
+// on, so neither the build nor a tap pays for a decode. Stops with `owner` (its scheduler).
+void decodeAhead(eng::Node* owner, std::vector<std::string> effects);
 
 // Effects volume for the sound flag: 0 when muted, else 1.
 float effectsVolume();

@@ -23,5 +23,9 @@ enum class ScreenId {
 // scene empty, with one error line).
 eng::Scene* createScreenScene(ScreenId id);
 
+// Starts decoding the images the screen `id` shows first (on the texture cache's workers), so
+// that building it soon after finds them ready: called as the animation leading to it starts.
+void prepareScreen(ScreenId id);
+
 // Replaces the running scene with the screen `id`, at once or through a fade of `fadeSeconds`.
 void openScreen(ScreenId id, float fadeSeconds = 0);

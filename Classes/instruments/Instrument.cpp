@@ -199,7 +199,35 @@ std::string pianoKeyImage(int k, bool on) {
 
 // --- [SECTION] building -------------------------------------------------------------------------
 
+std::vector<std::string> Instrument::firstImages() {
+  std::vector<std::string> images = {"drum_bg.png", "Setting.png", "WhiteScreen.png",
+                                     "Inst_Thumb_On1.png"};
+  for (int n = 2; n <= 5; ++n)
+    images.push_back(eng::format("Inst_Thumb_Off%d.png", n));
+  for (int n = 1; n <= 10; ++n)
+    images.push_back(eng::format("Inst_Drom%d.png", kDrumParts[n].image));
+  return images;
+}
+
+namespace {
+// Every effect the instruments play, drum kit first: decoded one a frame once the screen runs.
+std::vector<std::string> instrumentEffects() {
+  std::vector<std::string> effects = {kTap};
+  const struct {
+    const char* pattern;
+    int count;
+  } kSets[] = {{"Drum_key%d.mp3", 10}, {"Piano_white%d.mp3", 8}, {"Piano_black%d.mp3", 5},
+               {"Guitar_%d.mp3", 8},   {"Guitar_Tar%d.mp3", 8},  {"Trumpet_%d.mp3", 8},
+               {"Level_key%d.mp3", 8}};
+  for (const auto& set : kSets)
+    for (int n = 1; n <= set.count; ++n)
+      effects.push_back(eng::format(set.pattern, n));
+  return effects;
+}
+} // namespace
+
 bool Instrument::buildScreen() {
+  kit::decodeAhead(this, instrumentEffects());
   // 2.
   Thumb_Gap = isIphone5 ? kThumbTallGap : 0;
   // 3.

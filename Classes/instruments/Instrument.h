@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -33,6 +34,8 @@ public:
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
   // Back key: stop the effects, "tap.mp3", the full-screen ad call, then the level screen.
   void onKeyReleased(int keyCode, eng::Event* event) override;
+  // The images the screen shows first (the drum kit, the thumbnails, the settings button).
+  static std::vector<std::string> firstImages();
   // Shows Selected_Instrument and hides the others; runs at the peak of the switching flash.
   void Change_Instrument();
 

@@ -51,6 +51,7 @@ bool LevelScreen::buildScreen() {
   restartBackgroundMusicIfChanged();
   eng::Vec2 fit = fitScale();
   kit::buildRows(this, kBackground);
+  kit::decodeAhead(this, {"test2.mp3", "tap.mp3"});
 
   for (int n = 1; n <= 4; ++n) {
     bool odd = n % 2 == 1;
@@ -79,6 +80,7 @@ void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
     if (Chosen_Mode != 0 || !card->getBoundingBox().containsPoint(Touch_Location)) continue;
     eng::audio::playEffect("test2.mp3");
     Chosen_Mode = n;
+    prepareScreen(kModeScreens[size_t(n)]); // its pictures decode while the card pulses
     card->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.3f, [this] { GotoPlay(); }));
     if (eng::ParticleSystem* burst = eng::ParticleSystem::create("Letter_Tap.plist")) {
       eng::Size size = card->getContentSize();

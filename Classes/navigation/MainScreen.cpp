@@ -100,6 +100,7 @@ bool MainScreen::buildScreen() {
   // NOTE: the title sounds as the board is built; only the two skeletons below log anything.
   eng::audio::playEffect("title.mp3");
   kit::buildRows(this, kLayout);
+  kit::decodeAhead(this, {"tap.mp3", "Guitar_main.mp3", "Mainscreen_Piano.mp3"});
   queueIdle(Rabbit_Node, 3);
   queueIdle(Bee_Node, 2);
   if (Bee_Node) mHelper::printAllAnimation(Bee_Node);

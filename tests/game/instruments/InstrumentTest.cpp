@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -75,6 +76,18 @@ size_t clicks(const pipit::test::ScriptResult& r) {
 }
 
 // --- switching ----------------------------------------------------------------------------------
+
+// The screen decodes its effects ahead, one a frame, without a tap: an undecodable one is
+// reported within the first second of the screen, before anything is played.
+TEST(InstrumentSwitching, DecodesItsEffectsAheadOfTheFirstTap) {
+  auto options = pipit::test::testOptions();
+  std::ofstream(options.data + "/Trumpet_3.mp3", std::ios::binary) << "not an mp3";
+  pipit::test::ScriptResult r = pipit::test::runScript(kToInstrument + "wait 1\n", options);
+  ASSERT_EQ(r.rc, 0) << r.error;
+  auto errors = r.events("asset_error", "Trumpet_3.mp3");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(r.count("effect", "Trumpet_3.mp3"), 0u);
+}
 
 TEST(InstrumentSwitching, OpensOnTheDrumKitAndSwitchesAtThePeakOfTheFlash) {
   auto r = run(kToInstrument +
