@@ -31,6 +31,7 @@ public:
   public:
     // Null when initialisation fails; otherwise autoreleased.
     static HitDetectHelperNode* create(const eng::Vec2& point);
+    using eng::Node::init; // the plain form stays callable beside this one
     bool init(const eng::Vec2& point);
     // Forgets the last read: not read, buffer 0, 0, 0, 0.
     void reset();

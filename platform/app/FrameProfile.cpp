@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace pipit::shell {
@@ -16,7 +17,7 @@ std::string percentiles(std::vector<double> v) {
   if (v.empty()) return "[0,0,0]";
   std::sort(v.begin(), v.end());
   auto at = [&](double q) {
-    return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1, size_t(std::lround(q * double(v.size() - 1))))];
   };
   return eng::format("[%.3f,%.3f,%.3f]", at(0.5), at(0.95), v.back());
 }
