@@ -33,6 +33,7 @@ public:
     return *pool;
   }
   void post(std::function<void()> job, bool first = false) {
+    if (workers_ == 0) return; // the taker decodes it
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (first)
@@ -48,8 +49,15 @@ private:
     // SDL_image loads its PNG library on first use; do that here, on one thread, before any
     // worker can race for it.
     IMG_Init(IMG_INIT_PNG);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // NOTE: a browser build without threads has no workers: every image is decoded by the
+    // thread that takes it, when it is first needed.
+    unsigned count = 0;
+#else
     unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     unsigned count = std::min(4u, cores - 1);
+#endif
+    workers_ = count;
     for (unsigned i = 0; i < count; ++i)
       std::thread([this] { work(); }).detach();
   }
@@ -65,6 +73,7 @@ private:
       job();
     }
   }
+  unsigned workers_ = 0;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
