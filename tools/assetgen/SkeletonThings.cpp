@@ -7,9 +7,7 @@ namespace assetgen::rig {
 
 void shapePath(cairo_t* cr, const std::string& s, double w, double h) {
   double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
-  if (s == "circle")
-    ellipsePath(cr, cx, cy, r, r);
-  else if (s == "ellipse")
+  if (s == "ellipse")
     ellipsePath(cr, cx, cy, w / 2 - 4, h * 0.36);
   else if (s == "square")
     roundRect(cr, cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7, r * 0.12);
@@ -27,7 +25,7 @@ void shapePath(cairo_t* cr, const std::string& s, double w, double h) {
     starPath(cr, cx, cy + r * 0.08, r, r * 0.5, 5);
   else if (s == "heart")
     heartPath(cr, cx, cy, r * 2.1);
-  else
+  else // "circle", and any name not listed above
     ellipsePath(cr, cx, cy, r, r);
 }
 
