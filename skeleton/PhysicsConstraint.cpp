@@ -44,113 +44,135 @@ void PhysicsConstraint::apply(Skeleton& sk, Physics mode) {
   const PhysicsConstraintData& d = *data_;
   const float mixNow = mix;
   if (mixNow == 0) return;
-  const bool moveX = d.x > 0, moveY = d.y > 0, turn = d.rotate > 0 || d.shearX > 0;
-  const bool stretch = d.scaleX > 0;
   Bone& bone = sk.bones()[size_t(d.bone)];
-  const float len = bone.data().length;
   switch (mode) {
   case Physics::None: return;
   case Physics::Reset: reset(sk); [[fallthrough]];
-  case Physics::Update: {
-    const float delta = std::min(std::max(sk.time - lastTime_, 0.f), kMaxStepTime);
-    const float h = d.step;
-    remaining_ = std::min(remaining_ + delta, kMaxStepTime);
-    lastTime_ = sk.time;
-    const float bx = bone.worldX, by = bone.worldY;
-    if (resetPending_) {
-      resetPending_ = false;
-      ux_ = bx, uy_ = by;
-    } else {
-      float a = remaining_, damp = -1, m = 0;
-      const float qx = d.limit * delta * std::fabs(sk.scaleX);
-      const float qy = d.limit * delta * std::fabs(sk.scaleY);
-      if (moveX || moveY) {
-        if (moveX) {
-          xOffset_ += std::clamp((ux_ - bx) * inertia, -qx, qx);
-          ux_ = bx;
-        }
-        if (moveY) {
-          yOffset_ += std::clamp((uy_ - by) * inertia, -qy, qy);
-          uy_ = by;
-        }
-        if (a >= h) {
-          damp = std::pow(damping, 60 * h);
-          m = massInverse * h;
-          const float w = wind * sk.data().referenceScale, g = gravity * sk.data().referenceScale;
-          const float e = strength;
-          do {
-            if (moveX) {
-              xVelocity_ += (w - xOffset_ * e) * m;
-              xOffset_ += xVelocity_ * h;
-              xVelocity_ *= damp;
-            }
-            if (moveY) {
-              yVelocity_ -= (g + yOffset_ * e) * m;
-              yOffset_ += yVelocity_ * h;
-              yVelocity_ *= damp;
-            }
-            a -= h;
-          } while (a >= h);
-        }
-        if (moveX) bone.worldX += xOffset_ * mixNow * d.x;
-        if (moveY) bone.worldY += yOffset_ * mixNow * d.y;
-      }
-      if (turn || stretch) {
-        const float ca = std::atan2(bone.c, bone.a);
-        float cs = 0, sn = 0, mr = 0;
-        const float dx = std::clamp(cx_ - bone.worldX, -qx, qx);
-        const float dy = std::clamp(cy_ - bone.worldY, -qy, qy);
-        if (turn) {
-          mr = (d.rotate + d.shearX) * mixNow;
-          float r = std::atan2(dy + ty_, dx + tx_) - ca - rotateOffset_ * mr;
-          rotateOffset_ += wrapRad(r) * inertia;
-          r = rotateOffset_ * mr + ca;
-          cs = std::cos(r), sn = std::sin(r);
-        } else {
-          cs = std::cos(ca), sn = std::sin(ca);
-        }
-        if (stretch) {
-          float reach = len * bone.worldScaleX();
-          if (reach > 0) scaleOffset_ += (dx * cs + dy * sn) * inertia / reach;
-        }
-        a = remaining_;
-        if (a >= h) {
-          if (damp == -1) {
-            damp = std::pow(damping, 60 * h);
-            m = massInverse * h;
-          }
-          const float e = strength, w = wind, g = gravity, k = len / sk.data().referenceScale;
-          while (true) {
-            a -= h;
-            if (stretch) {
-              scaleVelocity_ += (w * cs - g * sn - scaleOffset_ * e) * m;
-              scaleOffset_ += scaleVelocity_ * h;
-              scaleVelocity_ *= damp;
-            }
-            if (turn) {
-              rotateVelocity_ -= ((w * sn + g * cs) * k + rotateOffset_ * e) * m;
-              rotateOffset_ += rotateVelocity_ * h;
-              rotateVelocity_ *= damp;
-              if (a < h) break;
-              float r = rotateOffset_ * mr + ca;
-              cs = std::cos(r), sn = std::sin(r);
-            } else if (a < h) {
-              break;
-            }
-          }
-        }
-      }
-      remaining_ = a;
-    }
-    cx_ = bone.worldX, cy_ = bone.worldY;
-    break;
-  }
+  case Physics::Update: step(sk, bone); break;
   case Physics::Pose:
-    if (moveX) bone.worldX += xOffset_ * mixNow * d.x;
-    if (moveY) bone.worldY += yOffset_ * mixNow * d.y;
+    if (d.x > 0) bone.worldX += xOffset_ * mixNow * d.x;
+    if (d.y > 0) bone.worldY += yOffset_ * mixNow * d.y;
     break;
   }
+  writePose(sk, bone, mode);
+}
+
+void PhysicsConstraint::step(const Skeleton& sk, Bone& bone) {
+  const PhysicsConstraintData& d = *data_;
+  const float delta = std::min(std::max(sk.time - lastTime_, 0.f), kMaxStepTime);
+  remaining_ = std::min(remaining_ + delta, kMaxStepTime);
+  lastTime_ = sk.time;
+  if (resetPending_) {
+    resetPending_ = false;
+    ux_ = bone.worldX, uy_ = bone.worldY;
+  } else {
+    // The spring factors are worked out by whichever spring steps first.
+    float a = remaining_, damp = -1, m = 0;
+    const float qx = d.limit * delta * std::fabs(sk.scaleX);
+    const float qy = d.limit * delta * std::fabs(sk.scaleY);
+    if (d.x > 0 || d.y > 0) a = stepTranslation(sk, bone, qx, qy, damp, m);
+    if (d.rotate > 0 || d.shearX > 0 || d.scaleX > 0)
+      a = stepRotationScale(sk, bone, qx, qy, damp, m);
+    remaining_ = a;
+  }
+  cx_ = bone.worldX, cy_ = bone.worldY;
+}
+
+float PhysicsConstraint::stepTranslation(const Skeleton& sk, Bone& bone, float qx, float qy,
+                                         float& damp, float& m) {
+  const PhysicsConstraintData& d = *data_;
+  const float mixNow = mix, h = d.step;
+  const bool moveX = d.x > 0, moveY = d.y > 0;
+  const float bx = bone.worldX, by = bone.worldY;
+  float a = remaining_;
+  if (moveX) {
+    xOffset_ += std::clamp((ux_ - bx) * inertia, -qx, qx);
+    ux_ = bx;
+  }
+  if (moveY) {
+    yOffset_ += std::clamp((uy_ - by) * inertia, -qy, qy);
+    uy_ = by;
+  }
+  if (a >= h) {
+    damp = std::pow(damping, 60 * h);
+    m = massInverse * h;
+    const float w = wind * sk.data().referenceScale, g = gravity * sk.data().referenceScale;
+    const float e = strength;
+    do {
+      if (moveX) {
+        xVelocity_ += (w - xOffset_ * e) * m;
+        xOffset_ += xVelocity_ * h;
+        xVelocity_ *= damp;
+      }
+      if (moveY) {
+        yVelocity_ -= (g + yOffset_ * e) * m;
+        yOffset_ += yVelocity_ * h;
+        yVelocity_ *= damp;
+      }
+      a -= h;
+    } while (a >= h);
+  }
+  if (moveX) bone.worldX += xOffset_ * mixNow * d.x;
+  if (moveY) bone.worldY += yOffset_ * mixNow * d.y;
+  return a;
+}
+
+float PhysicsConstraint::stepRotationScale(const Skeleton& sk, const Bone& bone, float qx, float qy,
+                                           float& damp, float& m) {
+  const PhysicsConstraintData& d = *data_;
+  const float mixNow = mix, h = d.step;
+  const bool turn = d.rotate > 0 || d.shearX > 0, stretch = d.scaleX > 0;
+  const float len = bone.data().length;
+  const float ca = std::atan2(bone.c, bone.a);
+  float cs = 0, sn = 0, mr = 0;
+  const float dx = std::clamp(cx_ - bone.worldX, -qx, qx);
+  const float dy = std::clamp(cy_ - bone.worldY, -qy, qy);
   if (turn) {
+    mr = (d.rotate + d.shearX) * mixNow;
+    float r = std::atan2(dy + ty_, dx + tx_) - ca - rotateOffset_ * mr;
+    rotateOffset_ += wrapRad(r) * inertia;
+    r = rotateOffset_ * mr + ca;
+    cs = std::cos(r), sn = std::sin(r);
+  } else {
+    cs = std::cos(ca), sn = std::sin(ca);
+  }
+  if (stretch) {
+    float reach = len * bone.worldScaleX();
+    if (reach > 0) scaleOffset_ += (dx * cs + dy * sn) * inertia / reach;
+  }
+  float a = remaining_;
+  if (a >= h) {
+    if (damp == -1) {
+      damp = std::pow(damping, 60 * h);
+      m = massInverse * h;
+    }
+    const float e = strength, w = wind, g = gravity, k = len / sk.data().referenceScale;
+    while (true) {
+      a -= h;
+      if (stretch) {
+        scaleVelocity_ += (w * cs - g * sn - scaleOffset_ * e) * m;
+        scaleOffset_ += scaleVelocity_ * h;
+        scaleVelocity_ *= damp;
+      }
+      if (turn) {
+        rotateVelocity_ -= ((w * sn + g * cs) * k + rotateOffset_ * e) * m;
+        rotateOffset_ += rotateVelocity_ * h;
+        rotateVelocity_ *= damp;
+        if (a < h) break;
+        float r = rotateOffset_ * mr + ca;
+        cs = std::cos(r), sn = std::sin(r);
+      } else if (a < h) {
+        break;
+      }
+    }
+  }
+  return a;
+}
+
+void PhysicsConstraint::writePose(const Skeleton& sk, Bone& bone, Physics mode) {
+  const PhysicsConstraintData& d = *data_;
+  const float mixNow = mix, len = bone.data().length;
+  if (d.rotate > 0 || d.shearX > 0) {
     float o = rotateOffset_ * mixNow * kRadDeg;
     if (d.shearX > 0) {
       // Shear: the x axis turns further than the y axis.
@@ -167,7 +189,7 @@ void PhysicsConstraint::apply(Skeleton& sk, Physics mode) {
       bone.rotateWorld(o * d.rotate);
     }
   }
-  if (stretch) {
+  if (d.scaleX > 0) {
     float s = 1 + scaleOffset_ * mixNow * d.scaleX;
     bone.a *= s;
     bone.c *= s;

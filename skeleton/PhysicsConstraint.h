@@ -6,6 +6,7 @@
 
 namespace skel {
 
+class Bone;
 class Skeleton;
 
 // What a world update does with physics constraints.
@@ -34,6 +35,17 @@ public:
   bool active = true;
 
 private:
+  // One update: takes the time since the last one and steps the springs at the fixed rate.
+  void step(const Skeleton& skeleton, Bone& bone);
+  // The position spring; moves the bone. Returns the time left after the steps.
+  float stepTranslation(const Skeleton& skeleton, Bone& bone, float qx, float qy, float& damp,
+                        float& massStep);
+  // The rotation and scale springs. Returns the time left after the steps.
+  float stepRotationScale(const Skeleton& skeleton, const Bone& bone, float qx, float qy,
+                          float& damp, float& massStep);
+  // Writes the springs' offsets into the bone's world transform.
+  void writePose(const Skeleton& skeleton, Bone& bone, Physics mode);
+
   const PhysicsConstraintData* data_;
   bool resetPending_ = true;
   float ux_ = 0, uy_ = 0, cx_ = 0, cy_ = 0, tx_ = 0, ty_ = 0;

@@ -87,126 +87,160 @@ void Skeleton::updateActive() {
   updateCache();
 }
 
-void Skeleton::updateCache() {
-  updateCache_.clear();
-  const size_t n = bones_.size();
-  // Inactive bones count as already placed, so they are never added.
-  std::vector<char> sorted(n);
-  for (size_t i = 0; i < n; ++i)
-    sorted[i] = !bones_[i].active;
-  std::vector<int> chain;
-  // Adds a bone after any of its ancestors not yet in the list.
-  auto addBone = [&](int b) {
-    chain.clear();
-    for (int i = b; i >= 0 && !sorted[size_t(i)]; i = bones_[size_t(i)].parent())
-      chain.push_back(i);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      sorted[size_t(*it)] = 1;
-      updateCache_.push_back({UpdateItem::Bone, *it});
-    }
-  };
-  // Everything below b is placed again later, after what just moved b.
-  std::vector<int> stack;
-  auto unsortBelow = [&](int b) {
-    stack.assign(1, b);
-    while (!stack.empty()) {
-      int i = stack.back();
-      stack.pop_back();
-      for (int c : children_[size_t(i)]) {
-        if (!bones_[size_t(c)].active) continue;
-        if (sorted[size_t(c)]) stack.push_back(c);
-        sorted[size_t(c)] = 0;
-      }
-    }
-  };
+// Builds the update order: each bone after its parent, each active constraint (by order) after the
+// bones it reads, and the bones below what it moved placed again after it.
+class Skeleton::CacheBuilder {
+public:
+  explicit CacheBuilder(Skeleton& sk) : sk_(sk), sorted_(sk.bones_.size()) {
+    // Inactive bones count as already placed, so they are never added.
+    for (size_t i = 0; i < sorted_.size(); ++i)
+      sorted_[i] = !sk.bones_[i].active;
+  }
 
   struct Pending {
     int order;
     UpdateItem::Kind kind;
     int index;
   };
+  // The active constraints by order; equal orders keep the kind order IK, transform, path, physics.
+  std::vector<Pending> constraintsInOrder() const;
+
+  void addIk(int index);
+  void addTransform(int index);
+  void addPath(int index);
+  void addPhysics(int index);
+  // Adds a bone after any of its ancestors not yet in the list.
+  void addBone(int b);
+
+private:
+  // Everything below b is placed again later, after what just moved b.
+  void unsortBelow(int b);
+  // The bones a path attachment of `slot` hangs on (none for another kind of attachment).
+  void addPathBones(const Slot& slot, const Attachment* a);
+  // A constraint's entry after its bones, then its bones' descendants unplaced and the bones
+  // themselves marked placed.
+  void addConstraint(UpdateItem::Kind kind, int index, const std::vector<int>& bones);
+
+  Skeleton& sk_;
+  std::vector<char> sorted_;
+  std::vector<int> chain_, stack_;
+};
+
+std::vector<Skeleton::CacheBuilder::Pending> Skeleton::CacheBuilder::constraintsInOrder() const {
   std::vector<Pending> constraints;
-  for (const IkConstraint& c : ik_)
+  for (const IkConstraint& c : sk_.ik_)
     if (c.active) constraints.push_back({c.data().order, UpdateItem::Ik, c.data().index});
-  for (const TransformConstraint& c : transform_)
+  for (const TransformConstraint& c : sk_.transform_)
     if (c.active) constraints.push_back({c.data().order, UpdateItem::Transform, c.data().index});
-  for (const PathConstraint& c : path_)
+  for (const PathConstraint& c : sk_.path_)
     if (c.active) constraints.push_back({c.data().order, UpdateItem::Path, c.data().index});
-  for (const PhysicsConstraint& c : physics_)
+  for (const PhysicsConstraint& c : sk_.physics_)
     if (c.active) constraints.push_back({c.data().order, UpdateItem::Physics, c.data().index});
-  // Stable: equal orders keep the kind order IK, transform, path, physics.
   std::stable_sort(constraints.begin(), constraints.end(),
                    [](const Pending& a, const Pending& b) { return a.order < b.order; });
+  return constraints;
+}
 
-  for (const Pending& p : constraints) {
+void Skeleton::CacheBuilder::addBone(int b) {
+  chain_.clear();
+  for (int i = b; i >= 0 && !sorted_[size_t(i)]; i = sk_.bones_[size_t(i)].parent())
+    chain_.push_back(i);
+  for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+    sorted_[size_t(*it)] = 1;
+    sk_.updateCache_.push_back({UpdateItem::Bone, *it});
+  }
+}
+
+void Skeleton::CacheBuilder::unsortBelow(int b) {
+  stack_.assign(1, b);
+  while (!stack_.empty()) {
+    int i = stack_.back();
+    stack_.pop_back();
+    for (int c : sk_.children_[size_t(i)]) {
+      if (!sk_.bones_[size_t(c)].active) continue;
+      if (sorted_[size_t(c)]) stack_.push_back(c);
+      sorted_[size_t(c)] = 0;
+    }
+  }
+}
+
+void Skeleton::CacheBuilder::addConstraint(UpdateItem::Kind kind, int index,
+                                           const std::vector<int>& bones) {
+  for (int b : bones)
+    addBone(b);
+  sk_.updateCache_.push_back({kind, index});
+  for (int b : bones)
+    unsortBelow(b);
+  for (int b : bones)
+    sorted_[size_t(b)] = 1;
+}
+
+void Skeleton::CacheBuilder::addIk(int index) {
+  const IkConstraintData& d = sk_.ik_[size_t(index)].data();
+  addBone(d.target);
+  addBone(d.bones[0]);
+  if (d.bones.size() > 1) addBone(d.bones[1]);
+  sk_.updateCache_.push_back({UpdateItem::Ik, index});
+  unsortBelow(d.bones[0]);
+  if (d.bones.size() > 1) sorted_[size_t(d.bones[1])] = 1;
+}
+
+void Skeleton::CacheBuilder::addTransform(int index) {
+  const TransformConstraintData& d = sk_.transform_[size_t(index)].data();
+  addBone(d.target);
+  addConstraint(UpdateItem::Transform, index, d.bones);
+}
+
+void Skeleton::CacheBuilder::addPathBones(const Slot& slot, const Attachment* a) {
+  if (!a || a->type() != AttachmentType::Path) return;
+  const VertexData& v = static_cast<const PathAttachment*>(a)->vertexData;
+  if (!v.weighted()) {
+    addBone(slot.boneIndex());
+    return;
+  }
+  for (size_t i = 0; i < v.bones.size();) {
+    int count = v.bones[i++];
+    for (int k = 0; k < count; ++k)
+      addBone(v.bones[i++]);
+  }
+}
+
+void Skeleton::CacheBuilder::addPath(int index) {
+  const PathConstraintData& d = sk_.path_[size_t(index)].data();
+  const Slot& slot = sk_.slots_[size_t(d.targetSlot)];
+  // Every path the slot can show: its bones must be placed first.
+  for (const Skin* skin : {sk_.skin_, sk_.data_->defaultSkin})
+    if (skin)
+      if (const auto* map = skin->slotAttachments(d.targetSlot))
+        for (const auto& kv : *map)
+          addPathBones(slot, kv.second);
+  addPathBones(slot, slot.attachment());
+  addConstraint(UpdateItem::Path, index, d.bones);
+}
+
+void Skeleton::CacheBuilder::addPhysics(int index) {
+  int b = sk_.physics_[size_t(index)].data().bone;
+  addBone(b);
+  sk_.updateCache_.push_back({UpdateItem::Physics, index});
+  unsortBelow(b);
+  sorted_[size_t(b)] = 1;
+}
+
+void Skeleton::updateCache() {
+  updateCache_.clear();
+  CacheBuilder cache(*this);
+  const std::vector<CacheBuilder::Pending> constraints = cache.constraintsInOrder();
+  for (const CacheBuilder::Pending& p : constraints) {
     switch (p.kind) {
-    case UpdateItem::Ik: {
-      const IkConstraintData& d = ik_[size_t(p.index)].data();
-      addBone(d.target);
-      addBone(d.bones[0]);
-      if (d.bones.size() > 1) addBone(d.bones[1]);
-      updateCache_.push_back({p.kind, p.index});
-      unsortBelow(d.bones[0]);
-      if (d.bones.size() > 1) sorted[size_t(d.bones[1])] = 1;
-      break;
-    }
-    case UpdateItem::Transform: {
-      const TransformConstraintData& d = transform_[size_t(p.index)].data();
-      addBone(d.target);
-      for (int b : d.bones)
-        addBone(b);
-      updateCache_.push_back({p.kind, p.index});
-      for (int b : d.bones)
-        unsortBelow(b);
-      for (int b : d.bones)
-        sorted[size_t(b)] = 1;
-      break;
-    }
-    case UpdateItem::Path: {
-      const PathConstraintData& d = path_[size_t(p.index)].data();
-      const Slot& slot = slots_[size_t(d.targetSlot)];
-      // Every path the slot can show: its bones must be placed first.
-      auto addPathBones = [&](const Attachment* a) {
-        if (!a || a->type() != AttachmentType::Path) return;
-        const VertexData& v = static_cast<const PathAttachment*>(a)->vertexData;
-        if (!v.weighted()) {
-          addBone(slot.boneIndex());
-          return;
-        }
-        for (size_t i = 0; i < v.bones.size();) {
-          int count = v.bones[i++];
-          for (int k = 0; k < count; ++k)
-            addBone(v.bones[i++]);
-        }
-      };
-      for (const Skin* skin : {skin_, data_->defaultSkin})
-        if (skin)
-          if (const auto* map = skin->slotAttachments(d.targetSlot))
-            for (const auto& kv : *map)
-              addPathBones(kv.second);
-      addPathBones(slot.attachment());
-      for (int b : d.bones)
-        addBone(b);
-      updateCache_.push_back({p.kind, p.index});
-      for (int b : d.bones)
-        unsortBelow(b);
-      for (int b : d.bones)
-        sorted[size_t(b)] = 1;
-      break;
-    }
-    case UpdateItem::Physics: {
-      int b = physics_[size_t(p.index)].data().bone;
-      addBone(b);
-      updateCache_.push_back({p.kind, p.index});
-      unsortBelow(b);
-      sorted[size_t(b)] = 1;
-      break;
-    }
+    case UpdateItem::Ik: cache.addIk(p.index); break;
+    case UpdateItem::Transform: cache.addTransform(p.index); break;
+    case UpdateItem::Path: cache.addPath(p.index); break;
+    case UpdateItem::Physics: cache.addPhysics(p.index); break;
     case UpdateItem::Bone: break;
     }
   }
-  for (size_t i = 0; i < n; ++i)
-    addBone(int(i));
+  for (size_t i = 0; i < bones_.size(); ++i)
+    cache.addBone(int(i));
   bonesOnly_ = constraints.empty();
 }
 

@@ -85,6 +85,7 @@ private:
     enum Kind : uint8_t { Bone, Ik, Transform, Path, Physics } kind;
     int index;
   };
+  class CacheBuilder; // fills updateCache_ (Skeleton.cpp)
 
   std::shared_ptr<const SkeletonData> data_;
   std::vector<Bone> bones_;

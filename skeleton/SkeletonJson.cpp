@@ -242,6 +242,18 @@ private:
   void readPhysics(const element& e);
   void readConstraintTimelines(std::string_view section, const object& o,
                                std::vector<std::unique_ptr<Timeline>>& out);
+  void readIkTimelines(const std::string& name, const element& e, const std::string& context,
+                       std::vector<std::unique_ptr<Timeline>>& out);
+  void readTransformTimelines(const std::string& name, const element& e, const std::string& context,
+                              std::vector<std::unique_ptr<Timeline>>& out);
+  void readPathTimelines(const std::string& name, const element& e, const std::string& context,
+                         std::vector<std::unique_ptr<Timeline>>& out);
+  void readPhysicsTimelines(const std::string& name, const element& e, const std::string& context,
+                            std::vector<std::unique_ptr<Timeline>>& out);
+  // Splits keys into one timeline per property, all on the same constraint.
+  void emitConstraintTimelines(const Keys& keys, int constraint,
+                               std::initializer_list<ConstraintProperty> props,
+                               std::vector<std::unique_ptr<Timeline>>& out);
   void readSkins(const element& e);
   void readSkin(const std::string& name, const object* attachments, const object* skinObject);
   Attachment* readAttachment(const object& o, const std::string& key, int slot,
@@ -1043,137 +1055,172 @@ void Loader::readDrawOrder(const element& e, std::vector<std::unique_ptr<Timelin
 // array of keys per value).
 void Loader::readConstraintTimelines(std::string_view section, const object& o,
                                      std::vector<std::unique_ptr<Timeline>>& out) {
-  using P = ConstraintProperty;
-  // Splits keys into one timeline per property, all on the same constraint.
-  auto emit = [&](const Keys& keys, int constraint, std::initializer_list<P> props) {
-    std::vector<ConstraintTimeline*> targets;
-    for (P p : props) {
-      auto t = std::make_unique<ConstraintTimeline>();
-      t->constraint = constraint;
-      t->property = p;
-      targets.push_back(t.get());
-      out.push_back(std::move(t));
-    }
-    splitTimelines(keys, props.size(), targets, false);
-  };
   for (auto kv : o) {
     std::string name(kv.key);
     std::string context = std::string(section) + " timeline '" + name + "'";
-    if (section == "ik") {
-      int index = -1;
-      for (const IkConstraintData& c : data_->ikConstraints)
-        if (c.name == name) index = c.index;
-      if (index < 0 && droppedIk_.count(name)) {
-        skippedKeyTime_ = std::max(skippedKeyTime_, maxKeyTime(kv.value));
-        continue;
-      }
-      if (index < 0) fail(context + ": unknown IK constraint");
-      Keys keys = readKeys(kv.value, context, 2, [&](const object& k, std::vector<float>& v) {
-        v[0] = num(k, "mix", 1);
-        v[1] = num(k, "softness", 0) * scale_;
-      });
-      if (keys.times.empty()) continue;
-      emit(keys, index, {P::IkMix, P::IkSoftness});
-      auto flags = std::make_unique<IkFlagsTimeline>();
-      flags->constraint = index;
-      flags->times = keys.times;
-      for (const object& k : keys.objects) {
-        flags->bendDirections.push_back(boolean(k, "bendPositive", true) ? 1 : -1);
-        flags->compress.push_back(boolean(k, "compress", false));
-        flags->stretch.push_back(boolean(k, "stretch", false));
-      }
-      out.push_back(std::move(flags));
-    } else if (section == "transform") {
-      int index = data_->findTransformConstraint(name);
-      if (index < 0) fail(context + ": unknown transform constraint");
-      Keys keys = readKeys(kv.value, context, 6, [&](const object& k, std::vector<float>& v) {
-        if (v3_) {
-          v[0] = num(k, "rotateMix", 1);
-          v[1] = v[2] = num(k, "translateMix", 1);
-          v[3] = v[4] = num(k, "scaleMix", 1);
-          v[5] = num(k, "shearMix", 1);
-        } else {
-          v[0] = num(k, "mixRotate", 1);
-          v[1] = num(k, "mixX", 1);
-          v[2] = num(k, "mixY", v[1]);
-          v[3] = num(k, "mixScaleX", 1);
-          v[4] = num(k, "mixScaleY", v[3]);
-          v[5] = num(k, "mixShearY", 1);
-        }
-      });
-      if (keys.times.empty()) continue;
-      emit(keys, index,
-           {P::TransformRotate, P::TransformX, P::TransformY, P::TransformScaleX,
-            P::TransformScaleY, P::TransformShearY});
-    } else if (section == "path") {
-      int index = data_->findPathConstraint(name);
-      if (index < 0) fail(context + ": unknown path constraint");
-      const PathConstraintData& c = data_->pathConstraints[size_t(index)];
-      for (auto tl : asObject(kv.value, context)) {
-        std::string_view which = tl.key;
-        if (which == "position" || which == "spacing") {
-          bool position = which == "position";
-          bool scaled = position ? c.positionMode == PositionMode::Fixed
-                                 : c.spacingMode == SpacingMode::Length ||
-                                       c.spacingMode == SpacingMode::Fixed;
-          float k = scaled ? scale_ : 1.f;
-          Keys keys = readKeys(tl.value, context, 1, [&](const object& key, std::vector<float>& v) {
-            v[0] = num(key, v3_ ? which : std::string_view("value"), 0) * k;
-          });
-          if (!keys.times.empty()) emit(keys, index, {position ? P::PathPosition : P::PathSpacing});
-        } else if (which == "mix") {
-          Keys keys = readKeys(tl.value, context, 3, [&](const object& key, std::vector<float>& v) {
-            if (v3_) {
-              v[0] = num(key, "rotateMix", 1);
-              v[1] = v[2] = num(key, "translateMix", 1);
-            } else {
-              v[0] = num(key, "mixRotate", 1);
-              v[1] = num(key, "mixX", 1);
-              v[2] = num(key, "mixY", v[1]);
-            }
-          });
-          if (!keys.times.empty()) emit(keys, index, {P::PathRotate, P::PathX, P::PathY});
-        } else {
-          warnOnce("path timeline '" + std::string(which) + "' ignored");
-        }
-      }
-    } else { // physics
-      int index = -1;
-      if (!name.empty()) {
-        index = data_->findPhysicsConstraint(name);
-        if (index < 0) fail(context + ": unknown physics constraint");
-      }
-      for (auto tl : asObject(kv.value, context)) {
-        std::string_view which = tl.key;
-        if (which == "reset") {
-          auto t = std::make_unique<PhysicsResetTimeline>();
-          t->constraint = index;
-          float last = 0;
-          for (element k : asArray(tl.value, context)) {
-            last = std::max(last, num(asObject(k, context), "time", 0));
-            t->times.push_back(last);
-          }
-          if (!t->times.empty()) out.push_back(std::move(t));
-          continue;
-        }
-        const std::pair<std::string_view, P> kinds[] = {
-            {"inertia", P::PhysicsInertia}, {"strength", P::PhysicsStrength},
-            {"damping", P::PhysicsDamping}, {"mass", P::PhysicsMass},
-            {"wind", P::PhysicsWind},       {"gravity", P::PhysicsGravity},
-            {"mix", P::PhysicsMix}};
-        const P* kind = nullptr;
-        for (const auto& [n, p] : kinds)
-          if (n == which) kind = &p;
-        if (!kind) {
-          warnOnce("physics timeline '" + std::string(which) + "' ignored");
-          continue;
-        }
-        Keys keys = readKeys(tl.value, context, 1, [&](const object& key, std::vector<float>& v) {
-          v[0] = num(key, "value", 0);
-        });
-        if (!keys.times.empty()) emit(keys, index, {*kind});
-      }
+    if (section == "ik")
+      readIkTimelines(name, kv.value, context, out);
+    else if (section == "transform")
+      readTransformTimelines(name, kv.value, context, out);
+    else if (section == "path")
+      readPathTimelines(name, kv.value, context, out);
+    else
+      readPhysicsTimelines(name, kv.value, context, out);
+  }
+}
+
+void Loader::emitConstraintTimelines(const Keys& keys, int constraint,
+                                     std::initializer_list<ConstraintProperty> props,
+                                     std::vector<std::unique_ptr<Timeline>>& out) {
+  std::vector<ConstraintTimeline*> targets;
+  for (ConstraintProperty p : props) {
+    auto t = std::make_unique<ConstraintTimeline>();
+    t->constraint = constraint;
+    t->property = p;
+    targets.push_back(t.get());
+    out.push_back(std::move(t));
+  }
+  splitTimelines(keys, props.size(), targets, false);
+}
+
+void Loader::readIkTimelines(const std::string& name, const element& e, const std::string& context,
+                             std::vector<std::unique_ptr<Timeline>>& out) {
+  using P = ConstraintProperty;
+  int index = -1;
+  for (const IkConstraintData& c : data_->ikConstraints)
+    if (c.name == name) index = c.index;
+  if (index < 0 && droppedIk_.count(name)) {
+    skippedKeyTime_ = std::max(skippedKeyTime_, maxKeyTime(e));
+    return;
+  }
+  if (index < 0) fail(context + ": unknown IK constraint");
+  Keys keys = readKeys(e, context, 2, [&](const object& k, std::vector<float>& v) {
+    v[0] = num(k, "mix", 1);
+    v[1] = num(k, "softness", 0) * scale_;
+  });
+  if (keys.times.empty()) return;
+  emitConstraintTimelines(keys, index, {P::IkMix, P::IkSoftness}, out);
+  auto flags = std::make_unique<IkFlagsTimeline>();
+  flags->constraint = index;
+  flags->times = keys.times;
+  for (const object& k : keys.objects) {
+    flags->bendDirections.push_back(boolean(k, "bendPositive", true) ? 1 : -1);
+    flags->compress.push_back(boolean(k, "compress", false));
+    flags->stretch.push_back(boolean(k, "stretch", false));
+  }
+  out.push_back(std::move(flags));
+}
+
+void Loader::readTransformTimelines(const std::string& name, const element& e,
+                                    const std::string& context,
+                                    std::vector<std::unique_ptr<Timeline>>& out) {
+  using P = ConstraintProperty;
+  int index = data_->findTransformConstraint(name);
+  if (index < 0) fail(context + ": unknown transform constraint");
+  Keys keys = readKeys(e, context, 6, [&](const object& k, std::vector<float>& v) {
+    if (v3_) {
+      v[0] = num(k, "rotateMix", 1);
+      v[1] = v[2] = num(k, "translateMix", 1);
+      v[3] = v[4] = num(k, "scaleMix", 1);
+      v[5] = num(k, "shearMix", 1);
+    } else {
+      v[0] = num(k, "mixRotate", 1);
+      v[1] = num(k, "mixX", 1);
+      v[2] = num(k, "mixY", v[1]);
+      v[3] = num(k, "mixScaleX", 1);
+      v[4] = num(k, "mixScaleY", v[3]);
+      v[5] = num(k, "mixShearY", 1);
     }
+  });
+  if (keys.times.empty()) return;
+  emitConstraintTimelines(keys, index,
+                          {P::TransformRotate, P::TransformX, P::TransformY, P::TransformScaleX,
+                           P::TransformScaleY, P::TransformShearY},
+                          out);
+}
+
+void Loader::readPathTimelines(const std::string& name, const element& e,
+                               const std::string& context,
+                               std::vector<std::unique_ptr<Timeline>>& out) {
+  using P = ConstraintProperty;
+  int index = data_->findPathConstraint(name);
+  if (index < 0) fail(context + ": unknown path constraint");
+  const PathConstraintData& c = data_->pathConstraints[size_t(index)];
+  for (auto tl : asObject(e, context)) {
+    std::string_view which = tl.key;
+    if (which == "position" || which == "spacing") {
+      bool position = which == "position";
+      bool scaled =
+          position ? c.positionMode == PositionMode::Fixed
+                   : c.spacingMode == SpacingMode::Length || c.spacingMode == SpacingMode::Fixed;
+      float k = scaled ? scale_ : 1.f;
+      Keys keys = readKeys(tl.value, context, 1, [&](const object& key, std::vector<float>& v) {
+        v[0] = num(key, v3_ ? which : std::string_view("value"), 0) * k;
+      });
+      if (!keys.times.empty())
+        emitConstraintTimelines(keys, index, {position ? P::PathPosition : P::PathSpacing}, out);
+    } else if (which == "mix") {
+      Keys keys = readKeys(tl.value, context, 3, [&](const object& key, std::vector<float>& v) {
+        if (v3_) {
+          v[0] = num(key, "rotateMix", 1);
+          v[1] = v[2] = num(key, "translateMix", 1);
+        } else {
+          v[0] = num(key, "mixRotate", 1);
+          v[1] = num(key, "mixX", 1);
+          v[2] = num(key, "mixY", v[1]);
+        }
+      });
+      if (!keys.times.empty())
+        emitConstraintTimelines(keys, index, {P::PathRotate, P::PathX, P::PathY}, out);
+    } else {
+      warnOnce("path timeline '" + std::string(which) + "' ignored");
+    }
+  }
+}
+
+// The physics timelines of one value each, by their key in the file.
+constexpr std::pair<std::string_view, ConstraintProperty> kPhysicsValueTimelines[] = {
+    {"inertia", ConstraintProperty::PhysicsInertia},
+    {"strength", ConstraintProperty::PhysicsStrength},
+    {"damping", ConstraintProperty::PhysicsDamping},
+    {"mass", ConstraintProperty::PhysicsMass},
+    {"wind", ConstraintProperty::PhysicsWind},
+    {"gravity", ConstraintProperty::PhysicsGravity},
+    {"mix", ConstraintProperty::PhysicsMix}};
+
+// An empty name: the keys apply to every physics constraint (index -1).
+void Loader::readPhysicsTimelines(const std::string& name, const element& e,
+                                  const std::string& context,
+                                  std::vector<std::unique_ptr<Timeline>>& out) {
+  int index = -1;
+  if (!name.empty()) {
+    index = data_->findPhysicsConstraint(name);
+    if (index < 0) fail(context + ": unknown physics constraint");
+  }
+  for (auto tl : asObject(e, context)) {
+    std::string_view which = tl.key;
+    if (which == "reset") {
+      auto t = std::make_unique<PhysicsResetTimeline>();
+      t->constraint = index;
+      float last = 0;
+      for (element k : asArray(tl.value, context)) {
+        last = std::max(last, num(asObject(k, context), "time", 0));
+        t->times.push_back(last);
+      }
+      if (!t->times.empty()) out.push_back(std::move(t));
+      continue;
+    }
+    const ConstraintProperty* kind = nullptr;
+    for (const auto& [n, p] : kPhysicsValueTimelines)
+      if (n == which) kind = &p;
+    if (!kind) {
+      warnOnce("physics timeline '" + std::string(which) + "' ignored");
+      continue;
+    }
+    Keys keys = readKeys(tl.value, context, 1, [&](const object& key, std::vector<float>& v) {
+      v[0] = num(key, "value", 0);
+    });
+    if (!keys.times.empty()) emitConstraintTimelines(keys, index, {*kind}, out);
   }
 }
 

@@ -548,7 +548,7 @@ void ConstraintTimeline::mix(Skeleton& sk, float time, float alpha, MixBlend ble
 }
 
 void ConstraintTimeline::propertyIds(std::vector<uint64_t>& out) const {
-  out.push_back(pid(Prop::Constraint, uint64_t(constraint + 1), uint64_t(property)));
+  out.push_back(pid(Prop::Constraint, uint64_t(constraint) + 1, uint64_t(property)));
 }
 
 void IkFlagsTimeline::mix(Skeleton& sk, float time, float, MixBlend blend,
@@ -571,7 +571,7 @@ void IkFlagsTimeline::propertyIds(std::vector<uint64_t>& out) const {
 }
 
 void PhysicsResetTimeline::propertyIds(std::vector<uint64_t>& out) const {
-  out.push_back(pid(Prop::PhysicsReset, uint64_t(constraint + 1)));
+  out.push_back(pid(Prop::PhysicsReset, uint64_t(constraint) + 1));
 }
 
 void EventTimeline::propertyIds(std::vector<uint64_t>& out) const {

@@ -204,7 +204,7 @@ public:
            MixDirection direction) const override;
   void propertyIds(std::vector<uint64_t>& out) const override;
   int constraint = 0;
-  std::vector<int8_t> bendDirections;
+  std::vector<int> bendDirections; // +1 or -1, as IkConstraint::bendDirection
   std::vector<uint8_t> compress, stretch;
 };
 

@@ -120,7 +120,7 @@ bool parse(const std::string& text, std::map<std::string, Value>& out) {
   return true;
 }
 
-void set(const std::string& key, Value v) {
+void set(const std::string& key, const Value& v) {
   gValues[key] = v;
   gChanged.insert(key);
   trace::Event("settings").str("key", key).str("value", valueText(v)).emit();

@@ -109,7 +109,6 @@ private:
   std::vector<EventListener*> listeners_;
   uint64_t nextOrder_ = 1;
   bool touchEnabled_ = true;
-  bool dispatching_ = false;
 };
 
 } // namespace eng

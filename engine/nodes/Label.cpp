@@ -57,7 +57,9 @@ std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int
       while (pos <= paragraph.size()) {
         size_t space = paragraph.find(' ', pos);
         std::string word = paragraph.substr(pos, space == std::string::npos ? space : space - pos);
-        std::string candidate = open ? line + " " + word : word;
+        std::string candidate;
+        if (open) candidate.append(line).append(" ");
+        candidate += word;
         if (!open || widthOf(font, candidate) <= wrap) {
           line = std::move(candidate);
         } else if (!word.empty()) { // (an empty word is a second space at the break: dropped)

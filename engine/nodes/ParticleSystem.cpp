@@ -54,7 +54,7 @@ bool isImageFile(const std::vector<uint8_t>& b) {
 // (a key of the wrong type, a missing required key) is kept; later ones are ignored.
 class KeyReader {
 public:
-  KeyReader(const PlistValue& dict, const std::string& file) : dict_(dict), file_(file) {}
+  explicit KeyReader(const PlistValue& dict) : dict_(dict) {}
 
   const std::string& error() const { return error_; }
 
@@ -114,7 +114,6 @@ public:
 
 private:
   const PlistValue& dict_;
-  const std::string& file_;
   std::string error_;
 };
 
@@ -122,7 +121,7 @@ private:
 std::string readDefinition(const PlistValue& root, const std::string& file,
                            ParticleDefinition& def) {
   if (root.type() != PlistValue::Type::Dict) return "the top-level value is not a dictionary";
-  KeyReader r(root, file);
+  KeyReader r(root);
 
   def.configName = r.string("configName");
   def.maxParticles = r.integer({"maxParticles"}, 0);

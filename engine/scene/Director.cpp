@@ -9,6 +9,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -217,7 +218,7 @@ void Director::drawScene() {
     // First half: the outgoing scene darkens; second half: the incoming one brightens.
     float half = fadeDuration_ * 0.5f;
     float f = fadeElapsed_ < half ? fadeElapsed_ / half : 1.0f - (fadeElapsed_ - half) / half;
-    black = uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+    black = uint8_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
     if (fadeElapsed_ < half) shown = fadeOut_;
   }
   if (shown) shown->visit(*renderer_, AffineTransform::identity(), 0);

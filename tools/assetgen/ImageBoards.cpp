@@ -104,6 +104,7 @@ void drawFlag(cairo_t* cr, const Item& item, double w, double h) {
     cairo_stroke(cr);
   } else if (d == "usa") {
     std::vector<std::string> s;
+    s.reserve(13);
     for (int i = 0; i < 13; ++i)
       s.push_back(i % 2 ? "#ffffff" : "#b22234");
     stripes(cr, fx, fy, fw, fh, false, s);

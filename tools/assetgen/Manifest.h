@@ -48,6 +48,18 @@ struct Manifest {
   // The size row named by the item's size= key, or null (an error is recorded by load()).
   const Size* sizeOf(const Item& item) const;
   const Size* size(const std::string& name) const;
+
+private:
+  struct Entry;
+  void loadSizes(const std::string& sizesPath);
+  void loadEntries(const std::string& path, std::map<std::string, std::string>& seen);
+  // An @defaults line (replaces the file's defaults) or an @table line (adds to a table).
+  void readKeyValues(const std::vector<std::string>& tok, const std::string& where,
+                     std::map<std::string, std::string>& defaults);
+  bool readEntry(const std::vector<std::string>& tok, const std::string& where,
+                 const std::map<std::string, std::string>& defaults, Entry& entry);
+  void expandEntry(const Entry& entry, std::map<std::string, std::string>& seen);
+  Item makeItem(const Entry& entry, const std::vector<int>& idx);
 };
 
 // Splits "a,b,c" (or any separator) into trimmed parts; empty text gives no parts.

@@ -104,7 +104,7 @@ bool writeParticle(const Item& item, const std::string& path, std::string& error
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
   for (const auto& [k, v] : keys)
-    xml += "\t<key>" + k + "</key>\n\t" + v + "\n";
+    xml.append("\t<key>").append(k).append("</key>\n\t").append(v).append("\n");
   xml += "</dict>\n</plist>\n";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {

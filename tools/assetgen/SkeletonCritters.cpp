@@ -56,149 +56,310 @@ bool has(const std::string& list, const std::string& word) {
   return false;
 }
 
-void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
-  double cx = w / 2, cy = h * l.faceAt;
-  double r = faceRadius(l, w, h);
-  double line = std::max(2.0, r * 0.06);
-  Rgba ear = has(l.ears, "round_dark") ? c2 : c;
-  // behind the face
-  if (has(l.face, "mane")) {
-    starPath(cr, cx, cy, std::min(w / 2 - 2, r * 1.45), r * 1.15, 14);
-    fillOutline(cr, c2, line);
+namespace {
+
+// Draws one head: each part of a look is one member, and draw() paints them back to front.
+struct HeadPainter {
+  cairo_t* cr;
+  double w, h;
+  const Look& l;
+  Rgba c, c2;
+  double cx, cy, r, line;
+  bool robot, frog;
+
+  HeadPainter(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2)
+      : cr(cr), w(w), h(h), l(l), c(c), c2(c2), cx(w / 2), cy(h * l.faceAt), r(faceRadius(l, w, h)),
+        line(std::max(2.0, r * 0.06)), robot(has(l.face, "robot")), frog(has(l.face, "frog")) {}
+
+  void draw() const;
+  void ears() const;
+  double muzzle() const;
+  void mouth(double mouthY) const;
+
+  void mane() const;
+  void wool() const;
+  void roundEars() const;
+  void pointyEars() const;
+  void longEars() const;
+  void foxEars() const;
+  void floppyEars() const { droopingEars(false); }
+  void bigEars() const { droopingEars(true); }
+  void droopingEars(bool big) const;
+  void smallEars() const;
+  void sideEars() const;
+  void horns() const;
+  void antennae() const;
+  void crest() const;
+  void antlers() const;
+  void face() const;
+  void patches() const;
+  void cowPatch() const;
+  void stripes() const;
+  void spots() const;
+  void foxMask() const;
+  void rabbitNose() const;
+  void teeth() const;
+  void monkeyFace() const;
+  void snout(bool big) const;
+  void pigNose() const;
+  void trunk() const;
+  void beak() const;
+  void carrot() const;
+  void beard() const;
+  void monsterMouth() const;
+  void robotMouth() const;
+  void smile(double mouthY) const;
+  void whiskers() const;
+  void cheeks() const;
+  void hat() const;
+  void topHat() const;
+};
+
+using HeadPart = void (HeadPainter::*)() const;
+
+// A part drawn when its word is among the look's face extras.
+struct FacePart {
+  const char* word;
+  HeadPart draw;
+};
+
+// Behind the face.
+const FacePart kBehindFace[] = {{"mane", &HeadPainter::mane}, {"wool", &HeadPainter::wool}};
+// Markings on the face, under the muzzle.
+const FacePart kMarkings[] = {
+    {"patches", &HeadPainter::patches}, {"patches_cow", &HeadPainter::cowPatch},
+    {"stripes", &HeadPainter::stripes}, {"spots", &HeadPainter::spots},
+    {"foxmask", &HeadPainter::foxMask}, {"rabbitnose", &HeadPainter::rabbitNose},
+    {"teeth", &HeadPainter::teeth},     {"monkeyface", &HeadPainter::monkeyFace},
+};
+// On top of the head, last.
+const FacePart kOnTop[] = {{"hat", &HeadPainter::hat}, {"tophat", &HeadPainter::topHat}};
+
+// The ears by the look's ears name; "none", and any name not here, draws none.
+const std::map<std::string, HeadPart>& earParts() {
+  static const std::map<std::string, HeadPart> table = {
+      {"round", &HeadPainter::roundEars},   {"round_dark", &HeadPainter::roundEars},
+      {"pointy", &HeadPainter::pointyEars}, {"long", &HeadPainter::longEars},
+      {"fox", &HeadPainter::foxEars},       {"floppy", &HeadPainter::floppyEars},
+      {"big", &HeadPainter::bigEars},       {"small", &HeadPainter::smallEars},
+      {"side", &HeadPainter::sideEars},     {"horns", &HeadPainter::horns},
+      {"antenna", &HeadPainter::antennae},  {"crest", &HeadPainter::crest},
+  };
+  return table;
+}
+
+template <size_t N> void drawParts(const HeadPainter& head, const FacePart (&parts)[N]) {
+  for (const FacePart& p : parts)
+    if (has(head.l.face, p.word)) (head.*p.draw)();
+}
+
+void HeadPainter::draw() const {
+  drawParts(*this, kBehindFace);
+  ears();
+  if (has(l.face, "antlers")) antlers();
+  face();
+  drawParts(*this, kMarkings);
+  mouth(muzzle());
+  if (has(l.face, "whiskers")) whiskers();
+  // rosy cheeks on everyone
+  if (!robot) cheeks();
+  drawParts(*this, kOnTop);
+}
+
+void HeadPainter::ears() const {
+  auto it = earParts().find(l.ears);
+  if (it != earParts().end()) (this->*it->second)();
+}
+
+// Muzzle and nose; returns the height of the mouth under them.
+double HeadPainter::muzzle() const {
+  double mouthY = cy + r * 0.45;
+  if (has(l.face, "snout") || has(l.face, "bigsnout")) {
+    snout(has(l.face, "bigsnout"));
+    mouthY = cy + r * 0.55;
   }
-  if (has(l.face, "wool")) {
-    for (int i = 0; i < 10; ++i) {
-      double a = i * 2 * M_PI / 10;
-      ellipsePath(cr, cx + r * 0.95 * std::cos(a), cy + r * 0.95 * std::sin(a), r * 0.32, r * 0.32);
-    }
-    fillOutline(cr, kWhite, line);
+  if (has(l.face, "pignose")) {
+    pigNose();
+    mouthY = cy + r * 0.7;
   }
-  const std::string& e = l.ears;
-  if (e == "round" || e == "round_dark") {
-    ellipsePath(cr, cx - r * 0.72, cy - r * 0.72, r * 0.34, r * 0.34);
-    ellipsePath(cr, cx + r * 0.72, cy - r * 0.72, r * 0.34, r * 0.34);
-    fillOutline(cr, ear, line);
-  } else if (e == "pointy") {
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.25, cy - r * 0.8);
-      cairo_line_to(cr, cx + s * r * 0.8, cy - r * 1.35);
-      cairo_line_to(cr, cx + s * r * 0.9, cy - r * 0.35);
-      cairo_close_path(cr);
-      fillOutline(cr, c, line);
-      cairo_move_to(cr, cx + s * r * 0.42, cy - r * 0.75);
-      cairo_line_to(cr, cx + s * r * 0.76, cy - r * 1.1);
-      cairo_line_to(cr, cx + s * r * 0.8, cy - r * 0.55);
-      cairo_close_path(cr);
-      setColour(cr, parseColour("#ffc9de"));
-      cairo_fill(cr);
-    }
-  } else if (e == "long") {
-    // a rabbit's: tall upright ears, as long as the face is wide, pink inside
-    for (int s = -1; s <= 1; s += 2) {
-      double top = std::max(line * 2, cy - r * 2.6), bottom = cy - r * 0.5;
-      double ex = cx + s * r * 0.42, ey = (top + bottom) / 2, ry = (bottom - top) / 2;
-      cairo_save(cr);
-      cairo_translate(cr, ex, ey);
-      cairo_rotate(cr, s * 0.12);
-      ellipsePath(cr, 0, 0, r * 0.3, ry);
-      fillOutline(cr, c, line);
-      ellipsePath(cr, 0, r * 0.08, r * 0.15, ry * 0.78);
-      setColour(cr, c2);
-      cairo_fill(cr);
-      cairo_restore(cr);
-    }
-  } else if (e == "fox") {
-    // a fox's: tall triangles, dark at the tips
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.2, cy - r * 0.85);
-      cairo_line_to(cr, cx + s * r * 0.78, cy - r * 1.6);
-      cairo_line_to(cr, cx + s * r * 0.95, cy - r * 0.3);
-      cairo_close_path(cr);
-      fillOutline(cr, c, line);
-      cairo_move_to(cr, cx + s * r * 0.6, cy - r * 1.36);
-      cairo_line_to(cr, cx + s * r * 0.78, cy - r * 1.6);
-      cairo_line_to(cr, cx + s * r * 0.84, cy - r * 1.3);
-      cairo_close_path(cr);
-      setColour(cr, kDark);
-      cairo_fill(cr);
-      cairo_move_to(cr, cx + s * r * 0.4, cy - r * 0.8);
-      cairo_line_to(cr, cx + s * r * 0.74, cy - r * 1.28);
-      cairo_line_to(cr, cx + s * r * 0.84, cy - r * 0.55);
-      cairo_close_path(cr);
-      setColour(cr, c2);
-      cairo_fill(cr);
-    }
-  } else if (e == "floppy" || e == "big") {
-    double er = e == "big" ? r * 0.75 : r * 0.32;
-    for (int s = -1; s <= 1; s += 2) {
-      ellipsePath(cr, cx + s * r * (e == "big" ? 1.0 : 0.92), cy - r * 0.05, er,
-                  e == "big" ? er * 1.1 : r * 0.62);
-      fillOutline(cr, e == "big" ? c : darker(c, 0.25), line);
-      if (e == "big") {
-        ellipsePath(cr, cx + s * r * 1.02, cy - r * 0.05, er * 0.6, er * 0.7);
-        setColour(cr, c2);
-        cairo_fill(cr);
-      }
-    }
-  } else if (e == "small") {
-    ellipsePath(cr, cx - r * 0.6, cy - r * 0.85, r * 0.18, r * 0.16);
-    ellipsePath(cr, cx + r * 0.6, cy - r * 0.85, r * 0.18, r * 0.16);
+  if (has(l.face, "trunk")) {
+    trunk();
+    mouthY = cy + r * 0.6;
+  }
+  if (has(l.face, "beak")) beak();
+  if (has(l.face, "carrot")) carrot();
+  if (has(l.face, "beard")) {
+    beard();
+    mouthY = cy + r * 0.5;
+  }
+  return mouthY;
+}
+
+void HeadPainter::mouth(double mouthY) const {
+  if (has(l.face, "monster"))
+    monsterMouth();
+  else if (robot)
+    robotMouth();
+  else if (!has(l.face, "foxmask")) // the fox's mouth is at the tip of its snout
+    smile(mouthY);
+}
+
+void HeadPainter::mane() const {
+  starPath(cr, cx, cy, std::min(w / 2 - 2, r * 1.45), r * 1.15, 14);
+  fillOutline(cr, c2, line);
+}
+
+void HeadPainter::wool() const {
+  for (int i = 0; i < 10; ++i) {
+    double a = i * 2 * M_PI / 10;
+    ellipsePath(cr, cx + r * 0.95 * std::cos(a), cy + r * 0.95 * std::sin(a), r * 0.32, r * 0.32);
+  }
+  fillOutline(cr, kWhite, line);
+}
+
+void HeadPainter::roundEars() const {
+  ellipsePath(cr, cx - r * 0.72, cy - r * 0.72, r * 0.34, r * 0.34);
+  ellipsePath(cr, cx + r * 0.72, cy - r * 0.72, r * 0.34, r * 0.34);
+  fillOutline(cr, has(l.ears, "round_dark") ? c2 : c, line);
+}
+
+void HeadPainter::pointyEars() const {
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.25, cy - r * 0.8);
+    cairo_line_to(cr, cx + s * r * 0.8, cy - r * 1.35);
+    cairo_line_to(cr, cx + s * r * 0.9, cy - r * 0.35);
+    cairo_close_path(cr);
     fillOutline(cr, c, line);
-  } else if (e == "side") {
-    ellipsePath(cr, cx - r * 1.0, cy, r * 0.3, r * 0.3);
-    ellipsePath(cr, cx + r * 1.0, cy, r * 0.3, r * 0.3);
-    fillOutline(cr, c2, line);
-  } else if (e == "horns") {
-    Rgba horn = parseColour("#fff3bf");
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.35, cy - r * 0.8);
-      cairo_curve_to(cr, cx + s * r * 0.5, cy - r * 1.3, cx + s * r * 0.9, cy - r * 1.35,
-                     cx + s * r * 0.95, cy - r * 1.45);
-      cairo_line_to(cr, cx + s * r * 0.7, cy - r * 0.7);
-      cairo_close_path(cr);
-      fillOutline(cr, horn, line);
-    }
-  } else if (e == "antenna") {
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.3, cy - r * 0.85);
-      cairo_line_to(cr, cx + s * r * 0.6, cy - r * 1.45);
-      setColour(cr, kDark);
-      cairo_set_line_width(cr, line * 1.2);
-      cairo_stroke(cr);
-      ellipsePath(cr, cx + s * r * 0.6, cy - r * 1.45, r * 0.13, r * 0.13);
-      fillOutline(cr, c2.r + c2.g + c2.b < 0.5 ? parseColour("#ff6b6b") : c2, line * 0.7);
-    }
-  } else if (e == "crest") {
-    for (int i = -1; i <= 1; ++i) {
-      ellipsePath(cr, cx + i * r * 0.25, cy - r * 1.05, r * 0.12, r * 0.3);
-    }
-    fillOutline(cr, c2, line);
+    cairo_move_to(cr, cx + s * r * 0.42, cy - r * 0.75);
+    cairo_line_to(cr, cx + s * r * 0.76, cy - r * 1.1);
+    cairo_line_to(cr, cx + s * r * 0.8, cy - r * 0.55);
+    cairo_close_path(cr);
+    setColour(cr, parseColour("#ffc9de"));
+    cairo_fill(cr);
   }
-  if (has(l.face, "antlers")) {
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.3, cy - r * 0.8);
-      cairo_line_to(cr, cx + s * r * 0.6, cy - r * 1.5);
-      cairo_move_to(cr, cx + s * r * 0.5, cy - r * 1.25);
-      cairo_line_to(cr, cx + s * r * 0.9, cy - r * 1.4);
-      cairo_move_to(cr, cx + s * r * 0.45, cy - r * 1.1);
-      cairo_line_to(cr, cx + s * r * 0.2, cy - r * 1.4);
+}
+
+void HeadPainter::longEars() const {
+  // a rabbit's: tall upright ears, as long as the face is wide, pink inside
+  for (int s = -1; s <= 1; s += 2) {
+    double top = std::max(line * 2, cy - r * 2.6), bottom = cy - r * 0.5;
+    double ex = cx + s * r * 0.42, ey = (top + bottom) / 2, ry = (bottom - top) / 2;
+    cairo_save(cr);
+    cairo_translate(cr, ex, ey);
+    cairo_rotate(cr, s * 0.12);
+    ellipsePath(cr, 0, 0, r * 0.3, ry);
+    fillOutline(cr, c, line);
+    ellipsePath(cr, 0, r * 0.08, r * 0.15, ry * 0.78);
+    setColour(cr, c2);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+}
+
+void HeadPainter::foxEars() const {
+  // a fox's: tall triangles, dark at the tips
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.2, cy - r * 0.85);
+    cairo_line_to(cr, cx + s * r * 0.78, cy - r * 1.6);
+    cairo_line_to(cr, cx + s * r * 0.95, cy - r * 0.3);
+    cairo_close_path(cr);
+    fillOutline(cr, c, line);
+    cairo_move_to(cr, cx + s * r * 0.6, cy - r * 1.36);
+    cairo_line_to(cr, cx + s * r * 0.78, cy - r * 1.6);
+    cairo_line_to(cr, cx + s * r * 0.84, cy - r * 1.3);
+    cairo_close_path(cr);
+    setColour(cr, kDark);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx + s * r * 0.4, cy - r * 0.8);
+    cairo_line_to(cr, cx + s * r * 0.74, cy - r * 1.28);
+    cairo_line_to(cr, cx + s * r * 0.84, cy - r * 0.55);
+    cairo_close_path(cr);
+    setColour(cr, c2);
+    cairo_fill(cr);
+  }
+}
+
+// Ears hanging at the sides: a dog's (floppy) or an elephant's (big, pink inside).
+void HeadPainter::droopingEars(bool big) const {
+  double er = big ? r * 0.75 : r * 0.32;
+  for (int s = -1; s <= 1; s += 2) {
+    ellipsePath(cr, cx + s * r * (big ? 1.0 : 0.92), cy - r * 0.05, er, big ? er * 1.1 : r * 0.62);
+    fillOutline(cr, big ? c : darker(c, 0.25), line);
+    if (big) {
+      ellipsePath(cr, cx + s * r * 1.02, cy - r * 0.05, er * 0.6, er * 0.7);
+      setColour(cr, c2);
+      cairo_fill(cr);
     }
-    setColour(cr, parseColour("#8d5524"));
-    cairo_set_line_width(cr, line * 1.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  }
+}
+
+void HeadPainter::smallEars() const {
+  ellipsePath(cr, cx - r * 0.6, cy - r * 0.85, r * 0.18, r * 0.16);
+  ellipsePath(cr, cx + r * 0.6, cy - r * 0.85, r * 0.18, r * 0.16);
+  fillOutline(cr, c, line);
+}
+
+void HeadPainter::sideEars() const {
+  ellipsePath(cr, cx - r * 1.0, cy, r * 0.3, r * 0.3);
+  ellipsePath(cr, cx + r * 1.0, cy, r * 0.3, r * 0.3);
+  fillOutline(cr, c2, line);
+}
+
+void HeadPainter::horns() const {
+  Rgba horn = parseColour("#fff3bf");
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.35, cy - r * 0.8);
+    cairo_curve_to(cr, cx + s * r * 0.5, cy - r * 1.3, cx + s * r * 0.9, cy - r * 1.35,
+                   cx + s * r * 0.95, cy - r * 1.45);
+    cairo_line_to(cr, cx + s * r * 0.7, cy - r * 0.7);
+    cairo_close_path(cr);
+    fillOutline(cr, horn, line);
+  }
+}
+
+void HeadPainter::antennae() const {
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.3, cy - r * 0.85);
+    cairo_line_to(cr, cx + s * r * 0.6, cy - r * 1.45);
+    setColour(cr, kDark);
+    cairo_set_line_width(cr, line * 1.2);
     cairo_stroke(cr);
+    ellipsePath(cr, cx + s * r * 0.6, cy - r * 1.45, r * 0.13, r * 0.13);
+    fillOutline(cr, c2.r + c2.g + c2.b < 0.5 ? parseColour("#ff6b6b") : c2, line * 0.7);
   }
-  // the face
-  bool robot = has(l.face, "robot");
-  bool frog = has(l.face, "frog");
+}
+
+void HeadPainter::crest() const {
+  for (int i = -1; i <= 1; ++i) {
+    ellipsePath(cr, cx + i * r * 0.25, cy - r * 1.05, r * 0.12, r * 0.3);
+  }
+  fillOutline(cr, c2, line);
+}
+
+void HeadPainter::antlers() const {
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.3, cy - r * 0.8);
+    cairo_line_to(cr, cx + s * r * 0.6, cy - r * 1.5);
+    cairo_move_to(cr, cx + s * r * 0.5, cy - r * 1.25);
+    cairo_line_to(cr, cx + s * r * 0.9, cy - r * 1.4);
+    cairo_move_to(cr, cx + s * r * 0.45, cy - r * 1.1);
+    cairo_line_to(cr, cx + s * r * 0.2, cy - r * 1.4);
+  }
+  setColour(cr, parseColour("#8d5524"));
+  cairo_set_line_width(cr, line * 1.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+// The face itself, a penguin's white front and a frog's eye bumps.
+void HeadPainter::face() const {
   if (robot)
     roundRect(cr, cx - r, cy - r * 0.85, 2 * r, 1.7 * r, r * 0.25);
   else if (frog)
     ellipsePath(cr, cx, cy + r * 0.1, r * 1.1, r * 0.8);
   else
     ellipsePath(cr, cx, cy, r, r);
-  Rgba faceColour = has(l.face, "beak") && l.arms == "flipper" ? c : c;
-  fillOutline(cr, faceColour, line);
+  fillOutline(cr, c, line);
   if (l.arms == "flipper") {
     ellipsePath(cr, cx, cy + r * 0.15, r * 0.7, r * 0.65);
     setColour(cr, c2);
@@ -210,224 +371,244 @@ void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
       fillOutline(cr, c, line);
     }
   }
-  if (has(l.face, "patches")) {
-    ellipsePath(cr, cx - r * 0.38, cy - r * 0.05, r * 0.26, r * 0.32);
-    ellipsePath(cr, cx + r * 0.38, cy - r * 0.05, r * 0.26, r * 0.32);
-    setColour(cr, c2);
-    cairo_fill(cr);
-  }
-  if (has(l.face, "patches_cow")) {
-    ellipsePath(cr, cx + r * 0.45, cy - r * 0.45, r * 0.35, r * 0.28);
-    setColour(cr, c2);
-    cairo_fill(cr);
-  }
-  if (has(l.face, "stripes")) {
-    for (int s = -1; s <= 1; s += 2)
-      for (int k = 0; k < 3; ++k) {
-        cairo_move_to(cr, cx + s * r, cy - r * 0.3 + k * r * 0.3);
-        cairo_line_to(cr, cx + s * r * 0.65, cy - r * 0.25 + k * r * 0.3);
-      }
-    cairo_move_to(cr, cx, cy - r);
-    cairo_line_to(cr, cx, cy - r * 0.7);
-    setColour(cr, c2);
-    cairo_set_line_width(cr, line * 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-  }
-  if (has(l.face, "spots")) {
-    const double sp[][2] = {{-0.6, -0.45}, {0.55, -0.5}, {-0.75, 0.2}, {0.7, 0.25}, {0.05, -0.75}};
-    for (const auto& p : sp)
-      ellipsePath(cr, cx + p[0] * r, cy + p[1] * r, r * 0.1, r * 0.08);
-    setColour(cr, c2);
-    cairo_fill(cr);
-  }
-  if (has(l.face, "foxmask")) {
-    // cheek tufts that widen the face, a white mask and a long pointed snout with a black tip
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.7, cy - r * 0.2);
-      cairo_line_to(cr, cx + s * r * 1.28, cy + r * 0.42);
-      cairo_line_to(cr, cx + s * r * 0.55, cy + r * 0.62);
-      cairo_close_path(cr);
-      setColour(cr, c2);
-      cairo_fill(cr);
+}
+
+void HeadPainter::patches() const {
+  ellipsePath(cr, cx - r * 0.38, cy - r * 0.05, r * 0.26, r * 0.32);
+  ellipsePath(cr, cx + r * 0.38, cy - r * 0.05, r * 0.26, r * 0.32);
+  setColour(cr, c2);
+  cairo_fill(cr);
+}
+
+void HeadPainter::cowPatch() const {
+  ellipsePath(cr, cx + r * 0.45, cy - r * 0.45, r * 0.35, r * 0.28);
+  setColour(cr, c2);
+  cairo_fill(cr);
+}
+
+void HeadPainter::stripes() const {
+  for (int s = -1; s <= 1; s += 2)
+    for (int k = 0; k < 3; ++k) {
+      cairo_move_to(cr, cx + s * r, cy - r * 0.3 + k * r * 0.3);
+      cairo_line_to(cr, cx + s * r * 0.65, cy - r * 0.25 + k * r * 0.3);
     }
-    cairo_move_to(cr, cx - r * 0.62, cy + r * 0.05);
-    cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.55, cx - r * 0.2, cy + r * 0.9, cx, cy + r * 1.12);
-    cairo_curve_to(cr, cx + r * 0.2, cy + r * 0.9, cx + r * 0.5, cy + r * 0.55, cx + r * 0.62,
-                   cy + r * 0.05);
-    cairo_curve_to(cr, cx + r * 0.3, cy + r * 0.25, cx - r * 0.3, cy + r * 0.25, cx - r * 0.62,
-                   cy + r * 0.05);
+  cairo_move_to(cr, cx, cy - r);
+  cairo_line_to(cr, cx, cy - r * 0.7);
+  setColour(cr, c2);
+  cairo_set_line_width(cr, line * 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+void HeadPainter::spots() const {
+  const double sp[][2] = {{-0.6, -0.45}, {0.55, -0.5}, {-0.75, 0.2}, {0.7, 0.25}, {0.05, -0.75}};
+  for (const auto& p : sp)
+    ellipsePath(cr, cx + p[0] * r, cy + p[1] * r, r * 0.1, r * 0.08);
+  setColour(cr, c2);
+  cairo_fill(cr);
+}
+
+void HeadPainter::foxMask() const {
+  // cheek tufts that widen the face, a white mask and a long pointed snout with a black tip
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.7, cy - r * 0.2);
+    cairo_line_to(cr, cx + s * r * 1.28, cy + r * 0.42);
+    cairo_line_to(cr, cx + s * r * 0.55, cy + r * 0.62);
+    cairo_close_path(cr);
     setColour(cr, c2);
     cairo_fill(cr);
-    ellipsePath(cr, cx, cy + r * 1.0, r * 0.15, r * 0.11);
+  }
+  cairo_move_to(cr, cx - r * 0.62, cy + r * 0.05);
+  cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.55, cx - r * 0.2, cy + r * 0.9, cx, cy + r * 1.12);
+  cairo_curve_to(cr, cx + r * 0.2, cy + r * 0.9, cx + r * 0.5, cy + r * 0.55, cx + r * 0.62,
+                 cy + r * 0.05);
+  cairo_curve_to(cr, cx + r * 0.3, cy + r * 0.25, cx - r * 0.3, cy + r * 0.25, cx - r * 0.62,
+                 cy + r * 0.05);
+  setColour(cr, c2);
+  cairo_fill(cr);
+  ellipsePath(cr, cx, cy + r * 1.0, r * 0.15, r * 0.11);
+  setColour(cr, kDark);
+  cairo_fill(cr);
+  cairo_move_to(cr, cx, cy + r * 1.08);
+  cairo_line_to(cr, cx, cy + r * 1.16);
+  cairo_set_line_width(cr, line * 0.6);
+  cairo_stroke(cr);
+}
+
+void HeadPainter::rabbitNose() const {
+  // a small pink nose on a pale muzzle of two puffs
+  for (int s = -1; s <= 1; s += 2)
+    ellipsePath(cr, cx + s * r * 0.2, cy + r * 0.45, r * 0.24, r * 0.2);
+  fillOutline(cr, lighter(c, 0.6), line * 0.6);
+  cairo_move_to(cr, cx - r * 0.12, cy + r * 0.26);
+  cairo_line_to(cr, cx + r * 0.12, cy + r * 0.26);
+  cairo_line_to(cr, cx, cy + r * 0.38);
+  cairo_close_path(cr);
+  setColour(cr, parseColour("#f783ac"));
+  cairo_fill(cr);
+}
+
+void HeadPainter::teeth() const {
+  cairo_rectangle(cr, cx - r * 0.13, cy + r * 0.62, r * 0.12, r * 0.2);
+  cairo_rectangle(cr, cx + r * 0.01, cy + r * 0.62, r * 0.12, r * 0.2);
+  fillOutline(cr, kWhite, line * 0.5);
+}
+
+void HeadPainter::monkeyFace() const {
+  ellipsePath(cr, cx, cy + r * 0.1, r * 0.78, r * 0.72);
+  setColour(cr, c2);
+  cairo_fill(cr);
+}
+
+void HeadPainter::pigNose() const {
+  ellipsePath(cr, cx, cy + r * 0.38, r * 0.34, r * 0.24);
+  fillOutline(cr, c2, line * 0.7);
+  ellipsePath(cr, cx - r * 0.12, cy + r * 0.38, r * 0.06, r * 0.09);
+  ellipsePath(cr, cx + r * 0.12, cy + r * 0.38, r * 0.06, r * 0.09);
+  setColour(cr, darker(c2, 0.4));
+  cairo_fill(cr);
+}
+
+void HeadPainter::trunk() const {
+  cairo_move_to(cr, cx, cy + r * 0.2);
+  cairo_curve_to(cr, cx, cy + r * 1.0, cx + r * 0.1, h - r * 0.15, cx + r * 0.5, h - r * 0.3);
+  setColour(cr, darker(c, 0.35));
+  cairo_set_line_width(cr, r * 0.42);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke_preserve(cr);
+  setColour(cr, c);
+  cairo_set_line_width(cr, r * 0.32);
+  cairo_stroke(cr);
+}
+
+void HeadPainter::beak() const {
+  cairo_move_to(cr, cx - r * 0.22, cy + r * 0.2);
+  cairo_line_to(cr, cx + r * 0.22, cy + r * 0.2);
+  cairo_line_to(cr, cx, cy + r * 0.55);
+  cairo_close_path(cr);
+  fillOutline(cr, parseColour("#ff922b"), line * 0.7);
+}
+
+void HeadPainter::carrot() const {
+  cairo_move_to(cr, cx, cy + r * 0.1);
+  cairo_line_to(cr, cx + r * 0.7, cy + r * 0.25);
+  cairo_line_to(cr, cx, cy + r * 0.38);
+  cairo_close_path(cr);
+  fillOutline(cr, parseColour("#ff922b"), line * 0.7);
+  for (int i = -2; i <= 2; ++i)
+    ellipsePath(cr, cx + i * r * 0.16, cy + r * 0.6 - std::abs(i) * r * 0.05, r * 0.05, r * 0.05);
+  setColour(cr, kDark);
+  cairo_fill(cr);
+}
+
+void HeadPainter::beard() const {
+  for (int i = 0; i < 7; ++i) {
+    double a = M_PI * (0.05 + 0.9 * i / 6);
+    ellipsePath(cr, cx + r * 0.75 * std::cos(a), cy + r * 0.35 + r * 0.55 * std::sin(a), r * 0.3,
+                r * 0.3);
+  }
+  fillOutline(cr, kWhite, line * 0.6);
+  ellipsePath(cr, cx, cy + r * 0.2, r * 0.14, r * 0.1);
+  setColour(cr, parseColour("#ff8787"));
+  cairo_fill(cr);
+}
+
+void HeadPainter::whiskers() const {
+  for (int s = -1; s <= 1; s += 2)
+    for (int k = -1; k <= 1; ++k) {
+      cairo_move_to(cr, cx + s * r * 0.45, cy + r * 0.4 + k * r * 0.08);
+      cairo_line_to(cr, cx + s * r * 0.95, cy + r * 0.35 + k * r * 0.18);
+    }
+  setColour(cr, kDark);
+  cairo_set_line_width(cr, line * 0.5);
+  cairo_stroke(cr);
+}
+
+void HeadPainter::hat() const {
+  cairo_move_to(cr, cx - r * 0.95, cy - r * 0.45);
+  cairo_curve_to(cr, cx - r * 0.6, cy - r * 1.4, cx + r * 0.3, cy - r * 1.5, cx + r * 0.95,
+                 cy - r * 1.2);
+  cairo_line_to(cr, cx + r * 0.95, cy - r * 0.45);
+  cairo_close_path(cr);
+  fillOutline(cr, c2.r + c2.g + c2.b > 2.5 ? parseColour("#e03131") : c2, line);
+  roundRect(cr, cx - r * 1.05, cy - r * 0.62, r * 2.1, r * 0.3, r * 0.15);
+  fillOutline(cr, kWhite, line * 0.7);
+  ellipsePath(cr, cx + r * 0.95, cy - r * 1.2, r * 0.2, r * 0.2);
+  fillOutline(cr, kWhite, line * 0.7);
+}
+
+void HeadPainter::topHat() const {
+  roundRect(cr, cx - r * 0.9, cy - r * 0.95, r * 1.8, r * 0.2, r * 0.08);
+  roundRect(cr, cx - r * 0.55, cy - r * 1.75, r * 1.1, r * 0.9, r * 0.08);
+  fillOutline(cr, kDark, line);
+  cairo_rectangle(cr, cx - r * 0.55, cy - r * 1.1, r * 1.1, r * 0.16);
+  setColour(cr, c2);
+  cairo_fill(cr);
+}
+
+void HeadPainter::snout(bool big) const {
+  ellipsePath(cr, cx, cy + r * 0.42, r * (big ? 0.62 : 0.42), r * (big ? 0.42 : 0.3));
+  fillOutline(cr,
+              big ? lighter(c2.r + c2.g + c2.b < 1.0 ? parseColour("#ffc9de") : c2, 0.2)
+                  : lighter(c, 0.55),
+              line * 0.7);
+  if (big) {
+    ellipsePath(cr, cx - r * 0.22, cy + r * 0.42, r * 0.07, r * 0.09);
+    ellipsePath(cr, cx + r * 0.22, cy + r * 0.42, r * 0.07, r * 0.09);
     setColour(cr, kDark);
     cairo_fill(cr);
-    cairo_move_to(cr, cx, cy + r * 1.08);
-    cairo_line_to(cr, cx, cy + r * 1.16);
-    cairo_set_line_width(cr, line * 0.6);
-    cairo_stroke(cr);
-  }
-  if (has(l.face, "rabbitnose")) {
-    // a small pink nose on a pale muzzle of two puffs
-    for (int s = -1; s <= 1; s += 2)
-      ellipsePath(cr, cx + s * r * 0.2, cy + r * 0.45, r * 0.24, r * 0.2);
-    fillOutline(cr, lighter(c, 0.6), line * 0.6);
-    cairo_move_to(cr, cx - r * 0.12, cy + r * 0.26);
-    cairo_line_to(cr, cx + r * 0.12, cy + r * 0.26);
-    cairo_line_to(cr, cx, cy + r * 0.38);
-    cairo_close_path(cr);
-    setColour(cr, parseColour("#f783ac"));
-    cairo_fill(cr);
-  }
-  if (has(l.face, "teeth")) {
-    cairo_rectangle(cr, cx - r * 0.13, cy + r * 0.62, r * 0.12, r * 0.2);
-    cairo_rectangle(cr, cx + r * 0.01, cy + r * 0.62, r * 0.12, r * 0.2);
-    fillOutline(cr, kWhite, line * 0.5);
-  }
-  if (has(l.face, "monkeyface")) {
-    ellipsePath(cr, cx, cy + r * 0.1, r * 0.78, r * 0.72);
-    setColour(cr, c2);
-    cairo_fill(cr);
-  }
-  // muzzle, nose, mouth
-  double mouthY = cy + r * 0.45;
-  if (has(l.face, "snout") || has(l.face, "bigsnout")) {
-    bool big = has(l.face, "bigsnout");
-    ellipsePath(cr, cx, cy + r * 0.42, r * (big ? 0.62 : 0.42), r * (big ? 0.42 : 0.3));
-    fillOutline(cr,
-                big ? lighter(c2.r + c2.g + c2.b < 1.0 ? parseColour("#ffc9de") : c2, 0.2)
-                    : lighter(c, 0.55),
-                line * 0.7);
-    if (big) {
-      ellipsePath(cr, cx - r * 0.22, cy + r * 0.42, r * 0.07, r * 0.09);
-      ellipsePath(cr, cx + r * 0.22, cy + r * 0.42, r * 0.07, r * 0.09);
-      setColour(cr, kDark);
-      cairo_fill(cr);
-    } else {
-      ellipsePath(cr, cx, cy + r * 0.3, r * 0.13, r * 0.09);
-      setColour(cr, kDark);
-      cairo_fill(cr);
-    }
-    mouthY = cy + r * 0.55;
-  }
-  if (has(l.face, "pignose")) {
-    ellipsePath(cr, cx, cy + r * 0.38, r * 0.34, r * 0.24);
-    fillOutline(cr, c2, line * 0.7);
-    ellipsePath(cr, cx - r * 0.12, cy + r * 0.38, r * 0.06, r * 0.09);
-    ellipsePath(cr, cx + r * 0.12, cy + r * 0.38, r * 0.06, r * 0.09);
-    setColour(cr, darker(c2, 0.4));
-    cairo_fill(cr);
-    mouthY = cy + r * 0.7;
-  }
-  if (has(l.face, "trunk")) {
-    cairo_move_to(cr, cx, cy + r * 0.2);
-    cairo_curve_to(cr, cx, cy + r * 1.0, cx + r * 0.1, h - r * 0.15, cx + r * 0.5, h - r * 0.3);
-    setColour(cr, darker(c, 0.35));
-    cairo_set_line_width(cr, r * 0.42);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setColour(cr, c);
-    cairo_set_line_width(cr, r * 0.32);
-    cairo_stroke(cr);
-    mouthY = cy + r * 0.6;
-  }
-  if (has(l.face, "beak")) {
-    cairo_move_to(cr, cx - r * 0.22, cy + r * 0.2);
-    cairo_line_to(cr, cx + r * 0.22, cy + r * 0.2);
-    cairo_line_to(cr, cx, cy + r * 0.55);
-    cairo_close_path(cr);
-    fillOutline(cr, parseColour("#ff922b"), line * 0.7);
-  }
-  if (has(l.face, "carrot")) {
-    cairo_move_to(cr, cx, cy + r * 0.1);
-    cairo_line_to(cr, cx + r * 0.7, cy + r * 0.25);
-    cairo_line_to(cr, cx, cy + r * 0.38);
-    cairo_close_path(cr);
-    fillOutline(cr, parseColour("#ff922b"), line * 0.7);
-    for (int i = -2; i <= 2; ++i)
-      ellipsePath(cr, cx + i * r * 0.16, cy + r * 0.6 - std::abs(i) * r * 0.05, r * 0.05, r * 0.05);
+  } else {
+    ellipsePath(cr, cx, cy + r * 0.3, r * 0.13, r * 0.09);
     setColour(cr, kDark);
     cairo_fill(cr);
   }
-  if (has(l.face, "beard")) {
-    for (int i = 0; i < 7; ++i) {
-      double a = M_PI * (0.05 + 0.9 * i / 6);
-      ellipsePath(cr, cx + r * 0.75 * std::cos(a), cy + r * 0.35 + r * 0.55 * std::sin(a), r * 0.3,
-                  r * 0.3);
-    }
-    fillOutline(cr, kWhite, line * 0.6);
-    ellipsePath(cr, cx, cy + r * 0.2, r * 0.14, r * 0.1);
-    setColour(cr, parseColour("#ff8787"));
-    cairo_fill(cr);
-    mouthY = cy + r * 0.5;
-  }
-  if (has(l.face, "monster")) {
-    cairo_arc(cr, cx, cy + r * 0.3, r * 0.5, 0.1 * M_PI, 0.9 * M_PI);
+}
+
+void HeadPainter::monsterMouth() const {
+  cairo_arc(cr, cx, cy + r * 0.3, r * 0.5, 0.1 * M_PI, 0.9 * M_PI);
+  cairo_close_path(cr);
+  fillOutline(cr, parseColour("#862e9c"), line);
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.2, cy + r * 0.38);
+    cairo_line_to(cr, cx + s * r * 0.3, cy + r * 0.55);
+    cairo_line_to(cr, cx + s * r * 0.4, cy + r * 0.36);
     cairo_close_path(cr);
-    fillOutline(cr, parseColour("#862e9c"), line);
-    for (int s = -1; s <= 1; s += 2) {
-      cairo_move_to(cr, cx + s * r * 0.2, cy + r * 0.38);
-      cairo_line_to(cr, cx + s * r * 0.3, cy + r * 0.55);
-      cairo_line_to(cr, cx + s * r * 0.4, cy + r * 0.36);
-      cairo_close_path(cr);
-    }
-    setColour(cr, kWhite);
-    cairo_fill(cr);
-  } else if (robot) {
-    roundRect(cr, cx - r * 0.5, cy + r * 0.35, r, r * 0.25, r * 0.08);
-    fillOutline(cr, parseColour("#343a40"), line * 0.6);
-    for (int i = 1; i < 4; ++i) {
-      cairo_move_to(cr, cx - r * 0.5 + i * r * 0.25, cy + r * 0.35);
-      cairo_line_to(cr, cx - r * 0.5 + i * r * 0.25, cy + r * 0.6);
-    }
-    setColour(cr, parseColour("#adb5bd"));
-    cairo_set_line_width(cr, line * 0.6);
-    cairo_stroke(cr);
-  } else if (!has(l.face, "foxmask")) { // the fox's mouth is at the tip of its snout
-    cairo_arc(cr, cx, mouthY - r * 0.15, r * (frog ? 0.6 : 0.25), 0.2 * M_PI, 0.8 * M_PI);
-    setColour(cr, kDark);
-    cairo_set_line_width(cr, line);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
   }
-  if (has(l.face, "whiskers")) {
-    for (int s = -1; s <= 1; s += 2)
-      for (int k = -1; k <= 1; ++k) {
-        cairo_move_to(cr, cx + s * r * 0.45, cy + r * 0.4 + k * r * 0.08);
-        cairo_line_to(cr, cx + s * r * 0.95, cy + r * 0.35 + k * r * 0.18);
-      }
-    setColour(cr, kDark);
-    cairo_set_line_width(cr, line * 0.5);
-    cairo_stroke(cr);
+  setColour(cr, kWhite);
+  cairo_fill(cr);
+}
+
+void HeadPainter::robotMouth() const {
+  roundRect(cr, cx - r * 0.5, cy + r * 0.35, r, r * 0.25, r * 0.08);
+  fillOutline(cr, parseColour("#343a40"), line * 0.6);
+  for (int i = 1; i < 4; ++i) {
+    cairo_move_to(cr, cx - r * 0.5 + i * r * 0.25, cy + r * 0.35);
+    cairo_line_to(cr, cx - r * 0.5 + i * r * 0.25, cy + r * 0.6);
   }
-  // rosy cheeks on everyone
-  if (!robot) {
-    ellipsePath(cr, cx - r * 0.6, cy + r * 0.3, r * 0.14, r * 0.09);
-    ellipsePath(cr, cx + r * 0.6, cy + r * 0.3, r * 0.14, r * 0.09);
-    setColour(cr, withAlpha(parseColour("#ff6b9d"), 0.45));
-    cairo_fill(cr);
-  }
-  // on top of the head
-  if (has(l.face, "hat")) {
-    cairo_move_to(cr, cx - r * 0.95, cy - r * 0.45);
-    cairo_curve_to(cr, cx - r * 0.6, cy - r * 1.4, cx + r * 0.3, cy - r * 1.5, cx + r * 0.95,
-                   cy - r * 1.2);
-    cairo_line_to(cr, cx + r * 0.95, cy - r * 0.45);
-    cairo_close_path(cr);
-    fillOutline(cr, c2.r + c2.g + c2.b > 2.5 ? parseColour("#e03131") : c2, line);
-    roundRect(cr, cx - r * 1.05, cy - r * 0.62, r * 2.1, r * 0.3, r * 0.15);
-    fillOutline(cr, kWhite, line * 0.7);
-    ellipsePath(cr, cx + r * 0.95, cy - r * 1.2, r * 0.2, r * 0.2);
-    fillOutline(cr, kWhite, line * 0.7);
-  }
-  if (has(l.face, "tophat")) {
-    roundRect(cr, cx - r * 0.9, cy - r * 0.95, r * 1.8, r * 0.2, r * 0.08);
-    roundRect(cr, cx - r * 0.55, cy - r * 1.75, r * 1.1, r * 0.9, r * 0.08);
-    fillOutline(cr, kDark, line);
-    cairo_rectangle(cr, cx - r * 0.55, cy - r * 1.1, r * 1.1, r * 0.16);
-    setColour(cr, c2);
-    cairo_fill(cr);
-  }
+  setColour(cr, parseColour("#adb5bd"));
+  cairo_set_line_width(cr, line * 0.6);
+  cairo_stroke(cr);
+}
+
+void HeadPainter::smile(double mouthY) const {
+  cairo_arc(cr, cx, mouthY - r * 0.15, r * (frog ? 0.6 : 0.25), 0.2 * M_PI, 0.8 * M_PI);
+  setColour(cr, kDark);
+  cairo_set_line_width(cr, line);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+void HeadPainter::cheeks() const {
+  ellipsePath(cr, cx - r * 0.6, cy + r * 0.3, r * 0.14, r * 0.09);
+  ellipsePath(cr, cx + r * 0.6, cy + r * 0.3, r * 0.14, r * 0.09);
+  setColour(cr, withAlpha(parseColour("#ff6b9d"), 0.45));
+  cairo_fill(cr);
+}
+
+} // namespace
+
+void drawHead(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
+  HeadPainter(cr, w, h, l, c, c2).draw();
 }
 
 void drawEye(cairo_t* cr, double w, double h, bool big) {

@@ -202,7 +202,7 @@ Rig vehicleRig(const Item& item, double W, double H) {
   else if (v == "boat" || v == "train")
     topKind = "chimney";
   if (wheels) {
-    double wx = v == "motorcycle" ? W * 0.3 : W * 0.3;
+    double wx = W * 0.3;
     rig.bone("arm_l", "body", -wx, -bodyH / 2 + wheelD * 0.15);
     rig.bone("arm_r", "body", wx, -bodyH / 2 + wheelD * 0.15);
   }

@@ -7,9 +7,7 @@ namespace assetgen::rig {
 
 void shapePath(cairo_t* cr, const std::string& s, double w, double h) {
   double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
-  if (s == "circle")
-    ellipsePath(cr, cx, cy, r, r);
-  else if (s == "ellipse")
+  if (s == "ellipse")
     ellipsePath(cr, cx, cy, w / 2 - 4, h * 0.36);
   else if (s == "square")
     roundRect(cr, cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7, r * 0.12);
@@ -27,7 +25,7 @@ void shapePath(cairo_t* cr, const std::string& s, double w, double h) {
     starPath(cr, cx, cy + r * 0.08, r, r * 0.5, 5);
   else if (s == "heart")
     heartPath(cr, cx, cy, r * 2.1);
-  else
+  else // "circle", and any name not listed above
     ellipsePath(cr, cx, cy, r, r);
 }
 
@@ -153,157 +151,217 @@ void drawToyHead(cairo_t* cr, double w, double h, const std::string& toy, Rgba c
   }
 }
 
-void drawVehicleBody(cairo_t* cr, double w, double h, const std::string& v, Rgba c, Rgba c2) {
-  double line = std::max(2.0, h * 0.035);
-  Rgba glass = parseColour("#a5d8ff");
-  if (v == "plane") {
-    roundRect(cr, w * 0.05, h * 0.4, w * 0.85, h * 0.28, h * 0.14);
-    fillOutline(cr, c, line);
-    cairo_move_to(cr, w * 0.05, h * 0.45);
-    cairo_line_to(cr, w * 0.02, h * 0.1);
-    cairo_line_to(cr, w * 0.2, h * 0.42);
-    cairo_close_path(cr);
-    fillOutline(cr, c2.r + c2.g + c2.b > 2.5 ? parseColour("#ff6b6b") : c2, line);
-    cairo_move_to(cr, w * 0.35, h * 0.55);
-    cairo_line_to(cr, w * 0.55, h * 0.95);
-    cairo_line_to(cr, w * 0.62, h * 0.55);
-    cairo_close_path(cr);
-    fillOutline(cr, darker(c, 0.15), line);
-    for (int i = 0; i < 4; ++i)
-      ellipsePath(cr, w * (0.3 + 0.1 * i), h * 0.5, h * 0.04, h * 0.04);
-    fillOutline(cr, glass, line * 0.6);
-    ellipsePath(cr, w * 0.85, h * 0.52, h * 0.08, h * 0.07);
-    fillOutline(cr, glass, line * 0.6);
-    return;
+namespace {
+
+// Draws one vehicle's body: the ones of their own shape have a member each, the rest are a
+// road vehicle (a long body, then a locomotive's cab or a car's cabin).
+struct VehiclePainter {
+  cairo_t* cr;
+  double w, h;
+  const std::string& v;
+  Rgba c, c2;
+  double line;
+  Rgba glass;
+
+  VehiclePainter(cairo_t* cr, double w, double h, const std::string& v, Rgba c, Rgba c2)
+      : cr(cr), w(w), h(h), v(v), c(c), c2(c2), line(std::max(2.0, h * 0.035)),
+        glass(parseColour("#a5d8ff")) {}
+
+  void draw() const;
+  void plane() const;
+  void helicopter() const;
+  void boat() const;
+  void motorcycle() const;
+  void roadVehicle() const;
+  void locomotive() const;
+  void cabin(double bodyTop, bool truck) const;
+  void fireLadder() const;
+};
+
+using VehicleShape = void (VehiclePainter::*)() const;
+
+const std::map<std::string, VehicleShape>& ownShapes() {
+  static const std::map<std::string, VehicleShape> table = {
+      {"plane", &VehiclePainter::plane},
+      {"helicopter", &VehiclePainter::helicopter},
+      {"boat", &VehiclePainter::boat},
+      {"motorcycle", &VehiclePainter::motorcycle},
+  };
+  return table;
+}
+
+void VehiclePainter::draw() const {
+  auto it = ownShapes().find(v);
+  if (it != ownShapes().end())
+    (this->*it->second)();
+  else
+    roadVehicle();
+}
+
+void VehiclePainter::plane() const {
+  roundRect(cr, w * 0.05, h * 0.4, w * 0.85, h * 0.28, h * 0.14);
+  fillOutline(cr, c, line);
+  cairo_move_to(cr, w * 0.05, h * 0.45);
+  cairo_line_to(cr, w * 0.02, h * 0.1);
+  cairo_line_to(cr, w * 0.2, h * 0.42);
+  cairo_close_path(cr);
+  fillOutline(cr, c2.r + c2.g + c2.b > 2.5 ? parseColour("#ff6b6b") : c2, line);
+  cairo_move_to(cr, w * 0.35, h * 0.55);
+  cairo_line_to(cr, w * 0.55, h * 0.95);
+  cairo_line_to(cr, w * 0.62, h * 0.55);
+  cairo_close_path(cr);
+  fillOutline(cr, darker(c, 0.15), line);
+  for (int i = 0; i < 4; ++i)
+    ellipsePath(cr, w * (0.3 + 0.1 * i), h * 0.5, h * 0.04, h * 0.04);
+  fillOutline(cr, glass, line * 0.6);
+  ellipsePath(cr, w * 0.85, h * 0.52, h * 0.08, h * 0.07);
+  fillOutline(cr, glass, line * 0.6);
+}
+
+void VehiclePainter::helicopter() const {
+  cairo_rectangle(cr, w * 0.05, h * 0.42, w * 0.4, h * 0.08);
+  fillOutline(cr, darker(c, 0.1), line);
+  cairo_move_to(cr, w * 0.02, h * 0.25);
+  cairo_line_to(cr, w * 0.1, h * 0.46);
+  setColour(cr, darker(c, 0.2));
+  cairo_set_line_width(cr, h * 0.06);
+  cairo_stroke(cr);
+  ellipsePath(cr, w * 0.62, h * 0.48, w * 0.3, h * 0.3);
+  fillOutline(cr, c, line);
+  ellipsePath(cr, w * 0.75, h * 0.42, w * 0.13, h * 0.16);
+  fillOutline(cr, glass, line * 0.6);
+  cairo_rectangle(cr, w * 0.6, h * 0.06, w * 0.04, h * 0.14);
+  fillOutline(cr, kDark, 0);
+  cairo_move_to(cr, w * 0.4, h * 0.9);
+  cairo_line_to(cr, w * 0.9, h * 0.9);
+  cairo_move_to(cr, w * 0.5, h * 0.75);
+  cairo_line_to(cr, w * 0.48, h * 0.9);
+  cairo_move_to(cr, w * 0.75, h * 0.75);
+  cairo_line_to(cr, w * 0.78, h * 0.9);
+  setColour(cr, parseColour("#495057"));
+  cairo_set_line_width(cr, h * 0.04);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+}
+
+void VehiclePainter::boat() const {
+  cairo_move_to(cr, w * 0.02, h * 0.55);
+  cairo_line_to(cr, w * 0.98, h * 0.55);
+  cairo_line_to(cr, w * 0.82, h * 0.92);
+  cairo_line_to(cr, w * 0.15, h * 0.92);
+  cairo_close_path(cr);
+  fillOutline(cr, c2, line);
+  roundRect(cr, w * 0.25, h * 0.28, w * 0.5, h * 0.28, h * 0.04);
+  fillOutline(cr, c, line);
+  for (int i = 0; i < 3; ++i)
+    ellipsePath(cr, w * (0.35 + 0.15 * i), h * 0.42, h * 0.05, h * 0.05);
+  fillOutline(cr, glass, line * 0.6);
+  for (int i = 0; i < 5; ++i) {
+    cairo_arc(cr, w * (0.1 + 0.2 * i), h * 0.97, w * 0.1, M_PI, 2 * M_PI);
   }
-  if (v == "helicopter") {
-    cairo_rectangle(cr, w * 0.05, h * 0.42, w * 0.4, h * 0.08);
-    fillOutline(cr, darker(c, 0.1), line);
-    cairo_move_to(cr, w * 0.02, h * 0.25);
-    cairo_line_to(cr, w * 0.1, h * 0.46);
-    setColour(cr, darker(c, 0.2));
-    cairo_set_line_width(cr, h * 0.06);
-    cairo_stroke(cr);
-    ellipsePath(cr, w * 0.62, h * 0.48, w * 0.3, h * 0.3);
-    fillOutline(cr, c, line);
-    ellipsePath(cr, w * 0.75, h * 0.42, w * 0.13, h * 0.16);
-    fillOutline(cr, glass, line * 0.6);
-    cairo_rectangle(cr, w * 0.6, h * 0.06, w * 0.04, h * 0.14);
-    fillOutline(cr, kDark, 0);
-    cairo_move_to(cr, w * 0.4, h * 0.9);
-    cairo_line_to(cr, w * 0.9, h * 0.9);
-    cairo_move_to(cr, w * 0.5, h * 0.75);
-    cairo_line_to(cr, w * 0.48, h * 0.9);
-    cairo_move_to(cr, w * 0.75, h * 0.75);
-    cairo_line_to(cr, w * 0.78, h * 0.9);
-    setColour(cr, parseColour("#495057"));
-    cairo_set_line_width(cr, h * 0.04);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    return;
-  }
-  if (v == "boat") {
-    cairo_move_to(cr, w * 0.02, h * 0.55);
-    cairo_line_to(cr, w * 0.98, h * 0.55);
-    cairo_line_to(cr, w * 0.82, h * 0.92);
-    cairo_line_to(cr, w * 0.15, h * 0.92);
-    cairo_close_path(cr);
-    fillOutline(cr, c2, line);
-    roundRect(cr, w * 0.25, h * 0.28, w * 0.5, h * 0.28, h * 0.04);
-    fillOutline(cr, c, line);
-    for (int i = 0; i < 3; ++i)
-      ellipsePath(cr, w * (0.35 + 0.15 * i), h * 0.42, h * 0.05, h * 0.05);
-    fillOutline(cr, glass, line * 0.6);
-    for (int i = 0; i < 5; ++i) {
-      cairo_arc(cr, w * (0.1 + 0.2 * i), h * 0.97, w * 0.1, M_PI, 2 * M_PI);
-    }
-    setColour(cr, parseColour("#4dabf7"));
-    cairo_set_line_width(cr, h * 0.04);
-    cairo_stroke(cr);
-    return;
-  }
-  if (v == "motorcycle") {
-    cairo_move_to(cr, w * 0.22, h * 0.7);
-    cairo_line_to(cr, w * 0.45, h * 0.45);
-    cairo_line_to(cr, w * 0.75, h * 0.45);
-    cairo_line_to(cr, w * 0.8, h * 0.7);
-    setColour(cr, parseColour("#495057"));
-    cairo_set_line_width(cr, h * 0.06);
-    cairo_stroke(cr);
-    roundRect(cr, w * 0.35, h * 0.38, w * 0.35, h * 0.16, h * 0.08);
-    fillOutline(cr, c, line);
-    cairo_move_to(cr, w * 0.78, h * 0.5);
-    cairo_line_to(cr, w * 0.8, h * 0.22);
-    cairo_line_to(cr, w * 0.88, h * 0.2);
-    setColour(cr, kDark);
-    cairo_set_line_width(cr, h * 0.04);
-    cairo_stroke(cr);
-    // rider: a smiling helmet
-    ellipsePath(cr, w * 0.5, h * 0.18, h * 0.14, h * 0.14);
-    fillOutline(cr, parseColour("#ffd43b"), line);
-    cairo_rectangle(cr, w * 0.44, h * 0.28, w * 0.12, h * 0.14);
-    fillOutline(cr, c2.r + c2.g + c2.b < 0.5 ? parseColour("#4dabf7") : c2, line);
-    return;
-  }
+  setColour(cr, parseColour("#4dabf7"));
+  cairo_set_line_width(cr, h * 0.04);
+  cairo_stroke(cr);
+}
+
+void VehiclePainter::motorcycle() const {
+  cairo_move_to(cr, w * 0.22, h * 0.7);
+  cairo_line_to(cr, w * 0.45, h * 0.45);
+  cairo_line_to(cr, w * 0.75, h * 0.45);
+  cairo_line_to(cr, w * 0.8, h * 0.7);
+  setColour(cr, parseColour("#495057"));
+  cairo_set_line_width(cr, h * 0.06);
+  cairo_stroke(cr);
+  roundRect(cr, w * 0.35, h * 0.38, w * 0.35, h * 0.16, h * 0.08);
+  fillOutline(cr, c, line);
+  cairo_move_to(cr, w * 0.78, h * 0.5);
+  cairo_line_to(cr, w * 0.8, h * 0.22);
+  cairo_line_to(cr, w * 0.88, h * 0.2);
+  setColour(cr, kDark);
+  cairo_set_line_width(cr, h * 0.04);
+  cairo_stroke(cr);
+  // rider: a smiling helmet
+  ellipsePath(cr, w * 0.5, h * 0.18, h * 0.14, h * 0.14);
+  fillOutline(cr, parseColour("#ffd43b"), line);
+  cairo_rectangle(cr, w * 0.44, h * 0.28, w * 0.12, h * 0.14);
+  fillOutline(cr, c2.r + c2.g + c2.b < 0.5 ? parseColour("#4dabf7") : c2, line);
+}
+
+void VehiclePainter::roadVehicle() const {
   bool train = v == "train", truck = v == "firetruck";
   double bodyTop = train ? h * 0.35 : h * 0.42;
   roundRect(cr, w * 0.03, bodyTop, w * 0.94, h * 0.78 - bodyTop, h * 0.1);
   fillOutline(cr, c, line);
-  if (train) {
-    roundRect(cr, w * 0.55, h * 0.08, w * 0.38, h * 0.32, h * 0.05);
-    fillOutline(cr, c2, line);
-    roundRect(cr, w * 0.62, h * 0.14, w * 0.24, h * 0.16, h * 0.03);
-    fillOutline(cr, glass, line * 0.6);
-    cairo_rectangle(cr, w * 0.03, h * 0.52, w * 0.5, h * 0.06);
-    setColour(cr, parseColour("#ffd43b"));
+  if (train)
+    locomotive();
+  else
+    cabin(bodyTop, truck);
+}
+
+void VehiclePainter::locomotive() const {
+  roundRect(cr, w * 0.55, h * 0.08, w * 0.38, h * 0.32, h * 0.05);
+  fillOutline(cr, c2, line);
+  roundRect(cr, w * 0.62, h * 0.14, w * 0.24, h * 0.16, h * 0.03);
+  fillOutline(cr, glass, line * 0.6);
+  cairo_rectangle(cr, w * 0.03, h * 0.52, w * 0.5, h * 0.06);
+  setColour(cr, parseColour("#ffd43b"));
+  cairo_fill(cr);
+  cairo_move_to(cr, w * 0.0, h * 0.78);
+  cairo_line_to(cr, w * 0.08, h * 0.6);
+  setColour(cr, kDark);
+  cairo_set_line_width(cr, h * 0.04);
+  cairo_stroke(cr);
+  ellipsePath(cr, w * 0.5, h * 0.82, h * 0.1, h * 0.1);
+  fillOutline(cr, parseColour("#343a40"), line);
+}
+
+void VehiclePainter::cabin(double bodyTop, bool truck) const {
+  // cabin with two windows
+  cairo_move_to(cr, w * 0.22, bodyTop);
+  cairo_line_to(cr, w * 0.32, h * 0.12);
+  cairo_line_to(cr, w * 0.68, h * 0.12);
+  cairo_line_to(cr, w * 0.8, bodyTop);
+  cairo_close_path(cr);
+  fillOutline(cr, truck ? darker(c, 0.1) : c, line);
+  cairo_move_to(cr, w * 0.29, bodyTop - 4);
+  cairo_line_to(cr, w * 0.36, h * 0.18);
+  cairo_line_to(cr, w * 0.49, h * 0.18);
+  cairo_line_to(cr, w * 0.49, bodyTop - 4);
+  cairo_close_path(cr);
+  cairo_move_to(cr, w * 0.53, bodyTop - 4);
+  cairo_line_to(cr, w * 0.53, h * 0.18);
+  cairo_line_to(cr, w * 0.65, h * 0.18);
+  cairo_line_to(cr, w * 0.73, bodyTop - 4);
+  cairo_close_path(cr);
+  fillOutline(cr, glass, line * 0.6);
+  if (truck) fireLadder();
+  if (v == "police") {
+    cairo_rectangle(cr, w * 0.03, h * 0.55, w * 0.94, h * 0.08);
+    setColour(cr, c2);
     cairo_fill(cr);
-    cairo_move_to(cr, w * 0.0, h * 0.78);
-    cairo_line_to(cr, w * 0.08, h * 0.6);
-    setColour(cr, kDark);
-    cairo_set_line_width(cr, h * 0.04);
-    cairo_stroke(cr);
-    ellipsePath(cr, w * 0.5, h * 0.82, h * 0.1, h * 0.1);
-    fillOutline(cr, parseColour("#343a40"), line);
-  } else {
-    // cabin with two windows
-    cairo_move_to(cr, w * 0.22, bodyTop);
-    cairo_line_to(cr, w * 0.32, h * 0.12);
-    cairo_line_to(cr, w * 0.68, h * 0.12);
-    cairo_line_to(cr, w * 0.8, bodyTop);
-    cairo_close_path(cr);
-    fillOutline(cr, truck ? darker(c, 0.1) : c, line);
-    cairo_move_to(cr, w * 0.29, bodyTop - 4);
-    cairo_line_to(cr, w * 0.36, h * 0.18);
-    cairo_line_to(cr, w * 0.49, h * 0.18);
-    cairo_line_to(cr, w * 0.49, bodyTop - 4);
-    cairo_close_path(cr);
-    cairo_move_to(cr, w * 0.53, bodyTop - 4);
-    cairo_line_to(cr, w * 0.53, h * 0.18);
-    cairo_line_to(cr, w * 0.65, h * 0.18);
-    cairo_line_to(cr, w * 0.73, bodyTop - 4);
-    cairo_close_path(cr);
-    fillOutline(cr, glass, line * 0.6);
-    if (truck) {
-      for (int i = 0; i < 6; ++i) {
-        cairo_move_to(cr, w * (0.05 + 0.05 * i), h * 0.48);
-        cairo_line_to(cr, w * (0.05 + 0.05 * i), h * 0.6);
-      }
-      cairo_move_to(cr, w * 0.04, h * 0.48);
-      cairo_line_to(cr, w * 0.32, h * 0.48);
-      cairo_move_to(cr, w * 0.04, h * 0.6);
-      cairo_line_to(cr, w * 0.32, h * 0.6);
-      setColour(cr, c2);
-      cairo_set_line_width(cr, h * 0.025);
-      cairo_stroke(cr);
-    }
-    if (v == "police") {
-      cairo_rectangle(cr, w * 0.03, h * 0.55, w * 0.94, h * 0.08);
-      setColour(cr, c2);
-      cairo_fill(cr);
-    }
-    ellipsePath(cr, w * 0.93, h * 0.52, h * 0.05, h * 0.05);
-    fillOutline(cr, parseColour("#ffe066"), line * 0.5);
   }
+  ellipsePath(cr, w * 0.93, h * 0.52, h * 0.05, h * 0.05);
+  fillOutline(cr, parseColour("#ffe066"), line * 0.5);
+}
+
+void VehiclePainter::fireLadder() const {
+  for (int i = 0; i < 6; ++i) {
+    cairo_move_to(cr, w * (0.05 + 0.05 * i), h * 0.48);
+    cairo_line_to(cr, w * (0.05 + 0.05 * i), h * 0.6);
+  }
+  cairo_move_to(cr, w * 0.04, h * 0.48);
+  cairo_line_to(cr, w * 0.32, h * 0.48);
+  cairo_move_to(cr, w * 0.04, h * 0.6);
+  cairo_line_to(cr, w * 0.32, h * 0.6);
+  setColour(cr, c2);
+  cairo_set_line_width(cr, h * 0.025);
+  cairo_stroke(cr);
+}
+
+} // namespace
+
+void drawVehicleBody(cairo_t* cr, double w, double h, const std::string& v, Rgba c, Rgba c2) {
+  VehiclePainter(cr, w, h, v, c, c2).draw();
 }
 
 void drawWheel(cairo_t* cr, double w, double h) {

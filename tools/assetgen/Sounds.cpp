@@ -302,7 +302,6 @@ std::vector<float> chord(const Item& item, double len, Noise& rnd) {
 std::vector<float> drum(const std::string& type, double pitch, double len, Noise& rnd) {
   std::vector<float> out(samplesFor(len));
   BandPass band;
-  OnePole low, high;
   double phase = 0;
   if (type == "snare") band.set(3000, 0.7);
   if (type == "hihat") band.set(8000, 1.2);
@@ -484,6 +483,7 @@ std::vector<float> voiceCall(const Item& item, double len, Noise& rnd) {
   auto f0 = numbers(item.str("f0", "300"));
   auto vowelNames = splitList(item.str("vowels", "a"), ',');
   std::vector<Formants> vs;
+  vs.reserve(vowelNames.size());
   for (const auto& v : vowelNames)
     vs.push_back(vowel(v));
   int bursts = std::max(1, static_cast<int>(item.number("bursts", 1)));

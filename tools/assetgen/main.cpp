@@ -107,7 +107,9 @@ void writeSheets(const std::vector<Item>& items, std::vector<Result>& results,
       cairo_stroke(cr);
     }
     cairo_destroy(cr);
-    writePng(sheet, dir + "/contact_" + group + ".png");
+    std::string sheetPath = dir;
+    sheetPath.append("/contact_").append(group).append(".png");
+    writePng(sheet, sheetPath);
     cairo_surface_destroy(sheet);
   }
 }
@@ -129,7 +131,9 @@ int measureDir(const std::string& dir) {
     std::vector<float> s;
     int rate = 0;
     std::string error;
-    if (!decodeMp3File(dir + "/" + f, s, rate, error)) {
+    std::string path = dir;
+    path.append("/").append(f);
+    if (!decodeMp3File(path, s, rate, error)) {
       std::fprintf(stderr, "assetgen: %s\n", error.c_str());
       ++bad;
       continue;
