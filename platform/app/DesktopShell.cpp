@@ -13,14 +13,20 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/hosts/Hosts.h"
 
+#include <memory>
+#include <random>
+
 namespace pipit::shell {
 
 int runDesktop(const Options& options, const GameHooks& hooks) {
   prepareLaunch(options);
   desktop::DesktopWindow window;
   // Leaving through the host's exit dialog closes the window, as its close button does.
-  std::unique_ptr<eng::host::Host> host =
-      createHost(options.host, [&window] { window.requestQuit(); });
+  // The gate's numbers differ from launch to launch, so a child cannot learn where to tap.
+  auto gateRandom = std::make_shared<std::mt19937>(std::random_device{}());
+  std::unique_ptr<eng::host::Host> host = createHost(
+      options.host, [&window] { window.requestQuit(); },
+      [gateRandom] { return uint32_t((*gateRandom)()); });
   eng::host::setHost(host.get());
 
   desktop::WindowConfig config;

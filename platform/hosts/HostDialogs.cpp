@@ -103,7 +103,8 @@ eng::Label* addText(eng::Node* parent, const std::string& text, float points, en
 
 } // namespace
 
-HostDialogs::HostDialogs(std::function<void()> leave) : leave_(std::move(leave)) {}
+HostDialogs::HostDialogs(std::function<void()> leave, std::function<uint32_t()> random)
+    : leave_(std::move(leave)), random_(random ? std::move(random) : eng::random32) {}
 
 HostDialogs::~HostDialogs() {
   if (isOpen()) eng::Director::instance().setOverlay({});
@@ -175,14 +176,14 @@ void HostDialogs::showMore() { showGate(Then::More); }
 
 void HostDialogs::showGate(Then then) {
   // One of the words one..nine, and two other digits; in a random order.
-  int answer = int(eng::random32() % 9) + 1;
+  int answer = int(random_() % 9) + 1;
   int digits[3] = {answer, 0, 0};
   for (int i = 1; i < 3;) {
-    int d = int(eng::random32() % 9) + 1;
+    int d = int(random_() % 9) + 1;
     if (d != digits[0] && d != digits[1]) digits[i++] = d;
   }
   for (int i = 2; i > 0; --i)
-    std::swap(digits[i], digits[eng::random32() % uint32_t(i + 1)]);
+    std::swap(digits[i], digits[random_() % uint32_t(i + 1)]);
   gateAnswer_ = answer;
 
   eng::Node* panel = openPanel(Dialog::Gate, "gate", "For grown-ups",

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ namespace pipit::shell {
 
 class HostDialogs {
 public:
-  // `leave` ends the run (the window closes, the headless script stops).
-  explicit HostDialogs(std::function<void()> leave);
+  // `leave` ends the run (the window closes, the headless script stops). `random` draws the gate's
+  // numbers: the game's own seeded source by default (the same script shows the same gate); the
+  // window passes one seeded afresh at each launch, so the right digit's place cannot be learnt.
+  explicit HostDialogs(std::function<void()> leave, std::function<uint32_t()> random = {});
   ~HostDialogs();
   HostDialogs(const HostDialogs&) = delete;
   HostDialogs& operator=(const HostDialogs&) = delete;
@@ -59,6 +62,7 @@ private:
   void trace(const char* op) const;
 
   std::function<void()> leave_;
+  std::function<uint32_t()> random_;
   Dialog open_ = Dialog::None;
   const char* name_ = "";
   std::vector<Button> buttons_;

@@ -62,9 +62,10 @@ bool DesktopHost::callStatic(const std::string& cls, const std::string& method,
   return true;
 }
 
-std::unique_ptr<eng::host::Host> createHost(HostKind kind, std::function<void()> leave) {
+std::unique_ptr<eng::host::Host> createHost(HostKind kind, std::function<void()> leave,
+                                            std::function<uint32_t()> random) {
   switch (kind) {
-  case HostKind::Desktop: return std::make_unique<DesktopHost>(std::move(leave));
+  case HostKind::Desktop: return std::make_unique<DesktopHost>(std::move(leave), std::move(random));
   case HostKind::Recording: return std::make_unique<RecordingHost>();
   case HostKind::None: return nullptr;
   }

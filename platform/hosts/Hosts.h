@@ -34,7 +34,8 @@ private:
 class DesktopHost : public eng::host::Host {
 public:
   // `leave` ends the run once the exit dialog's gate is passed.
-  explicit DesktopHost(std::function<void()> leave = {}) : dialogs_(std::move(leave)) {}
+  explicit DesktopHost(std::function<void()> leave = {}, std::function<uint32_t()> random = {})
+      : dialogs_(std::move(leave), std::move(random)) {}
   bool callStatic(const std::string& cls, const std::string& method, const std::string& signature,
                   bool* result) override;
   const HostDialogs& dialogs() const { return dialogs_; }
@@ -44,6 +45,8 @@ private:
 };
 
 // Null for HostKind::None. `leave` is what the desktop host's exit dialog does to end the run.
-std::unique_ptr<eng::host::Host> createHost(HostKind kind, std::function<void()> leave = {});
+// `random` draws the desktop host's gate (default: the game's seeded source).
+std::unique_ptr<eng::host::Host> createHost(HostKind kind, std::function<void()> leave = {},
+                                            std::function<uint32_t()> random = {});
 
 } // namespace pipit::shell

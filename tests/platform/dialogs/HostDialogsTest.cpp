@@ -3,6 +3,11 @@
 // taking no touch while a dialog is open.
 #include "support/ScriptRun.h"
 
+#include "engine/core/Files.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Director.h"
+#include "platform/hosts/HostDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,4 +132,29 @@ TEST(HostDialogs, TheBackKeyElsewhereClimbsAsBefore) {
   EXPECT_TRUE(dialogOps(r).empty());
 }
 
+} // namespace
+
+namespace {
+// The gate draws from the source it is given: the window gives one seeded afresh at each launch,
+// so the right digit's place changes from one launch to the next.
+TEST(HostDialogs, TheGateDrawsFromTheSourceItIsGiven) {
+  eng::files::setAssetDir(PIPIT_ASSET_DIR);
+  std::vector<std::string> lines;
+  int sink = eng::trace::addSink([&](const std::string& line) { lines.push_back(line); });
+  for (uint32_t first : {4u, 7u}) {
+    uint32_t draws[] = {first, 0, 1, 0, 0};
+    size_t next = 0;
+    pipit::shell::HostDialogs dialogs({}, [&] { return draws[next++ % 5]; });
+    dialogs.showMore();
+    EXPECT_GE(next, 3u);
+  }
+  eng::trace::removeSink(sink);
+  eng::Director::instance().reset();
+  std::vector<std::string> words;
+  for (const std::string& line : lines)
+    if (line.find("\"op\":\"asks\"") != std::string::npos)
+      words.push_back(line.substr(line.find("\"word\":\"") + 8, 4));
+  // 4 mod 9 + 1 and 7 mod 9 + 1.
+  EXPECT_EQ(words, (std::vector<std::string>{"five", "eigh"}));
+}
 } // namespace
