@@ -444,18 +444,26 @@ void SlotColorTimeline::propertyIds(std::vector<uint64_t>& out) const {
   out.push_back(pid(Prop::SlotColor, uint64_t(slot), uint64_t(channel)));
 }
 
+namespace {
+// Timelines that switch rather than blend (attachments, draw order): mixing out, only a setup blend
+// acts (back to setup); before the first key, a setup or first blend shows the setup.
+void mixSwitched(const Timeline& t, Skeleton& sk, float time, MixBlend blend,
+                 MixDirection direction) {
+  const std::vector<float>& times = t.times;
+  const bool toSetup =
+      direction == MixDirection::Out
+          ? blend == MixBlend::Setup
+          : time < times.front() && (blend == MixBlend::Setup || blend == MixBlend::First);
+  if (toSetup)
+    t.resetToSetup(sk);
+  else if (direction == MixDirection::In && time >= times.front())
+    t.apply(sk, time);
+}
+} // namespace
+
 void AttachmentTimeline::mix(Skeleton& sk, float time, float, MixBlend blend,
                              MixDirection direction) const {
-  // Attachments switch rather than blend; mixing out, only a setup blend acts (back to setup).
-  if (direction == MixDirection::Out) {
-    if (blend == MixBlend::Setup) resetToSetup(sk);
-    return;
-  }
-  if (time < times.front()) {
-    if (blend == MixBlend::Setup || blend == MixBlend::First) resetToSetup(sk);
-    return;
-  }
-  apply(sk, time);
+  mixSwitched(*this, sk, time, blend, direction);
 }
 
 void AttachmentTimeline::propertyIds(std::vector<uint64_t>& out) const {
@@ -507,15 +515,7 @@ void DeformTimeline::propertyIds(std::vector<uint64_t>& out) const {
 
 void DrawOrderTimeline::mix(Skeleton& sk, float time, float, MixBlend blend,
                             MixDirection direction) const {
-  if (direction == MixDirection::Out) {
-    if (blend == MixBlend::Setup) resetToSetup(sk);
-    return;
-  }
-  if (time < times.front()) {
-    if (blend == MixBlend::Setup || blend == MixBlend::First) resetToSetup(sk);
-    return;
-  }
-  apply(sk, time);
+  mixSwitched(*this, sk, time, blend, direction);
 }
 
 void DrawOrderTimeline::propertyIds(std::vector<uint64_t>& out) const {
