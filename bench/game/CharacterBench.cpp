@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <memory>
 
 namespace {
@@ -34,24 +36,8 @@ constexpr const char* kSceneNames[] = {"monsters", "cats",     "frogs",  "pandas
 struct Game {
   std::unique_ptr<eng::Renderer> renderer;
 
-  explicit Game(eng::RenderBackendKind kind) {
-    eng::setStderrLevel(eng::LogLevel::Error);
-    auto& director = eng::Director::instance();
-    director.reset();
-    eng::RendererConfig config;
-    config.backend = kind;
-    config.viewWidth = 1024;
-    config.viewHeight = 768;
-    renderer = eng::createRenderer(config);
-    renderer->setDesignSize(1024, 768);
-    director.setRenderer(renderer.get());
-    director.setFrameSize({1024, 768});
-    director.setDesignResolutionSize(1024, 768);
-    resetGlobalsForLaunch();
-    eng::seedRandom(1);
-    eng::files::setAssetDir(PIPIT_ASSET_DIR);
-    eng::files::setSearchPaths({});
-    eng::audio::init(eng::audio::Output::Headless);
+  explicit Game(eng::RenderBackendKind kind) : renderer(gamebench::useRenderer(kind)) {
+    gamebench::launchGame();
   }
   ~Game() {
     eng::Director::instance().reset();

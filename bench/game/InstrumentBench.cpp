@@ -18,26 +18,13 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <memory>
 
 namespace {
 
-// A software or GL ES renderer under the director, 1024 x 768 pixels and design points.
-std::unique_ptr<eng::Renderer> useRenderer(eng::RenderBackendKind kind) {
-  eng::setStderrLevel(eng::LogLevel::Error);
-  auto& director = eng::Director::instance();
-  director.reset();
-  eng::RendererConfig config;
-  config.backend = kind;
-  config.viewWidth = 1024;
-  config.viewHeight = 768;
-  std::unique_ptr<eng::Renderer> renderer = eng::createRenderer(config);
-  renderer->setDesignSize(1024, 768);
-  director.setRenderer(renderer.get());
-  director.setFrameSize({1024, 768});
-  director.setDesignResolutionSize(1024, 768);
-  return renderer;
-}
+using gamebench::useRenderer;
 
 // 300 x 300, an opaque disc on transparency: the centre hits, a corner misses.
 eng::Sprite* disc() {
@@ -81,11 +68,7 @@ BENCHMARK(BM_HitTest)
 // part 6 passes. The bounce, the particles and the voice are cleared between taps, untimed.
 void BM_DrumTap(benchmark::State& state) {
   auto renderer = useRenderer(eng::RenderBackendKind::Software);
-  resetGlobalsForLaunch();
-  eng::seedRandom(1);
-  eng::files::setAssetDir(PIPIT_ASSET_DIR);
-  eng::files::setSearchPaths({});
-  eng::audio::init(eng::audio::Output::Headless);
+  gamebench::launchGame();
   auto& director = eng::Director::instance();
   Instrument* screen = Instrument::create();
   eng::Scene* scene = eng::Scene::create();

@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameBench.h"
+
 #include <chrono>
 
 namespace {
@@ -32,20 +34,10 @@ constexpr const char* kNames[] = {"Alphabet", "Number_View", "Color_View",
 
 void BM_BoardSwapFrame(benchmark::State& state) {
   const auto board = size_t(state.range(0));
-  eng::setStderrLevel(eng::LogLevel::Error);
-  resetGlobalsForLaunch();
-  eng::seedRandom(1);
-  eng::files::setAssetDir(PIPIT_ASSET_DIR);
-  eng::files::setSearchPaths({});
-  eng::audio::init(eng::audio::Output::Headless);
+  std::unique_ptr<eng::Renderer> renderer = gamebench::useRenderer(
+      state.range(1) ? eng::RenderBackendKind::Gl : eng::RenderBackendKind::Software);
+  gamebench::launchGame();
   auto& director = eng::Director::instance();
-  director.reset();
-  std::unique_ptr<eng::Renderer> renderer = eng::createRenderer(
-      {state.range(1) ? eng::RenderBackendKind::Gl : eng::RenderBackendKind::Software});
-  renderer->setDesignSize(1024, 768);
-  director.setRenderer(renderer.get());
-  director.setFrameSize({1024, 768});
-  director.setDesignResolutionSize(1024, 768);
   state.SetLabel(std::string(kNames[board]) + " " + renderer->backendName());
 
   eng::Scene* scene = eng::Scene::create();
