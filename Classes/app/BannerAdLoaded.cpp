@@ -6,10 +6,11 @@
 extern "C" JNIEXPORT void JNICALL Java_org_pipit_game_HostActivity_BannerAdLoaded(JNIEnv* env,
                                                                                   jobject,
                                                                                   jstring loaded) {
-  ENG_LOGD("main", "Banner Ad Loaded");
-  // NOTE: any thread may call this, so it reads nothing of the game's and writes nothing. The
-  // text (modified UTF-8, of any length) is read and handed back untouched: it is not logged, so
-  // no host string ever reaches the trace or a printf format.
+  // NOTE: any thread may call this, before the game starts or after it ends, so it reads nothing
+  // of the game's and writes nothing: its line is posted, and the engine thread writes it at its
+  // next frame. The text (modified UTF-8, of any length) is read and handed back untouched: it is
+  // not logged, so no host string ever reaches the trace or a printf format.
+  eng::postLog(eng::LogLevel::Debug, "main", "Banner Ad Loaded");
   if (!env || !env->functions || !loaded) return;
   if (!env->functions->GetStringUTFChars || !env->functions->ReleaseStringUTFChars) return;
   const char* text = env->functions->GetStringUTFChars(env, loaded, nullptr);

@@ -1,6 +1,7 @@
 // The native method the host's activity class declares: `native void BannerAdLoaded(String)` on
-// org.pipit.game.HostActivity, exported under the standard JNI name for that class. It writes
-// the debug line "Banner Ad Loaded", reads and releases the string, and changes no state.
+// org.pipit.game.HostActivity, exported under the standard JNI name for that class. It posts
+// the debug line "Banner Ad Loaded" (written at the engine's next frame), reads and releases the
+// string, and changes no state. Any thread, at any time.
 #pragma once
 
 #include "Classes/app/HostJni.h"

@@ -16,6 +16,15 @@ std::mutex gReportedMutex; // asset errors may come from the audio decoder's thr
 std::set<std::string> gReported;
 std::mutex gLogMutex; // a host may call into the game, and log, from its own thread
 
+// Lines posted from other threads, waiting for the engine thread.
+struct PostedLog {
+  LogLevel level;
+  std::string tag, text;
+};
+std::mutex gPostedMutex;
+std::vector<PostedLog> gPosted;
+size_t gPostedDropped = 0;
+
 void writeStderr(LogLevel level, const char* tag, const std::string& text) {
   if (level < gStderrLevel) return;
   std::fprintf(stderr, "[%s] %s: %s\n", logLevelName(level), tag, text.c_str());
@@ -70,6 +79,32 @@ void log(LogLevel level, const char* tag, const char* fmt, ...) {
   va_start(args, fmt);
   logv(level, tag, fmt, args);
   va_end(args);
+}
+
+void postLog(LogLevel level, const char* tag, std::string text) {
+  std::lock_guard<std::mutex> lock(gPostedMutex);
+  // NOTE: a host that calls back faster than frames run must not grow the queue without end.
+  if (gPosted.size() >= kMaxPostedLogs) {
+    ++gPostedDropped;
+    return;
+  }
+  gPosted.push_back({level, tag ? tag : "", std::move(text)});
+}
+
+void writePostedLogs() {
+  std::vector<PostedLog> lines;
+  size_t dropped = 0;
+  {
+    std::lock_guard<std::mutex> lock(gPostedMutex);
+    if (gPosted.empty() && gPostedDropped == 0) return;
+    lines.swap(gPosted);
+    std::swap(dropped, gPostedDropped);
+  }
+  for (const PostedLog& line : lines)
+    log(line.level, line.tag.c_str(), "%s", line.text.c_str());
+  if (dropped)
+    log(LogLevel::Warn, "log", "%zu lines from other threads were dropped (more than %zu waited)",
+        dropped, kMaxPostedLogs);
 }
 
 void setLogSink(LogSink sink) {

@@ -3,7 +3,9 @@
 // `log()` takes printf-style formats. Every line goes to the sink (stderr by default, replaceable)
 // and, as a `log` event, to the trace. The assertion hook logs an error line naming the source
 // file, function and line, and then lets the program go on.
-// Lines may come from any thread (a host's callback); the audio thread never logs.
+// Lines are written under a lock, but the sinks behind them (a test's, the trace's readers) are
+// the engine thread's: a thread of someone else's (a host's callback) posts its line instead.
+// postLog() queues it and the engine thread writes it at its next frame.
 #pragma once
 
 #include <cstdarg>
@@ -24,6 +26,15 @@ void logv(LogLevel level, const char* tag, const char* fmt, va_list args);
 #define ENG_LOGI(tag, ...) ::eng::log(::eng::LogLevel::Info, tag, __VA_ARGS__)
 #define ENG_LOGW(tag, ...) ::eng::log(::eng::LogLevel::Warn, tag, __VA_ARGS__)
 #define ENG_LOGE(tag, ...) ::eng::log(::eng::LogLevel::Error, tag, __VA_ARGS__)
+
+// From any thread: queues one line (the text as given, not a format) for the engine thread.
+// At most kMaxPostedLogs wait at a time; a line beyond that is counted, and the count is written
+// with the next lines instead of the lines themselves.
+void postLog(LogLevel level, const char* tag, std::string text);
+inline constexpr size_t kMaxPostedLogs = 4096;
+// Engine thread, once a frame (the director does it): writes the lines posted since the last time,
+// in the order they came.
+void writePostedLogs();
 
 using LogSink = std::function<void(LogLevel, const char* tag, const std::string& text)>;
 // Replaces where lines go (null restores stderr). The trace still receives every line.

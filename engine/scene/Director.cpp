@@ -193,6 +193,7 @@ void Director::deliverInput() {
 }
 
 void Director::mainLoop(bool draw) {
+  writePostedLogs(); // lines from other threads, in the background too
   if (!animating_) return;
   float dt = float(interval_);
   deliverInput();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "platform/app/DesktopShell.h"
+#include "platform/app/TraceOutput.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/Script.h"
 
@@ -14,55 +15,6 @@
 
 namespace pipit::shell {
 namespace {
-// Installs the --trace sink for the lifetime of a run.
-class TraceOutput {
-public:
-  TraceOutput(const TraceOutput&) = delete;
-  TraceOutput& operator=(const TraceOutput&) = delete;
-  explicit TraceOutput(const std::string& where) : where_(where) {
-    if (where.empty()) return;
-    if (where == "-") {
-      out_ = stdout;
-    } else {
-      file_ = std::fopen(where.c_str(), "wb");
-      out_ = file_;
-      if (!file_) why_ = std::strerror(errno);
-    }
-    if (out_)
-      id_ = eng::trace::addSink([this](const std::string& line) {
-        if (failed_) return; // said once, at the end of the run
-        if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() ||
-            std::fputc('\n', out_) == EOF)
-          fail();
-      });
-  }
-  // False when a trace was asked for and its file cannot be written; why() says why.
-  bool ok() const { return where_.empty() || (out_ && !failed_); }
-  const std::string& why() const { return why_; }
-  // Writes out what is buffered and closes the file; false when any of the trace was lost.
-  bool close() {
-    if (id_) eng::trace::removeSink(id_);
-    id_ = 0;
-    if (out_ && std::fflush(out_) != 0) fail();
-    if (file_ && std::fclose(file_) != 0) fail();
-    file_ = out_ = nullptr;
-    return !failed_;
-  }
-  ~TraceOutput() { close(); }
-
-private:
-  void fail() {
-    if (!failed_) why_ = std::strerror(errno);
-    failed_ = true;
-  }
-
-  std::string where_, why_;
-  std::FILE* file_ = nullptr;
-  std::FILE* out_ = nullptr;
-  int id_ = 0;
-  bool failed_ = false;
-};
-
 bool hasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");

@@ -42,8 +42,14 @@ Driver::~Driver() { finish(); }
 double Driver::now() const { return double(frames_) * kFrame; }
 
 int Driver::run(const std::string& scriptText) {
-  error_.clear();
   dumps_.clear();
+  int rc = step(scriptText);
+  if (!finish()) rc = 1;
+  return rc;
+}
+
+int Driver::step(const std::string& scriptText) {
+  error_.clear();
   Script script;
   if (!parseScript(scriptText, script, error_)) {
     ENG_LOGE("driver", "script: %s", error_.c_str());
@@ -51,7 +57,7 @@ int Driver::run(const std::string& scriptText) {
   }
   for (const Command& c : script.commands) {
     // Leaving through the host's exit dialog ends the run as a quit does.
-    if (c.kind == Command::Quit || left_) break;
+    if (c.kind == Command::Quit || left_) return finish() ? 0 : 1;
     if (!execute(c)) {
       error_ = "line " + std::to_string(c.line) + ": " + error_;
       ENG_LOGE("driver", "script: %s", error_.c_str());
@@ -59,7 +65,7 @@ int Driver::run(const std::string& scriptText) {
       return 1;
     }
   }
-  return finish() ? 0 : 1;
+  return 0;
 }
 
 int Driver::runTour() {
@@ -148,7 +154,8 @@ bool Driver::start() {
   if (!options_.wav.empty() && !eng::audio::startWav(options_.wav))
     return error_ = "cannot write " + options_.wav, false;
 
-  host_ = shell::createHost(options_.host, [this] { left_ = true; });
+  host_ = hooks_.makeHost ? hooks_.makeHost()
+                          : shell::createHost(options_.host, [this] { left_ = true; });
   eng::host::setHost(host_.get());
 
   if (hooks_.nativeInit) hooks_.nativeInit(nullptr);

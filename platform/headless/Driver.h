@@ -33,6 +33,10 @@ public:
 
   // Runs a whole script; returns the exit status (0 ok, 1 on a script or run error).
   int run(const std::string& scriptText);
+  // Runs script lines and leaves the game running for more (a host that steps the game itself);
+  // `quit`, or an error (0 / 1 as run()), ends the run. end() ends it too.
+  int step(const std::string& scriptText);
+  bool end() { return finish(); }
   // The built-in tour of every screen, screenshots into --out.
   int runTour();
 

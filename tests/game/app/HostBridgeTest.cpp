@@ -194,6 +194,8 @@ TEST(BannerAdLoaded, AnyStringOnlyLogsAndIsReleased) {
     LogCapture log;
     Java_org_pipit_game_HostActivity_BannerAdLoaded(
         &jni.env, nullptr, reinterpret_cast<jstring>(const_cast<char*>(text.c_str())));
+    EXPECT_TRUE(log.lines.empty()); // posted: the engine thread writes it at its next frame
+    eng::writePostedLogs();
     EXPECT_EQ(log.lines, std::vector<std::string>{"Banner Ad Loaded"});
     ASSERT_EQ(jni.out.size(), 1u);
     EXPECT_EQ(jni.back, jni.out);
@@ -214,6 +216,7 @@ TEST(BannerAdLoaded, NullStringOrACopyTheVmCouldNotMakeIsNotReleased) {
   Java_org_pipit_game_HostActivity_BannerAdLoaded(&jni.env, nullptr,
                                                   reinterpret_cast<jstring>(text));
   EXPECT_TRUE(jni.back.empty());
+  eng::writePostedLogs();
   EXPECT_EQ(log.count("Banner Ad Loaded"), 2u);
 }
 
