@@ -21,8 +21,9 @@ struct GameHooks {
   std::function<bool()> isTall;
   // The built-in tour: a script that visits every screen and takes screenshots.
   std::function<std::string()> tourScript;
-  // When set, the host every launch installs instead of the one --host names (a Java host's,
-  // when the game runs inside a virtual machine). Called on the engine thread.
+  // When set, the host the headless driver installs at each start instead of the one --host
+  // names (a Java host's, when the game runs inside a virtual machine). Called on the engine
+  // thread.
   std::function<std::unique_ptr<eng::host::Host>()> makeHost;
 };
 

@@ -6,12 +6,16 @@
 #include "Classes/app/mHelper.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
+#include "engine/scene/Director.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -218,6 +222,39 @@ TEST(BannerAdLoaded, NullStringOrACopyTheVmCouldNotMakeIsNotReleased) {
   EXPECT_TRUE(jni.back.empty());
   eng::writePostedLogs();
   EXPECT_EQ(log.count("Banner Ad Loaded"), 2u);
+}
+
+// The host calls back from a thread of its own while the engine thread runs its frames: every
+// line is written, once, by the engine thread (the sink runs there only). Run under
+// ThreadSanitizer too: the callback shares nothing with the engine thread but the line queue.
+TEST(BannerAdLoaded, FromAHostThreadWhileFramesRunEachLineIsWrittenByTheEngineThread) {
+  FakeJni jni;
+  std::vector<std::thread::id> writers;
+  std::vector<std::string> lines;
+  eng::setLogSink([&](eng::LogLevel, const char*, const std::string& text) {
+    writers.push_back(std::this_thread::get_id());
+    lines.push_back(text);
+  });
+  constexpr int kCalls = 1000;
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    char text[] = "true";
+    for (int i = 0; i < kCalls; ++i)
+      Java_org_pipit_game_HostActivity_BannerAdLoaded(&jni.env, nullptr,
+                                                      reinterpret_cast<jstring>(text));
+    done = true;
+  });
+  while (!done) {
+    ENG_LOGD("engine", "frame");
+    eng::Director::instance().mainLoop(false);
+  }
+  host.join();
+  eng::Director::instance().mainLoop(false);
+  eng::setLogSink(nullptr);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Banner Ad Loaded"), kCalls);
+  EXPECT_EQ(std::count(writers.begin(), writers.end(), std::this_thread::get_id()),
+            std::ptrdiff_t(writers.size()));
+  EXPECT_EQ(jni.back.size(), size_t(kCalls));
 }
 
 } // namespace

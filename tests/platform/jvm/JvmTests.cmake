@@ -1,5 +1,14 @@
 # The JVM host tests: the game's library inside Java 17's virtual machine, under -Xcheck:jni
 # (tests/platform/jvm/java/org/pipit/test/JvmHostTest.java says what each mode checks).
+# The library shows a VM its load hook and its natives, and nothing of the engine's own.
+if(TARGET pipit_jvm)
+  add_test(NAME Library.ExportsOnlyTheJniEntries
+           COMMAND sh -c "nm -D --defined-only \"$1\" | awk '{print $3}' > \"$1.exports\" &&
+                          grep -qx JNI_OnLoad \"$1.exports\" && grep -qx \"$2\" \"$1.exports\" &&
+                          ! grep -vxE 'JNI_OnLoad|Java_org_pipit_game_[A-Za-z]+_[A-Za-z]+' \"$1.exports\""
+                   sh $<TARGET_FILE:pipit_jvm> ${PIPIT_HOST_CALLBACK})
+endif()
+
 set(_jvm_skip "")
 if(NOT TARGET pipit_jvm_jar)
   set(_jvm_skip "no JDK (scripts/install-deps installs openjdk-17-jdk-headless)")

@@ -248,6 +248,9 @@ public final class JvmHostTest {
     checkEqual(expected, game.hostCalls(), "the Java host's calls, from a native thread, against the recording host's");
     for (String thread : game.hostThreads())
       checkEqual("pipit-engine", thread, "host calls come on the attached engine thread");
+    boolean stillAttached = Thread.getAllStackTraces().keySet().stream()
+                                .anyMatch(t -> t.getName().equals("pipit-engine"));
+    check(!stillAttached, "the engine thread was detached when it ended");
 
     // Once that thread has ended and been detached, a new run attaches its own afresh.
     game.clearCalls();
