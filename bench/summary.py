@@ -21,7 +21,8 @@ LOGS = os.path.join(BUILD, "bench", "logs")
 RENDERERS = ("gl", "software")
 DEVICE_FRAMES, RATE = 256, 48000  # the desktop audio device's buffer (engine/audio/DeviceSink)
 
-GOALS = {"frame": 4.0, "update": 0.3, "build": 20.0, "hit_us": 10.0, "rss_mb": 200.0, "tap": 15.0}
+GOALS = {"frame": 4.0, "update": 0.3, "build": 20.0, "hit_us": 10.0, "rss_mb": 200.0, "tap": 15.0,
+         "jni_us": 5.0}
 
 
 def run_measured(cmd, log):
@@ -80,6 +81,27 @@ def google_benchmarks():
         except (OSError, ValueError):
             print(f"warning: {name} gave no results", file=sys.stderr)
     return results
+
+
+def jvm_host_call_us():
+    """The cost of one host call over JNI after its lookup (us), from the JVM host test's bench
+    mode (median of its rounds); None when the build has no JVM host or no JDK."""
+    jar = os.path.join(BUILD, "pipit-jvm.jar")
+    test_jar = os.path.join(BUILD, "jvm-test", "pipit-jvm-test.jar")
+    if not (os.path.exists(jar) and os.path.exists(test_jar)):
+        return None
+    log = os.path.join(LOGS, "jvm-host-call.log")
+    cmd = ["java", "-Djava.library.path=" + BUILD, "-cp", test_jar, "org.pipit.test.JvmHostTest",
+           "bench", "--jar", jar, "--work", os.path.join(BUILD, "bench", "jvm"),
+           "--assets", os.path.join(BUILD, "assets")]
+    try:
+        with open(log, "w") as out:
+            subprocess.run(cmd, stdout=out, stderr=subprocess.STDOUT, check=False)
+    except OSError:
+        return None
+    with open(log) as f:
+        ns = [float(l.rsplit(":", 1)[1].split()[0]) for l in f if l.startswith("host call over JNI")]
+    return statistics.median(ns) / 1000.0 if ns else None
 
 
 def to_us(b):
@@ -162,6 +184,10 @@ def main():
     if first:
         ms = to_us(first) / 1000.0
         print(f"{'  + first play of an effect not decoded ahead':<44} {ms:>10.3f} {ms:>10.3f}")
+    jni = jvm_host_call_us()
+    if jni is not None:
+        print(f"{'host call over JNI, after its lookup (us)':<44} {jni:>10.3f} {'':>10}   "
+              f"<= {GOALS['jni_us']:g}  {mark(jni, GOALS['jni_us'])}")
     print(f"\nlogs, traces and Google Benchmark results: {LOGS}")
     return 0
 
