@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,22 @@ jint runWhole(JNIEnv* env, jclass cls, jobjectArray args, bool ownThread) {
   return rc;
 }
 
+// Runs `ask` with a Java host on the calling class's loader installed; false (and nothing run)
+// while a game runs, whose host is not to be replaced.
+template <class Ask> bool withJavaHost(JNIEnv* env, jclass self, Ask ask) {
+  std::lock_guard<std::mutex> lock(gCallMutex);
+  if (gSession) return false;
+  jobject loader = loaderOf(env, self);
+  {
+    eng::host::jni::JniHost host(env, loader, kPackage);
+    eng::host::setHost(&host);
+    ask();
+    eng::host::setHost(nullptr);
+  }
+  if (loader) env->DeleteGlobalRef(loader);
+  return true;
+}
+
 // Ends the session's run; its exit status.
 int endSession() {
   Session& s = *gSession;
@@ -209,28 +226,46 @@ JNIEXPORT jint JNICALL Java_org_pipit_game_Pipit_finish(JNIEnv*, jclass) {
   return endSession();
 }
 
-// static native double hostCallNanos(int times): the mean cost in nanoseconds of one host call
-// (HostActivity.showBanner()V through the engine's call facility) after its first lookup.
-JNIEXPORT jdouble JNICALL Java_org_pipit_game_Pipit_hostCallNanos(JNIEnv* env, jclass cls,
-                                                                  jint times) {
-  std::lock_guard<std::mutex> lock(gCallMutex);
-  if (gSession || times <= 0) return -1.0; // the running game's host is not to be replaced
-  jobject loader = loaderOf(env, cls);
-  double nanos = -1.0;
-  {
-    eng::host::jni::JniHost host(env, loader, kPackage);
-    eng::host::setHost(&host);
-    if (eng::host::callStatic("HostActivity", "showBanner", "()V")) { // the first lookup
-      auto begin = std::chrono::steady_clock::now();
-      for (jint i = 0; i < times; ++i)
-        eng::host::callStatic("HostActivity", "showBanner", "()V");
-      nanos = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin)
-                  .count() /
-              double(times);
+// static native String hostCall(String cls, String method, String signature): asks the host for
+// one of its methods as the game does (a "()V" or "()Z" method of this package's class `cls`),
+// for a host to check its classes: "not found", "called", or the answer "true" / "false". Null
+// while a game runs.
+JNIEXPORT jstring JNICALL Java_org_pipit_game_Pipit_hostCall(JNIEnv* env, jclass self, jstring cls,
+                                                             jstring method, jstring signature) {
+  std::string c = text(env, cls), m = text(env, method), sig = text(env, signature);
+  std::string answer;
+  bool ran = withJavaHost(env, self, [&] {
+    if (sig == "()Z") {
+      std::optional<bool> value = eng::host::callStaticBool(c, m, sig);
+      answer = !value ? "not found" : *value ? "true" : "false";
+    } else {
+      answer = eng::host::callStatic(c, m, sig) ? "called" : "not found";
     }
-    eng::host::setHost(nullptr);
-  }
-  if (loader) env->DeleteGlobalRef(loader);
+  });
+  if (!ran) return nullptr;
+  jstring out = env->NewStringUTF(answer.c_str());
+  if (env->ExceptionCheck()) return nullptr; // out of memory: the VM throws it to the caller
+  return out;
+}
+
+// static native double hostCallNanos(String cls, String method, String signature, int times):
+// the mean cost in nanoseconds of one host call through the engine's call facility after its
+// first lookup; -1 when the method is not found, `times` is not positive or a game runs.
+JNIEXPORT jdouble JNICALL Java_org_pipit_game_Pipit_hostCallNanos(JNIEnv* env, jclass self,
+                                                                  jstring cls, jstring method,
+                                                                  jstring signature, jint times) {
+  std::string c = text(env, cls), m = text(env, method), sig = text(env, signature);
+  double nanos = -1.0;
+  if (times <= 0) return nanos;
+  withJavaHost(env, self, [&] {
+    if (!eng::host::callStatic(c, m, sig)) return; // the first call looks the method up
+    auto begin = std::chrono::steady_clock::now();
+    for (jint i = 0; i < times; ++i)
+      eng::host::callStatic(c, m, sig);
+    nanos =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count() /
+        double(times);
+  });
   return nanos;
 }
 

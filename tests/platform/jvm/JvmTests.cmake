@@ -30,6 +30,7 @@ set(CMAKE_JAVA_COMPILE_FLAGS -Xlint:all -Werror)
 add_jar(pipit_jvm_test SOURCES ${_jvm_dir}/java/org/pipit/test/JvmHostTest.java
         OUTPUT_NAME pipit-jvm-test OUTPUT_DIR ${CMAKE_BINARY_DIR}/jvm-test)
 add_jar(pipit_jvm_broken_host SOURCES ${_jvm_dir}/brokenhost/org/pipit/game/HostActivity.java
+        ${_jvm_dir}/brokenhost/org/pipit/game/HostConnectivity.java
         INCLUDE_JARS pipit_jvm_jar OUTPUT_NAME broken-host OUTPUT_DIR ${CMAKE_BINARY_DIR}/jvm-test)
 get_target_property(_jvm_jar pipit_jvm_jar JAR_FILE)
 get_target_property(_jvm_test_jar pipit_jvm_test JAR_FILE)

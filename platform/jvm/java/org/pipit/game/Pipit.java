@@ -32,6 +32,15 @@ public final class Pipit {
   /** Ends the started game; the run's exit status. */
   public static native int finish();
 
-  /** The mean cost of one host call over JNI in nanoseconds, after its first lookup. */
-  public static native double hostCallNanos(int times);
+  /**
+   * Asks the host for one of its "()V" or "()Z" methods as the game does, to check a host's
+   * classes: "not found", "called", or the answer "true" / "false". Null while a game runs.
+   */
+  public static native String hostCall(String cls, String method, String signature);
+
+  /**
+   * The mean cost of one host call over JNI in nanoseconds, after its first lookup; -1 when the
+   * method is not found or a game runs.
+   */
+  public static native double hostCallNanos(String cls, String method, String signature, int times);
 }

@@ -252,6 +252,26 @@ public final class JvmHostTest {
                                 .anyMatch(t -> t.getName().equals("pipit-engine"));
     check(!stillAttached, "the engine thread was detached when it ended");
 
+    // Each kind of answer, "()Z" included, and what counts as not found.
+    game.clearCalls();
+    Object[][] asks = {
+      {"HostActivity", "rateus", "()V", "called"},
+      {"HostActivity", "noSuchMethod", "()V", "not found"},
+      {"HostActivity", "rateus", "()Z", "not found"}, // the name exists, the signature does not
+      {"HostActivity", "isConnectedToInternet", "()Z", "not found"}, // another class's method
+      {"NoSuchClass", "rateus", "()V", "not found"},
+      {"HostActivity", "rateus", "(I)V", "not found"}, // arguments are never passed
+      {"HostConnectivity", "isConnectedToInternet", "()Z", "false"},
+    };
+    for (Object[] a : asks)
+      checkEqual(a[3], game.call(game.pipit, "hostCall", a[0], a[1], a[2]), "hostCall " + a[0] + "." + a[1] + a[2]);
+    game.calls.getField("connected").setBoolean(null, true);
+    checkEqual("true", game.call(game.pipit, "hostCall", "HostConnectivity", "isConnectedToInternet", "()Z"),
+               "the connectivity answer true");
+    checkEqual(List.of("HostActivity.rateus()V", "HostConnectivity.isConnectedToInternet()Z",
+                       "HostConnectivity.isConnectedToInternet()Z"),
+               game.hostCalls(), "only the methods found ran, once each");
+
     // Once that thread has ended and been detached, a new run attaches its own afresh.
     game.clearCalls();
     args = runArgs("native-again");
@@ -289,6 +309,11 @@ public final class JvmHostTest {
     for (String l : trace)
       if (isEvent(l, "host")) host.add(field(l, "method") + " " + field(l, "found"));
     checkEqual(List.of("moreApps false", "showExitDialog true"), host, "the traced host calls");
+    // A "()Z" method that throws answers false once its exception is cleared.
+    checkEqual("false", game.call(game.pipit, "hostCall", "HostConnectivity", "isConnectedToInternet", "()Z"),
+               "a throwing connectivity method answers false");
+    checkEqual("called", game.call(game.pipit, "hostCall", "HostActivity", "showBanner", "()V"),
+               "the next call after an exception goes through");
   }
 
   private void banner() throws Exception {
@@ -357,7 +382,7 @@ public final class JvmHostTest {
     Game game = new Game(opt.get("--jar"));
     int times = Integer.parseInt(opt.getOrDefault("--events", "200000"));
     for (int round = 0; round < 3; round++) {
-      double ns = (Double) game.call(game.pipit, "hostCallNanos", times);
+      double ns = (Double) game.call(game.pipit, "hostCallNanos", "HostActivity", "showBanner", "()V", times);
       game.clearCalls();
       check(ns > 0, "the host call could be timed");
       System.out.printf("host call over JNI (HostActivity.showBanner()V, %d calls): %.0f ns each%n", times, ns);
