@@ -1,6 +1,7 @@
 #include "engine/render/ImageDecoder.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -98,12 +99,11 @@ std::vector<uint8_t> alphaOf(const SDL_Surface* surface) {
 
 DecodedImage decodeImage(const std::vector<uint8_t>& bytes) {
   DecodedImage out;
-  if (bytes.empty()) {
-    out.why = "empty file";
-    return out;
-  }
+  // The header is checked before the decoder allocates what it declares.
+  int width = 0, height = 0;
+  if (!checkImageHeader(bytes, width, height, out.why)) return out;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!surface) {
     out.why = format("cannot decode image: %s", IMG_GetError());
     return out;
