@@ -151,10 +151,6 @@ private:
   std::deque<std::function<void()>> jobs_;
 };
 
-uint32_t bigEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 } // namespace
 
 std::vector<uint8_t> alphaOf(const SDL_Surface* surface) {
@@ -210,14 +206,9 @@ DecodedImage PendingImage::take() {
 }
 
 bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  // Signature, then the IHDR chunk: length, type, width, height (big-endian).
-  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
-  if (bigEndian32(&bytes[8]) != 13 || std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
-    return false;
-  uint32_t w = bigEndian32(&bytes[16]), h = bigEndian32(&bytes[20]);
+  uint32_t w = 0, h = 0;
   constexpr uint32_t kMax = 16384;
-  if (w == 0 || h == 0 || w > kMax || h > kMax) return false;
+  if (!pngHeaderSize(bytes, w, h) || w == 0 || h == 0 || w > kMax || h > kMax) return false;
   width = int(w);
   height = int(h);
   return true;

@@ -20,6 +20,9 @@ struct ImageLimits {
   static constexpr int64_t kScreenPixels = int64_t(64) << 20;
 };
 
+// The width and height a PNG's header (IHDR) declares, whatever they are; false for anything
+// that is not a PNG with its header first.
+bool pngHeaderSize(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height);
 // The size a PNG's header declares, within the limits of one image. False with the reason in
 // `why` for anything that is not a PNG or declares a size over them.
 bool checkImageHeader(const std::vector<uint8_t>& bytes, int& width, int& height, std::string& why);
