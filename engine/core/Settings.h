@@ -5,10 +5,15 @@
 // renames it over the old one, so a crash never leaves a half-written store. Runs may share the
 // directory: a flush takes an advisory lock on it, reads the file again and writes back what it
 // holds with only this run's changed keys laid over it, so one run never undoes another's keys.
-// A missing file is an empty store; a corrupt or oversized one is an empty store and one error
-// line (the next flush replaces it); something that is not a regular file (a directory, a FIFO, a
-// device) is never read past its type nor replaced: one error line, and the run's settings live
-// in memory only. Every write of a value is traced as `settings`. Engine thread only.
+// A missing file is an empty store. A line the store cannot read (damage, or a later version's
+// entry of a type it does not know) is skipped with one error line, and kept as it stands: a
+// flush writes it back after the entries, unless the store now holds its key. A file that is no
+// store (another header) or oversized is an empty store and one error line. Before a flush
+// replaces a file that is no store or holds a damaged line, the file is kept as
+// "settings.txt.damaged" (the latest one) and an error line says so. Something that is not a
+// regular file (a directory, a FIFO, a device) is never read past its type nor replaced: one error
+// line, and the run's settings live in memory only. Every write of a value is traced as `settings`.
+// Engine thread only.
 #pragma once
 
 #include <map>

@@ -1,13 +1,18 @@
 #include "engine/render/ImageDecoder.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLimits.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#if !defined(__EMSCRIPTEN__)
+#include <png.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -17,11 +22,80 @@ namespace eng {
 
 namespace {
 
-SDL_Surface* toRgba(SDL_Surface* surface) {
-  if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+// What a decode makes without touching SDL, so workers share no SDL state (its pixel formats are
+// process-wide objects): RGBA pixels, rows top first, and their alpha channel.
+struct RawImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba, alpha;
+  std::string why; // the reason when `rgba` is empty
+};
+
+RawImage decodeRaw(const std::vector<uint8_t>& bytes) {
+  RawImage out;
+  // The header is checked before the decoder allocates what it declares.
+  if (!checkImageHeader(bytes, out.width, out.height, out.why)) return out;
+  const size_t texels = size_t(out.width) * size_t(out.height);
+#if defined(__EMSCRIPTEN__)
+  // NOTE: the browser build has no workers (see DecodePool): SDL_image decodes on the thread that
+  // needs the image, and its pixels are copied out.
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+  SDL_Surface* surface =
+      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!surface || surface->w != out.width || surface->h != out.height) {
+    out.why = format("cannot decode image: %s",
+                     surface ? "size differs from its header" : IMG_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return out;
+  }
+  out.rgba.resize(texels * 4);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + size_t(y) * size_t(out.width) * 4,
+                static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
+                size_t(out.width) * 4);
   SDL_FreeSurface(surface);
-  return converted;
+#else
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    out.why = format("cannot decode image: %s", image.message);
+    return out;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  out.rgba.resize(texels * 4);
+  if (image.width != uint32_t(out.width) || image.height != uint32_t(out.height) ||
+      !png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    out.why = format("cannot decode image: %s", image.message);
+    out.rgba = {};
+    png_image_free(&image);
+    return out;
+  }
+#endif
+  out.alpha.resize(texels);
+  for (size_t i = 0; i < texels; ++i)
+    out.alpha[i] = out.rgba[i * 4 + 3];
+  return out;
+}
+
+// The decoded pixels as an SDL surface, made on the calling thread (the engine's).
+DecodedImage toSurface(RawImage raw) {
+  DecodedImage out;
+  if (raw.rgba.empty()) {
+    out.why = raw.why;
+    return out;
+  }
+  out.surface =
+      SDL_CreateRGBSurfaceWithFormat(0, raw.width, raw.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!out.surface) {
+    out.why = format("cannot make a %d x %d image: %s", raw.width, raw.height, SDL_GetError());
+    return out;
+  }
+  for (int y = 0; y < raw.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(out.surface->pixels) + y * out.surface->pitch,
+                raw.rgba.data() + size_t(y) * size_t(raw.width) * 4, size_t(raw.width) * 4);
+  out.alpha = std::move(raw.alpha);
+  return out;
 }
 
 // A few threads taking jobs in order. Made on first use and never destroyed: workers may still
@@ -46,12 +120,10 @@ public:
 
 private:
   DecodePool() {
-    // SDL_image loads its PNG library on first use; do that here, on one thread, before any
-    // worker can race for it.
-    IMG_Init(IMG_INIT_PNG);
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // NOTE: a browser build without threads has no workers: every image is decoded by the
-    // thread that takes it, when it is first needed.
+#if defined(__EMSCRIPTEN__)
+    // NOTE: the browser build has no workers: it decodes through SDL_image, whose surfaces share
+    // SDL's pixel formats, so every image is decoded by the thread that takes it, when it is
+    // first needed.
     unsigned count = 0;
 #else
     unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -79,10 +151,6 @@ private:
   std::deque<std::function<void()>> jobs_;
 };
 
-uint32_t bigEndian32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 } // namespace
 
 std::vector<uint8_t> alphaOf(const SDL_Surface* surface) {
@@ -96,35 +164,17 @@ std::vector<uint8_t> alphaOf(const SDL_Surface* surface) {
   return alpha;
 }
 
-DecodedImage decodeImage(const std::vector<uint8_t>& bytes) {
-  DecodedImage out;
-  if (bytes.empty()) {
-    out.why = "empty file";
-    return out;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!surface) {
-    out.why = format("cannot decode image: %s", IMG_GetError());
-    return out;
-  }
-  out.surface = toRgba(surface);
-  if (out.surface)
-    out.alpha = alphaOf(out.surface);
-  else
-    out.why = "cannot convert image";
-  return out;
-}
+DecodedImage decodeImage(const std::vector<uint8_t>& bytes) { return toSurface(decodeRaw(bytes)); }
 
 struct PendingImage::Job {
   ImageBytes bytes;
   std::atomic<bool> claimed{false};
-  std::promise<DecodedImage> result;
-  std::future<DecodedImage> future = result.get_future();
+  std::promise<RawImage> result;
+  std::future<RawImage> future = result.get_future();
   // Decodes unless someone else already has.
   void run() {
     if (claimed.exchange(true)) return;
-    result.set_value(decodeImage(*bytes));
+    result.set_value(decodeRaw(*bytes));
     bytes.reset();
   }
 };
@@ -136,10 +186,8 @@ PendingImage::PendingImage(ImageBytes bytes) : job_(std::make_shared<Job>()) {
 
 void PendingImage::cancel() {
   if (!job_) return;
-  if (job_->claimed.exchange(true)) {
-    DecodedImage decoded = job_->future.get();
-    if (decoded.surface) SDL_FreeSurface(decoded.surface);
-  }
+  // A worker that has started it finishes into a job no one holds any more.
+  job_->claimed.exchange(true);
   job_.reset();
 }
 
@@ -152,20 +200,15 @@ void PendingImage::hurry() {
 DecodedImage PendingImage::take() {
   if (!job_) return {};
   job_->run();
-  DecodedImage decoded = job_->future.get();
+  DecodedImage decoded = toSurface(job_->future.get());
   job_.reset();
   return decoded;
 }
 
 bool pngSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  // Signature, then the IHDR chunk: length, type, width, height (big-endian).
-  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return false;
-  if (bigEndian32(&bytes[8]) != 13 || std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
-    return false;
-  uint32_t w = bigEndian32(&bytes[16]), h = bigEndian32(&bytes[20]);
+  uint32_t w = 0, h = 0;
   constexpr uint32_t kMax = 16384;
-  if (w == 0 || h == 0 || w > kMax || h > kMax) return false;
+  if (!pngHeaderSize(bytes, w, h) || w == 0 || h == 0 || w > kMax || h > kMax) return false;
   width = int(w);
   height = int(h);
   return true;

@@ -1,5 +1,6 @@
-// Image decoding off the engine thread: PNG (or anything SDL_image reads) bytes in memory to an
-// RGBA32 surface and its alpha mask, on a small pool of worker threads. Engine internals.
+// Image decoding off the engine thread: PNG bytes in memory to an RGBA32 surface and its alpha
+// mask, on a small pool of worker threads. Every decode checks the header against ImageLimits
+// before the decoder sees the bytes. Engine internals.
 #pragma once
 
 #include <cstdint>

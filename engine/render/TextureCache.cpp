@@ -3,6 +3,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/ImageLimits.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -55,16 +56,15 @@ Texture* TextureCache::addImage(const std::string& file) {
   if (path.empty()) {
     why = "file not found";
   } else if (auto bytes = files::readAll(file)) {
-    // A PNG's size is in its header: the sprite can be laid out now and the pixels decoded on
-    // a worker until the image is first drawn. Anything else is decoded here.
+    // A PNG's size is in its header: within the limits, the sprite can be laid out now and the
+    // pixels decoded on a worker until the image is first drawn.
     int w = 0, h = 0;
-    if (pngSize(*bytes, w, h)) {
+    if (admit(*bytes, w, h, why)) {
       auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
       if (Texture* texture = Texture::createDecoding(shared, w, h, file))
         return insert(key, texture);
-      bytes = *shared;
+      surface = decode(*shared, why);
     }
-    surface = decode(*bytes, why);
   } else {
     why = "cannot read file";
   }
@@ -85,13 +85,28 @@ void TextureCache::preload(const std::vector<std::string>& files) {
 Texture* TextureCache::addImageData(const std::string& key, const std::vector<uint8_t>& bytes) {
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
   std::string why;
-  SDL_Surface* surface = decode(bytes, why);
+  int w = 0, h = 0;
+  SDL_Surface* surface = admit(bytes, w, h, why) ? decode(bytes, why) : nullptr;
   Texture* texture = surface ? Texture::createWithSurface(surface, key) : nullptr;
   if (!texture) {
     assetError(key, why.empty() ? "cannot convert image" : why);
     texture = Texture::createPlaceholder(key);
   }
   return insert(key, texture);
+}
+
+bool TextureCache::admit(const std::vector<uint8_t>& bytes, int& width, int& height,
+                         std::string& why) const {
+  if (!checkImageHeader(bytes, width, height, why)) return false;
+  int64_t held = 0;
+  for (const auto& [key, texture] : textures_)
+    held += int64_t(texture->width()) * int64_t(texture->height());
+  if (held + int64_t(width) * int64_t(height) > ImageLimits::kScreenPixels) {
+    why = format("image of %d x %d would take the images held over the budget of %lld pixels",
+                 width, height, static_cast<long long>(ImageLimits::kScreenPixels));
+    return false;
+  }
+  return true;
 }
 
 size_t TextureCache::purgeUnused() {

@@ -8,9 +8,13 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Director.h"
 
+#include <cstdlib>
+
 namespace pipit::shell {
 
 void prepareLaunch(const Options& options) {
+  // Debug lines (a tap, a position) reach stderr only when asked for; the trace keeps them all.
+  eng::setStderrLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
   eng::seedRandom(options.seed);
   eng::trace::setNow(0);
   eng::resetAssetErrors();
@@ -19,6 +23,13 @@ void prepareLaunch(const Options& options) {
   eng::files::setSearchPaths({});
   eng::files::makeDirs(options.data);
   eng::settings::open(options.data);
+#if !defined(__EMSCRIPTEN__)
+  // Mesa keeps compiled shaders in a cache of its own, under $HOME/.cache unless told: it goes
+  // under the writable directory with everything else a run writes. Set before any GL context,
+  // once a process (later launches only read it), and never over a place the user chose.
+  if (!std::getenv("MESA_SHADER_CACHE_DIR"))
+    ::setenv("MESA_SHADER_CACHE_DIR", eng::files::join(options.data, "shader-cache").c_str(), 0);
+#endif
 }
 
 void traceStart(const GameHooks& hooks) {

@@ -7,7 +7,8 @@ namespace pipit::shell {
 const char* usage() {
   return "usage: pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR]\n"
          "             [--data DIR] [--host desktop|recording|none] [--renderer gl|software]\n"
-         "             [--trace FILE|-] [--out DIR] [--wav FILE] [--profile] [--monkey N]\n";
+         "             [--trace FILE|-] [--out DIR] [--wav FILE] [--profile] [--monkey N]\n"
+         "             [--verbose]\n";
 }
 
 namespace {
@@ -30,7 +31,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
   unsigned long long w = 0, h = 0;
-  if (!parseDigits(text.substr(0, x), 16384, w) || !parseDigits(text.substr(x + 1), 16384, h))
+  if (!parseDigits(text.substr(0, x), kMaxScreenSide, w) ||
+      !parseDigits(text.substr(x + 1), kMaxScreenSide, h))
     return false;
   if (w < 1 || h < 1) return false;
   width = int(w);
@@ -61,12 +63,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (arg == "--profile") {
       o.profile = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--script") {
       if (!value(o.script)) return false;
     } else if (arg == "--size") {
       if (!value(v)) return false;
       if (!parseSize(v, o.width, o.height)) {
-        error = "bad --size '" + v + "' (expected WxH)";
+        error = "bad --size '" + v + "' (expected WxH, each 1 to " +
+                std::to_string(kMaxScreenSide) + ")";
         return false;
       }
       o.sizeGiven = true;

@@ -2,7 +2,7 @@
 //
 //   pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR] [--data DIR]
 //         [--host desktop|recording|none] [--renderer gl|software] [--trace FILE|-] [--out DIR]
-//         [--wav FILE] [--profile] [--monkey N]
+//         [--wav FILE] [--profile] [--monkey N] [--verbose]
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,8 @@ struct Options {
   std::string out = ".";
   std::string wav;
   bool profile = false;
-  uint64_t monkey = 0; // --monkey N (headless): N random events instead of a script
+  bool verbose = false; // debug lines on stderr too (the trace has them either way)
+  uint64_t monkey = 0;  // --monkey N (headless): N random events instead of a script
 };
 
 const char* usage();
@@ -37,7 +38,10 @@ const char* usage();
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 // Fills the defaults that depend on the environment (asset pack, writable directory, host).
 void applyDefaults(Options& options, const std::string& builtAssets);
-// "WxH" -> width, height (both 1..16384, digits only).
+// The largest screen either shell makes (`--size`, the script's `size`), per side: 8192 pixels,
+// a 256 MiB frame.
+constexpr int kMaxScreenSide = 8192;
+// "WxH" -> width, height (both 1..kMaxScreenSide, digits only).
 bool parseSize(const std::string& text, int& width, int& height);
 
 } // namespace pipit::shell

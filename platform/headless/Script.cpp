@@ -1,5 +1,7 @@
 #include "platform/headless/Script.h"
 
+#include "platform/app/Options.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -101,6 +103,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     std::string_view line(text.data() + at, end - at);
+    // The CR of a CRLF line end goes with it; any other CR is a control byte like the rest.
+    if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = end + 1;
     ++lineNo;
     auto fail = [&](const std::string& msg) {
@@ -113,8 +117,8 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     for (size_t i = 0; i < line.size(); ++i) {
       auto c = static_cast<unsigned char>(line[i]);
       // NOTE: a NUL would cut a word short where a number is read ("5\0abc" read as 5): every
-      // control byte but tab and the CR of a CRLF line is refused.
-      if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+      // control byte but tab is refused.
+      if ((c < 0x20 && c != '\t') || c == 0x7f)
         return fail("control byte " + shown(std::string(1, char(c))) + " at column " +
                     std::to_string(i + 1));
     }
@@ -137,8 +141,10 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
     auto needArgs = [&](size_t n) { return args == n; };
     if (name == "size") {
       if (!needArgs(2) || !toNumber(w[1], c.x) || !toNumber(w[2], c.y) || c.x < 1 || c.y < 1 ||
-          c.x > 16384 || c.y > 16384 || c.x != std::floor(c.x) || c.y != std::floor(c.y))
-        return fail("size needs two whole numbers W H");
+          c.x > shell::kMaxScreenSide || c.y > shell::kMaxScreenSide || c.x != std::floor(c.x) ||
+          c.y != std::floor(c.y))
+        return fail("size needs two whole numbers W H, each 1 to " +
+                    std::to_string(shell::kMaxScreenSide));
       c.kind = Command::Size;
     } else if (name == "seed") {
       if (!needArgs(1) || !toCount(w[1], c.n)) return fail("seed needs a whole number");

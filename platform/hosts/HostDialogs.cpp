@@ -26,10 +26,27 @@ constexpr eng::Color4B kInk{90, 70, 20, 255}, kWhite{255, 255, 255, 255};
 
 constexpr eng::Size kPanel{600, 360};
 constexpr eng::Size kButtonSize{200, 84};
-constexpr float kDigitWidth = 120;
 
-constexpr std::array<const char*, 10> kWords = {"zero", "one", "two",   "three", "four",
-                                                "five", "six", "seven", "eight", "nine"};
+// The gate's keypad: the digits 1-9 in three rows, on the panel's left half, away from where
+// Leave sat (the right half) and from the main screen's More button (the top-right corner).
+constexpr eng::Size kKey{76, 66};
+constexpr float kKeyGap = 10;
+constexpr eng::Vec2 kKeypadCorner{36, 24}; // bottom-left, in the panel
+
+constexpr std::array<const char*, 10> kOnes = {"",     "one", "two",   "three", "four",
+                                               "five", "six", "seven", "eight", "nine"};
+constexpr std::array<const char*, 10> kTeens = {"",         "eleven",  "twelve",  "thirteen",
+                                                "fourteen", "fifteen", "sixteen", "seventeen",
+                                                "eighteen", "nineteen"};
+constexpr std::array<const char*, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
+                                               "fifty", "sixty", "seventy", "eighty", "ninety"};
+
+// 12..98 in words: "forty-seven".
+std::string numberWord(int n) {
+  int tens = n / 10, ones = n % 10;
+  if (tens == 1) return kTeens[size_t(ones)];
+  return std::string(kTens[size_t(tens)]) + "-" + kOnes[size_t(ones)];
+}
 
 // A filled rounded rectangle with a border, drawn as untextured triangles; its content size is
 // the box.
@@ -147,86 +164,113 @@ eng::Node* HostDialogs::openPanel(Dialog dialog, const char* name, const std::st
 }
 
 void HostDialogs::addButton(eng::Node* panel, const std::string& label, eng::Vec2 centre,
-                            float width, std::function<void()> act) {
-  RoundedBox* box = RoundedBox::create({width, kButtonSize.height}, kButton, kButtonEdge, 24, 5);
+                            eng::Size size, std::function<void()> act) {
+  RoundedBox* box = RoundedBox::create(size, kButton, kButtonEdge, 24, 5);
   if (!box) return;
-  box->setPosition(centre.x - width / 2, centre.y - kButtonSize.height / 2);
+  box->setPosition(centre.x - size.width / 2, centre.y - size.height / 2);
   panel->addChild(box, 1);
   if (eng::Label* text =
-          addText(box, label, 38, {width / 2, kButtonSize.height / 2}, width - 16, kWhite))
+          addText(box, label, 38, {size.width / 2, size.height / 2}, size.width - 16, kWhite))
     text->enableOutline(kButtonEdge, 2);
   eng::Vec2 origin = panel->getPosition();
-  buttons_.push_back({{origin.x + centre.x - width / 2,
-                       origin.y + centre.y - kButtonSize.height / 2, width, kButtonSize.height},
+  buttons_.push_back({{origin.x + centre.x - size.width / 2, origin.y + centre.y - size.height / 2,
+                       size.width, size.height},
                       std::move(act)});
+}
+
+double HostDialogs::now() { return eng::Director::instance().getTotalTime(); }
+
+bool HostDialogs::locked(const char* dialog) const {
+  if (now() >= lockedUntil_) return false;
+  eng::trace::Event("host")
+      .str("dialog", dialog)
+      .str("op", "locked")
+      .num("left_s", std::ceil((lockedUntil_ - now()) * 10) / 10)
+      .emit();
+  return true;
 }
 
 void HostDialogs::showExitDialog() {
   eng::Node* panel = openPanel(Dialog::Exit, "exit", "Leave Pipit?", "");
   if (!panel) return;
-  addButton(panel, "Stay", {kPanel.width / 2 - 130, 90}, kButtonSize.width,
-            [this] { close("stay"); });
-  addButton(panel, "Leave", {kPanel.width / 2 + 130, 90}, kButtonSize.width, [this] {
+  addButton(panel, "Stay", {kPanel.width / 2 - 130, 90}, kButtonSize, [this] { close("stay"); });
+  addButton(panel, "Leave", {kPanel.width / 2 + 130, 90}, kButtonSize, [this] {
     trace("leave");
-    showGate(Then::Leave);
+    if (!locked("exit")) showGate(Then::Leave);
   });
 }
 
-void HostDialogs::showMore() { showGate(Then::More); }
+void HostDialogs::showMore() {
+  if (!locked("gate")) showGate(Then::More);
+}
 
 void HostDialogs::showGate(Then then) {
-  // One of the words one..nine, and two other digits; in a random order.
-  int answer = int(random_() % 9) + 1;
-  int digits[3] = {answer, 0, 0};
-  for (int i = 1; i < 3;) {
-    int d = int(random_() % 9) + 1;
-    if (d != digits[0] && d != digits[1]) digits[i++] = d;
-  }
-  for (int i = 2; i > 0; --i)
-    std::swap(digits[i], digits[random_() % uint32_t(i + 1)]);
-  gateAnswer_ = answer;
+  // A number of two different digits, neither 0: 12..98 without 20, 22, 30, 33, ...
+  int tens = int(random_() % 9) + 1;
+  int ones = int(random_() % 8) + 1;
+  if (ones >= tens) ++ones;
+  gateDigits_ = {tens, ones};
+  gateEntered_ = 0;
+  std::string word = numberWord(tens * 10 + ones);
 
-  eng::Node* panel = openPanel(Dialog::Gate, "gate", "For grown-ups",
-                               std::string("Tap the number ") + kWords[size_t(answer)] + ".");
+  eng::Node* panel = openPanel(Dialog::Gate, "gate", "For grown-ups", "");
   if (!panel) return;
-  // What the gate shows, left to right, so a script can answer it as a grown-up would.
-  std::string shown = "[" + std::to_string(digits[0]) + "," + std::to_string(digits[1]) + "," +
-                      std::to_string(digits[2]) + "]";
+  addText(panel, "Tap the number " + word + ".", 26, {kPanel.width * 0.75f, kPanel.height / 2 - 20},
+          kPanel.width / 2 - 40, kInk);
+  // The finger that opened the gate may still be coming down again: it settles first.
+  fingerDown_ = false;
+  lastLift_ = now();
+  // What the gate asks and shows (the keypad's digits, rows from the top, left to right), so a
+  // script can answer it as a grown-up would.
   eng::trace::Event("host")
       .str("dialog", "gate")
       .str("op", "asks")
-      .str("word", kWords[size_t(answer)])
-      .raw("digits", shown)
+      .str("word", word)
+      .num("number", tens * 10 + ones)
+      .raw("digits", "[1,2,3,4,5,6,7,8,9]")
+      .num("settle_s", kGateSettleSeconds)
       .emit();
-  for (int i = 0; i < 3; ++i) {
-    int digit = digits[i];
-    addButton(panel, std::to_string(digit), {kPanel.width / 2 + float(i - 1) * 160, 90},
-              kDigitWidth, [this, digit, then] {
-                if (digit != gateAnswer_) {
-                  close("failed"); // quietly: the game goes on
-                  return;
-                }
-                trace("passed");
-                if (then == Then::More) {
-                  eng::Node* more =
-                      openPanel(Dialog::More, "more", "More games",
-                                "On a computer there is no app store here, so there is nothing "
-                                "more to get. Pipit is all here.");
-                  if (more)
-                    addButton(more, "Close", {kPanel.width / 2, 90}, kButtonSize.width,
-                              [this] { close("close"); });
-                  return;
-                }
-                open_ = Dialog::None;
-                buttons_.clear();
-                eng::Director::instance().setOverlay({});
-                if (leave_) leave_();
-              });
+  for (int digit = 1; digit <= 9; ++digit) {
+    int row = (digit - 1) / 3, column = (digit - 1) % 3; // row 0 at the top
+    eng::Vec2 centre{kKeypadCorner.x + kKey.width / 2 + float(column) * (kKey.width + kKeyGap),
+                     kKeypadCorner.y + kKey.height / 2 + float(2 - row) * (kKey.height + kKeyGap)};
+    addButton(panel, std::to_string(digit), centre, kKey,
+              [this, digit, then] { onDigit(digit, then); });
   }
 }
 
+void HostDialogs::onDigit(int digit, Then then) {
+  if (digit != gateDigits_[size_t(gateEntered_)]) {
+    // A wrong digit ends the try, and Leave and More stay shut for a while.
+    lockedUntil_ = now() + kLockSeconds;
+    eng::trace::Event("host")
+        .str("dialog", "gate")
+        .str("op", "failed")
+        .num("digit", digit)
+        .num("lock_s", kLockSeconds)
+        .emit();
+    close(nullptr);
+    return;
+  }
+  eng::trace::Event("host").str("dialog", "gate").str("op", "digit").num("digit", digit).emit();
+  if (++gateEntered_ < 2) return;
+  trace("passed");
+  if (then == Then::More) {
+    eng::Node* more = openPanel(Dialog::More, "more", "More games",
+                                "On a computer there is no app store here, so there is nothing "
+                                "more to get. Pipit is all here.");
+    if (more)
+      addButton(more, "Close", {kPanel.width / 2, 90}, kButtonSize, [this] { close("close"); });
+    return;
+  }
+  open_ = Dialog::None;
+  buttons_.clear();
+  eng::Director::instance().setOverlay({});
+  if (leave_) leave_();
+}
+
 void HostDialogs::close(const char* op) {
-  trace(op);
+  if (op) trace(op);
   open_ = Dialog::None;
   buttons_.clear();
   pressed_ = -1;
@@ -239,6 +283,19 @@ void HostDialogs::onTouch(eng::EventDispatcher::Phase phase, eng::Vec2 point) {
       if (buttons_[i].box.containsPoint(point)) return int(i);
     return -1;
   };
+  if (open_ == Dialog::Gate && !gateSettled()) {
+    // Until no finger has been on the gate for a moment, its keys take nothing: a double tap
+    // on Leave, or a hand left on the screen, cannot answer it.
+    pressed_ = -1;
+    if (phase == eng::EventDispatcher::Phase::Began) {
+      fingerDown_ = true;
+      trace("ignored");
+    } else if (phase != eng::EventDispatcher::Phase::Moved) {
+      fingerDown_ = false;
+      lastLift_ = now();
+    }
+    return;
+  }
   switch (phase) {
   case eng::EventDispatcher::Phase::Began: pressed_ = hit(); break;
   case eng::EventDispatcher::Phase::Moved: break;
@@ -254,6 +311,10 @@ void HostDialogs::onTouch(eng::EventDispatcher::Phase phase, eng::Vec2 point) {
   }
   default: pressed_ = -1; break;
   }
+}
+
+bool HostDialogs::gateSettled() const {
+  return !fingerDown_ && now() - lastLift_ >= kGateSettleSeconds - 1e-9;
 }
 
 void HostDialogs::onKeyRelease(int keyCode) {

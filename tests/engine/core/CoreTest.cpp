@@ -180,30 +180,94 @@ TEST(Settings, ValuesSurviveAFlushAndReopen) {
   EXPECT_EQ(eng::settings::getInt("absent", 9), 9);
 }
 
-TEST(Settings, CorruptFilesGiveEmptySettingsAndOneErrorLine) {
-  const char* corrupt[] = {
-      "",                                     // no header
-      "garbage\n",                            // wrong header
-      "pipit-settings 1\nf AdScaleRatio x\n", // not a number
-      "pipit-settings 1\nq key 1\n",          // unknown type
-      "pipit-settings 1\nf k 1 extra\n",      // extra field
-      "pipit-settings 1\ni k 99999999999\n",  // out of range
-      "pipit-settings 1\ns k bad\\q\n",       // bad escape
-  };
-  for (const char* text : corrupt) {
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Settings, AFileThatIsNoStoreGivesEmptySettingsOneErrorLineAndIsKeptAside) {
+  for (const char* text : {"", "garbage\n", "pipit-settings 2\ni volume 7\n"}) {
     std::string dir = tempDir("corrupt");
     writeFile(dir + "/settings.txt", text);
     ErrorLines errors;
     eng::settings::open(dir);
-    EXPECT_FALSE(eng::settings::has("AdScaleRatio")) << text;
-    EXPECT_FALSE(eng::settings::has("k")) << text;
+    EXPECT_FALSE(eng::settings::has("volume")) << text;
     EXPECT_EQ(errors.lines.size(), 1u) << text;
-    // The store works afterwards and replaces the bad file whole.
+    // The store works afterwards and replaces the bad file whole, once it is copied aside.
     eng::settings::setFloat("AdScaleRatio", 1.0f);
     EXPECT_TRUE(eng::settings::flush());
+    EXPECT_EQ(readFile(dir + "/settings.txt.damaged"), text);
     eng::settings::open(dir);
     EXPECT_FLOAT_EQ(eng::settings::getFloat("AdScaleRatio"), 1.0f) << text;
   }
+}
+
+// Lines the store cannot read are skipped, one error line each, and written back as they
+// stand; the good keys around them are used.
+TEST(Settings, ALineItCannotReadIsSkippedLoggedAndKeptAndTheRestIsUsed) {
+  std::string twenty, garbage[] = {"@@ not ~ a line",
+                                   "f k 1 extra",
+                                   "i big 99999999999",
+                                   "s esc bad\\q",
+                                   std::string("\x01\x02 \xff", 5),
+                                   "   "};
+  for (int k = 0; k < 20; ++k) {
+    twenty += "i key" + std::to_string(k) + " " + std::to_string(k * 3) + "\n";
+    if (k == 9)
+      for (const std::string& g : garbage)
+        twenty += g + "\n";
+  }
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> kept;
+    bool damaged;
+  } cases[] = {
+      {"a later version's type letter",
+       "pipit-settings 1\ns keep yes\ni volume 7\nd future 1.5\n",
+       {"d future 1.5"},
+       false},
+      {"garbage among twenty keys", "pipit-settings 1\n" + twenty, {garbage, garbage + 6}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string dir = tempDir("lines");
+    writeFile(dir + "/settings.txt", c.file);
+    ErrorLines errors;
+    eng::settings::open(dir);
+    EXPECT_EQ(errors.lines.size(), c.kept.size());
+    if (c.damaged) {
+      for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(eng::settings::getInt("key" + std::to_string(k), -1), k * 3) << k;
+    } else {
+      EXPECT_EQ(eng::settings::getString("keep"), "yes");
+      EXPECT_EQ(eng::settings::getInt("volume"), 7);
+      EXPECT_FALSE(eng::settings::has("future"));
+    }
+    eng::settings::setInt("volume", 8);
+    ASSERT_TRUE(eng::settings::flush());
+    std::string saved = readFile(dir + "/settings.txt");
+    for (const std::string& line : c.kept)
+      EXPECT_NE(saved.find("\n" + line + "\n"), std::string::npos) << line;
+    // Damage is copied aside before the rewrite; a later version's entry is no damage.
+    EXPECT_EQ(fs::exists(dir + "/settings.txt.damaged"), c.damaged);
+    if (c.damaged) {
+      EXPECT_EQ(readFile(dir + "/settings.txt.damaged"), c.file);
+    }
+    // Read again, the kept lines are skipped again and everything else reads back.
+    eng::settings::open(dir);
+    EXPECT_EQ(eng::settings::getInt("volume"), 8);
+    EXPECT_EQ(eng::settings::has("key19"), c.damaged);
+  }
+}
+
+TEST(Settings, AKeySetHereReplacesALaterVersionsLineOfThatKey) {
+  std::string dir = tempDir("replace");
+  writeFile(dir + "/settings.txt", "pipit-settings 1\nz AdScaleRatio 2\nz other 3\n");
+  eng::settings::open(dir);
+  eng::settings::setFloat("AdScaleRatio", 1.0f);
+  ASSERT_TRUE(eng::settings::flush());
+  EXPECT_EQ(readFile(dir + "/settings.txt"), "pipit-settings 1\nf AdScaleRatio 1\nz other 3\n");
 }
 
 TEST(Settings, AFailedFlushKeepsTheOldStore) {

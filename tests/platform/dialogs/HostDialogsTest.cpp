@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,16 @@ const std::string kExitDialog = "start\nwait 4\nkey back\nframes 2\n";
 // Buttons of the dialogs, in design points (the panel is centred on the window).
 const std::string kStay = "tap 382 294\nframes 2\n";
 const std::string kLeave = "tap 642 294\nframes 2\n";
-const char* const kDigitX[3] = {"352", "512", "672"};
+// The gate's keys take touches once no finger has been on it for half a second.
+const std::string kSettle = "wait 0.6\n";
+
+// The tap on key `digit` (1-9) of the gate's keypad: three rows from the top, left half of the
+// panel.
+std::string keyTap(int digit) {
+  int row = (digit - 1) / 3, column = (digit - 1) % 3;
+  return "tap " + std::to_string(286 + 86 * column) + " " + std::to_string(413 - 76 * row) +
+         "\nframes 2\n";
+}
 
 // Every `host` line of one dialog, as "dialog:op".
 std::vector<std::string> dialogOps(const ScriptResult& r) {
@@ -46,22 +56,20 @@ std::vector<std::string> dialogOps(const ScriptResult& r) {
   return out;
 }
 
-// The tap on the digit the gate asks for (or on another one), from the gate's own trace line.
-std::string gateTap(const ScriptResult& r, bool right) {
+// The number the gate asks for, from its own trace line.
+int gateNumber(const ScriptResult& r) {
   auto asks = r.events("host", "\"op\":\"asks\"");
-  if (asks.empty()) return "";
+  if (asks.empty()) return 0;
   const std::string& line = asks.back();
-  static const char* const kWords[] = {"zero", "one", "two",   "three", "four",
-                                       "five", "six", "seven", "eight", "nine"};
-  int answer = 0;
-  for (int n = 1; n <= 9; ++n)
-    if (line.find(std::string("\"word\":\"") + kWords[n] + "\"") != std::string::npos) answer = n;
-  auto open = line.find("\"digits\":[") + 10;
-  for (int i = 0; i < 3; ++i) {
-    int digit = line[open + size_t(2 * i)] - '0';
-    if ((digit == answer) == right) return std::string("tap ") + kDigitX[i] + " 294\nframes 2\n";
-  }
-  return "";
+  return std::stoi(line.substr(line.find("\"number\":") + 9));
+}
+
+// The gate answered after it settled: its number's two digits, or a wrong first digit.
+std::string gateTap(const ScriptResult& r, bool right) {
+  int number = gateNumber(r);
+  if (number == 0) return "";
+  if (right) return kSettle + keyTap(number / 10) + keyTap(number % 10);
+  return kSettle + keyTap(number / 10 == 9 ? 1 : number / 10 + 1);
 }
 
 TEST(HostDialogs, BackKeyShowsTheExitDialogOverTheMainScreenAndStayOrBackClosesIt) {
@@ -103,8 +111,54 @@ TEST(HostDialogs, LeaveAsksTheGateAndOnlyTheRightDigitEndsTheRun) {
                           "dump after.json\n");
   ASSERT_EQ(right.rc, 0) << right.error;
   EXPECT_EQ(dialogOps(right).back(), "gate:passed");
+  EXPECT_EQ(right.count("host", "\"op\":\"digit\""), 2u);
   EXPECT_EQ(right.count("screen", "LevelScreen"), 0u);
   EXPECT_EQ(right.dumps.count("after.json"), 0u);
+}
+
+TEST(HostDialogs, ADoubleTapOnLeaveNeverAnswersTheGate) {
+  // The second tap lands while the gate settles; later taps where Leave was find no key.
+  for (int seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    auto r = runDesktop("seed " + std::to_string(seed) + "\n" +
+                        "start\nwait 4\nkey back\nwait 1\ntap 660 294\ntap 660 294\nwait 1\n" +
+                        "tap 660 294\ntap 560 260\ntap 740 334\nwait 1\n");
+    ASSERT_EQ(r.rc, 0) << r.error;
+    EXPECT_EQ(dialogOps(r), (std::vector<std::string>{"exit:shown", "exit:leave", "gate:shown",
+                                                      "gate:asks", "gate:ignored"}));
+  }
+}
+
+TEST(HostDialogs, TheGateSettlesOnlyOnceNoFingerIsOnIt) {
+  auto first = runDesktop(kExitDialog + kLeave);
+  int number = gateNumber(first);
+  ASSERT_GT(number, 0);
+  // A finger held down through the first second, then the answer at once after it lifts: the
+  // first key is ignored, so the second is taken as the first digit and is wrong (the digits
+  // differ).
+  std::string held =
+      "down 100 100\nwait 1\nup 100 100\n" + keyTap(number / 10) + kSettle + keyTap(number % 10);
+  auto r = runDesktop(kExitDialog + kLeave + held);
+  ASSERT_EQ(r.rc, 0) << r.error;
+  auto ops = dialogOps(r);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "gate:ignored"), 2);
+  EXPECT_EQ(ops.back(), "gate:failed");
+}
+
+TEST(HostDialogs, AWrongDigitLocksLeaveAndMoreForAWhile) {
+  auto first = runDesktop(kExitDialog + kLeave);
+  // The second digit wrong ends the try as surely as the first.
+  int number = gateNumber(first);
+  std::string wrongSecond = kSettle + keyTap(number / 10) + keyTap(number / 10);
+  const std::string again = "key back\nframes 2\n" + kLeave;
+  auto r = runDesktop(kExitDialog + kLeave + wrongSecond + again + "key back\nframes 2\n" +
+                      "tap 959 719\nwait 0.5\nwait 30\n" + again);
+  ASSERT_EQ(r.rc, 0) << r.error;
+  EXPECT_EQ(dialogOps(r),
+            (std::vector<std::string>{"exit:shown", "exit:leave", "gate:shown", "gate:asks",
+                                      "gate:digit", "gate:failed", "exit:shown", "exit:leave",
+                                      "exit:locked", "exit:closed", "gate:locked", "exit:shown",
+                                      "exit:leave", "gate:shown", "gate:asks"}));
 }
 
 TEST(HostDialogs, MoreOpensItsPanelOnlyBehindTheGate) {
@@ -119,8 +173,9 @@ TEST(HostDialogs, MoreOpensItsPanelOnlyBehindTheGate) {
   auto right = runDesktop(more + gateTap(first, true) + "shot more.png\ntap 512 294\nframes 2\n" +
                           "tap 615 436\nwait 1\n");
   ASSERT_EQ(right.rc, 0) << right.error;
-  EXPECT_EQ(dialogOps(right), (std::vector<std::string>{"gate:shown", "gate:asks", "gate:passed",
-                                                        "more:shown", "more:close"}));
+  EXPECT_EQ(dialogOps(right),
+            (std::vector<std::string>{"gate:shown", "gate:asks", "gate:digit", "gate:digit",
+                                      "gate:passed", "more:shown", "more:close"}));
   EXPECT_EQ(right.count("screen", "LevelScreen"), 1u);
 }
 
@@ -146,7 +201,7 @@ TEST(HostDialogs, TheGateDrawsFromTheSourceItIsGiven) {
     size_t next = 0;
     pipit::shell::HostDialogs dialogs({}, [&] { return draws[next++ % 5]; });
     dialogs.showMore();
-    EXPECT_GE(next, 3u);
+    EXPECT_EQ(next, 2u);
   }
   eng::trace::removeSink(sink);
   eng::Director::instance().reset();
@@ -154,7 +209,7 @@ TEST(HostDialogs, TheGateDrawsFromTheSourceItIsGiven) {
   for (const std::string& line : lines)
     if (line.find("\"op\":\"asks\"") != std::string::npos)
       words.push_back(line.substr(line.find("\"word\":\"") + 8, 4));
-  // 4 mod 9 + 1 and 7 mod 9 + 1.
-  EXPECT_EQ(words, (std::vector<std::string>{"five", "eigh"}));
+  // Tens 4 mod 9 + 1 and 7 mod 9 + 1, ones 0 mod 8 + 1: fifty-one and eighty-one.
+  EXPECT_EQ(words, (std::vector<std::string>{"fift", "eigh"}));
 }
 } // namespace

@@ -161,6 +161,11 @@ TEST(Script, ErrorsNameTheirLine) {
       {"\x01\xff\n", "line 1: control byte \\x01 at column 1"},
       {"wait\x1b 1\n", "line 1: control byte \\x1b at column 5"},
       {"wait\x7f 1\n", "line 1: control byte \\x7f at column 5"},
+      // A CR is a control byte too, but for the one that ends a CRLF line.
+      {"start\nwait\r1\n", "line 2: control byte \\x0d at column 5"},
+      {"start\r\r\n", "line 1: control byte \\x0d at column 6"},
+      {"start\nquit\r", "line 2: control byte \\x0d at column 5"},
+      {"size 8193 600\n", "line 1: size needs two whole numbers W H, each 1 to 8192"},
       // A line over the limit is refused before it is split into its many words.
       {"start\n" +
            [] {
@@ -488,14 +493,16 @@ TEST(CommandLine, ValuesAreCheckedWhole) {
     bool ok;
   } cases[] = {
       {{"--size", "800x600", "--seed", "5", "--host", "none"}, true},
-      {{"--size", "16384X1"}, true},
+      {{"--size", "8192X1"}, true},
       {{"--seed", "18446744073709551615"}, true},
       {{"--size", "800by600"}, false},
       {{"--size", " 800x600"}, false},
       {{"--size", "+800x600"}, false},
       {{"--size", "800x600x2"}, false},
       {{"--size", "0x600"}, false},
-      {{"--size", "16385x600"}, false},
+      {{"--size", "8193x600"}, false},
+      {{"--size", "16384x16384"}, false},
+      {{"--verbose"}, true},
       {{"--seed", "-1"}, false},
       {{"--seed", " 5"}, false},
       {{"--seed", "18446744073709551616"}, false},
