@@ -170,7 +170,11 @@ void Bone::updateAppliedTransform(const Bone* parent, float ox, float oy,
 }
 
 void Bone::rotateWorld(float degrees) {
-  float r = degrees * kDegRad, cs = std::cos(r), sn = std::sin(r);
+  float r = degrees * kDegRad;
+  rotateWorld(std::cos(r), std::sin(r));
+}
+
+void Bone::rotateWorld(float cs, float sn) {
   float na = cs * a - sn * c, nb = cs * b - sn * d;
   float nc = sn * a + cs * c, nd = sn * b + cs * d;
   a = na, b = nb, c = nc, d = nd;
