@@ -5,6 +5,7 @@
 // ConstraintTest.cpp. PIPIT_RECORD_PATH_CURVES=<file> writes the poses to <file> instead.
 #include "SkelTestUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -23,7 +24,8 @@ struct Rig {
   bool weighted = true; // else the path lies in the slot bone's (mirrored) space
 };
 
-// Drivers d1 and d2 hold an S shaped path of four points; a chain of six bones (c2 without
+// Drivers d1 and d2 hold an S shaped path of four points (the slot's other path, `loop`, has
+// the same points closed); a chain of six bones (c2 without
 // length) follows it, and `tip` hangs below the last one. The position runs from before the
 // start to past the end of the path, so the straight extensions are crossed too.
 std::string rigJson(const Rig& rig) {
@@ -56,6 +58,10 @@ std::string rigJson(const Rig& rig) {
     }
   j += R"("skins":[{"name":"default","attachments":{"track":{"track":{"type":"path",)";
   j += R"("lengths":[80,160,240,320],"vertexCount":12)" + std::string(rig.path) + ",\"vertices\":[" +
+       verts + "]},";
+  // The same points closed and without constant speed, for switching attachments.
+  j += R"("loop":{"type":"path","closed":true,"constantSpeed":false,"lengths":[80,160,240,320],)"
+       R"("vertexCount":12,"vertices":[)" +
        verts + "]}}}}],";
   j += R"("animations":{"move":{"bones":{)"
        R"("d1":{"rotate":[{"ROT":-15},{"time":1,"ROT":20}],)"
@@ -175,6 +181,49 @@ TEST(PathCurves, EveryModePosesAsRecorded) {
       if (i == 8 && std::fabs(std::fabs(w) - 180) < 1e-2f && std::fabs(std::fabs(g) - 180) < 1e-2f)
         continue;
       EXPECT_NEAR(g, w, 1e-3f) << key << ' ' << fields[i];
+    }
+  }
+}
+
+// What the constraint keeps between frames (the path measured while it does not move) never
+// shows: one skeleton posed frame after frame, with the path still for some frames and its slot
+// switching to another path and back, poses exactly as a fresh skeleton at each frame.
+TEST(PathCurves, PosingFrameAfterFrameMatchesAFreshSkeleton) {
+  for (const std::string name : {"length-chain", "percent-tangent", "raw-length-tangent",
+                                 "mixed-tangent"}) {
+    const Rig& rig = *std::find_if(std::begin(kRigs), std::end(kRigs),
+                                   [&](const Rig& r) { return r.name == name; });
+    skel::LoadResult data = loadText(rigJson(rig));
+    ASSERT_TRUE(data) << data.error;
+    skel::Skeleton kept(data.data);
+    const int slot = data.data->findSlot("track");
+    const skel::Attachment* loop = kept.attachmentFor(slot, "loop");
+    ASSERT_TRUE(loop);
+    struct Frame {
+      float t;
+      bool loop;
+    };
+    // Past the end (1.2, 1.5) the animation holds, so the path stands still.
+    const Frame frames[] = {{0, false},   {0.3f, false}, {0.3f, false}, {1.2f, false},
+                            {1.5f, false}, {0.55f, true}, {0.55f, true}, {0.55f, false},
+                            {0.7f, true},  {0.1f, false}};
+    for (const Frame& f : frames) {
+      skel::Skeleton fresh(data.data);
+      for (skel::Skeleton* sk : {&kept, &fresh}) {
+        sk->setToSetupPose();
+        if (f.loop) sk->slots()[size_t(slot)].setAttachment(loop);
+        poseAt(*sk, "move", false, f.t);
+      }
+      for (size_t b = 0; b < kept.bones().size(); ++b) {
+        const skel::Bone &k = kept.bones()[b], &w = fresh.bones()[b];
+        std::string what = name + " t " + std::to_string(f.t) +
+                           (f.loop ? " loop " : " ") + k.data().name;
+        EXPECT_EQ(k.worldX, w.worldX) << what;
+        EXPECT_EQ(k.worldY, w.worldY) << what;
+        EXPECT_EQ(k.a, w.a) << what;
+        EXPECT_EQ(k.c, w.c) << what;
+        EXPECT_EQ(k.arotation, w.arotation) << what;
+      }
     }
   }
 }
