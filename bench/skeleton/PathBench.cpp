@@ -2,7 +2,8 @@
 // in every spacing and rotate mode, posed per frame (BM_PathPose) and the constraint alone
 // (BM_PathConstraint: each frame's bones before the constraint restored from one of 64 recorded
 // frames, then the constraint applied; BM_PathRestoreOnly is that restore alone). Plus a tread (a
-// closed path carrying 30 bones in chain mode) and an open path without constant speed.
+// closed path carrying 30 bones in chain mode), an open path without constant speed, and a
+// path that stands still while the chain slides along it.
 #include "skeleton/Skel.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@ struct PathRig {
   const char* rotate;  // rotateMode
   int bones = 12;
   bool closed = false, constantSpeed = true;
+  bool still = false; // the drivers stay put: only the position moves along the path
 };
 
 // Spacing per mode: about three quarters of the path is covered by the chain.
@@ -75,11 +77,12 @@ std::string makePathRigJson(const PathRig& rig) {
     j += std::string(v ? "," : "") + "2,1," + num(x + 60) + "," + num(y) + "," + num(1 - w) +
          ",2," + num(x - 60) + "," + num(y) + "," + num(w);
   }
-  j += R"(]}}}}],"animations":{"move":{"bones":{)"
-       R"("d1":{"rotate":[{"value":-10,"curve":[0.3,-10,0.6,12]},{"time":1,"value":12}],)"
-       R"("translate":[{"y":-8},{"time":0.5,"x":6,"y":10},{"time":1,"y":-8}]},)"
-       R"("d2":{"rotate":[{"value":15},{"time":0.5,"value":-12},{"time":1,"value":15}]}},)"
-       R"("path":{"follow":{"position":[{"value":0.05},{"time":0.5,"value":0.2},{"time":1,"value":0.05}]}}}}})";
+  j += R"(]}}}}],"animations":{"move":{)";
+  if (!rig.still)
+    j += R"("bones":{"d1":{"rotate":[{"value":-10,"curve":[0.3,-10,0.6,12]},{"time":1,"value":12}],)"
+         R"("translate":[{"y":-8},{"time":0.5,"x":6,"y":10},{"time":1,"y":-8}]},)"
+         R"("d2":{"rotate":[{"value":15},{"time":0.5,"value":-12},{"time":1,"value":15}]}},)";
+  j += R"("path":{"follow":{"position":[{"value":0.05},{"time":0.5,"value":0.2},{"time":1,"value":0.05}]}}}}})";
   return j;
 }
 
@@ -157,6 +160,7 @@ const bool registered = [] {
       rigs.push_back({std::string(spacing) + "/" + rotate, PathRig{spacing, rotate}});
   rigs.push_back({"tread30/percent/chain", PathRig{"percent", "chain", 30, true}});
   rigs.push_back({"rawspeed/length/tangent", PathRig{"length", "tangent", 12, false, false}});
+  rigs.push_back({"stillpath/length/chain", PathRig{"length", "chain", 12, false, true, true}});
   for (const auto& [name, rig] : rigs) {
     benchmark::RegisterBenchmark(("BM_PathPose/" + name).c_str(), pathPose, rig);
     benchmark::RegisterBenchmark(("BM_PathConstraint/" + name).c_str(), pathConstraint, rig, true);
