@@ -43,14 +43,16 @@ void pointAt(const float* p, const Weights& w, float& x, float& y) {
   y = w.k0 * p[1] + w.k1 * p[3] + w.k2 * p[5] + w.k3 * p[7];
 }
 
-// Length of (dx, dy) as hypot gives it (the squares of floats are exact in double), without
-// its handling of infinities, which the callers check for on the sums.
+// Length of (dx, dy) as hypot gives it for finite values (the squares of floats are exact in
+// double), without hypot's cost; infinities and NaNs are caught on the sums by the callers.
 float distance(float dx, float dy) {
   return float(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
 }
 
-// Sum of `n` chords through the weights w[0..n], cumulative per chord into out[1..n].
-template <size_t N> float chordLengths(const float* p, const std::array<Weights, N>& w, float* out) {
+// Length along the N - 1 chords through the points at the weights w[0 .. N - 1]; with `out`,
+// the running sum after chord i goes to out[i].
+template <size_t N>
+float chordLengths(const float* p, const std::array<Weights, N>& w, float* out) {
   float px = p[0], py = p[1], sum = 0;
   for (size_t i = 1; i < N; ++i) {
     float x, y;

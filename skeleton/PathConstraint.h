@@ -34,10 +34,10 @@ private:
   // The path's world vertices (with the first point's in-handle and anchor repeated at the end,
   // so every curve is eight consecutive floats), and what was measured on them: the cumulative
   // length at the end of each curve, and per curve the cumulative lengths of its ten chords,
-  // filled when a position first falls on it. Kept while the path does not move.
+  // filled when a position first falls on it. Kept while the path does not move (its world
+  // vertices are the same as last frame's).
   std::vector<float> world_, curves_, chords_;
   std::vector<uint8_t> chordsReady_;
-  const PathAttachment* measured_ = nullptr;
 };
 
 } // namespace skel

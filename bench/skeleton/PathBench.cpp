@@ -79,10 +79,12 @@ std::string makePathRigJson(const PathRig& rig) {
   }
   j += R"(]}}}}],"animations":{"move":{)";
   if (!rig.still)
-    j += R"("bones":{"d1":{"rotate":[{"value":-10,"curve":[0.3,-10,0.6,12]},{"time":1,"value":12}],)"
-         R"("translate":[{"y":-8},{"time":0.5,"x":6,"y":10},{"time":1,"y":-8}]},)"
-         R"("d2":{"rotate":[{"value":15},{"time":0.5,"value":-12},{"time":1,"value":15}]}},)";
-  j += R"("path":{"follow":{"position":[{"value":0.05},{"time":0.5,"value":0.2},{"time":1,"value":0.05}]}}}}})";
+    j +=
+        R"("bones":{"d1":{"rotate":[{"value":-10,"curve":[0.3,-10,0.6,12]},{"time":1,"value":12}],)"
+        R"("translate":[{"y":-8},{"time":0.5,"x":6,"y":10},{"time":1,"y":-8}]},)"
+        R"("d2":{"rotate":[{"value":15},{"time":0.5,"value":-12},{"time":1,"value":15}]}},)";
+  j +=
+      R"("path":{"follow":{"position":[{"value":0.05},{"time":0.5,"value":0.2},{"time":1,"value":0.05}]}}}}})";
   return j;
 }
 

@@ -57,8 +57,8 @@ std::string rigJson(const Rig& rig) {
         verts += std::to_string(x) + "," + std::to_string(-y);
     }
   j += R"("skins":[{"name":"default","attachments":{"track":{"track":{"type":"path",)";
-  j += R"("lengths":[80,160,240,320],"vertexCount":12)" + std::string(rig.path) + ",\"vertices\":[" +
-       verts + "]},";
+  j += R"("lengths":[80,160,240,320],"vertexCount":12)" + std::string(rig.path) +
+       ",\"vertices\":[" + verts + "]},";
   // The same points closed and without constant speed, for switching attachments.
   j += R"("loop":{"type":"path","closed":true,"constantSpeed":false,"lengths":[80,160,240,320],)"
        R"("vertexCount":12,"vertices":[)" +
@@ -68,11 +68,12 @@ std::string rigJson(const Rig& rig) {
        R"("translate":[{"y":-10},{"time":1,"x":8,"y":12}]},)"
        R"("d2":{"rotate":[{"ROT":10},{"time":1,"ROT":-25}],"scale":[{},{"time":1,"x":1.4}]}},)"
        R"("path":{"follow":{"position":[{"POS":START},{"time":1,"POS":END}]}}}}})";
-  const bool units = std::string(rig.constraint).find(R"("positionMode":"fixed")") != std::string::npos;
-  for (auto [from, to] : {std::pair{"ROT", rig.v3 ? "angle" : "value"},
-                          std::pair{"POS", rig.v3 ? "position" : "value"},
-                          std::pair{"START", units ? "-30" : "-0.15"},
-                          std::pair{"END", units ? "190" : "0.8"}})
+  const bool units =
+      std::string(rig.constraint).find(R"("positionMode":"fixed")") != std::string::npos;
+  for (auto [from, to] :
+       {std::pair{"ROT", rig.v3 ? "angle" : "value"},
+        std::pair{"POS", rig.v3 ? "position" : "value"},
+        std::pair{"START", units ? "-30" : "-0.15"}, std::pair{"END", units ? "190" : "0.8"}})
     for (size_t at = j.find(from); at != std::string::npos; at = j.find(from, at))
       j.replace(at, std::string(from).size(), to);
   return j;
@@ -116,7 +117,8 @@ const Rig kRigs[] = {
 
 constexpr float kTimes[] = {0, 0.3f, 0.55f, 1};
 
-// One line per rig, time (in hundredths of a second) and bone: world transform, then the applied pose.
+// One line per rig, time (in hundredths of a second) and bone: world transform, then the applied
+// pose.
 std::string poseLines() {
   std::ostringstream out;
   out.precision(9);
@@ -130,8 +132,8 @@ std::string poseLines() {
       for (const char* name : {"c0", "c1", "c2", "c3", "c4", "c5", "tip"}) {
         const skel::Bone& b = *sk.findBone(name);
         out << rig.name << ' ' << std::lround(t * 100) << ' ' << name;
-        for (float v : {b.worldX, b.worldY, b.a, b.b, b.c, b.d, b.ax, b.ay, b.arotation,
-                        b.ascaleX, b.ascaleY, b.ashearY})
+        for (float v : {b.worldX, b.worldY, b.a, b.b, b.c, b.d, b.ax, b.ay, b.arotation, b.ascaleX,
+                        b.ascaleY, b.ashearY})
           out << ' ' << v;
         out << '\n';
       }
@@ -169,8 +171,8 @@ TEST(PathCurves, EveryModePosesAsRecorded) {
   std::istringstream gotText(lines);
   const Poses got = parse(gotText);
   ASSERT_EQ(got.size(), want.size());
-  const char* fields[] = {"worldX", "worldY", "a", "b", "c", "d", "ax", "ay", "arotation",
-                          "ascaleX", "ascaleY", "ashearY"};
+  const char* fields[] = {"worldX", "worldY", "a",         "b",       "c",       "d",
+                          "ax",     "ay",     "arotation", "ascaleX", "ascaleY", "ashearY"};
   for (const auto& [key, values] : want) {
     auto it = got.find(key);
     ASSERT_NE(it, got.end()) << key;
@@ -189,8 +191,8 @@ TEST(PathCurves, EveryModePosesAsRecorded) {
 // shows: one skeleton posed frame after frame, with the path still for some frames and its slot
 // switching to another path and back, poses exactly as a fresh skeleton at each frame.
 TEST(PathCurves, PosingFrameAfterFrameMatchesAFreshSkeleton) {
-  for (const std::string name : {"length-chain", "percent-tangent", "raw-length-tangent",
-                                 "mixed-tangent"}) {
+  for (const std::string name :
+       {"length-chain", "percent-tangent", "raw-length-tangent", "mixed-tangent"}) {
     const Rig& rig = *std::find_if(std::begin(kRigs), std::end(kRigs),
                                    [&](const Rig& r) { return r.name == name; });
     skel::LoadResult data = loadText(rigJson(rig));
@@ -204,7 +206,7 @@ TEST(PathCurves, PosingFrameAfterFrameMatchesAFreshSkeleton) {
       bool loop;
     };
     // Past the end (1.2, 1.5) the animation holds, so the path stands still.
-    const Frame frames[] = {{0, false},   {0.3f, false}, {0.3f, false}, {1.2f, false},
+    const Frame frames[] = {{0, false},    {0.3f, false}, {0.3f, false}, {1.2f, false},
                             {1.5f, false}, {0.55f, true}, {0.55f, true}, {0.55f, false},
                             {0.7f, true},  {0.1f, false}};
     for (const Frame& f : frames) {
@@ -216,8 +218,8 @@ TEST(PathCurves, PosingFrameAfterFrameMatchesAFreshSkeleton) {
       }
       for (size_t b = 0; b < kept.bones().size(); ++b) {
         const skel::Bone &k = kept.bones()[b], &w = fresh.bones()[b];
-        std::string what = name + " t " + std::to_string(f.t) +
-                           (f.loop ? " loop " : " ") + k.data().name;
+        std::string what =
+            name + " t " + std::to_string(f.t) + (f.loop ? " loop " : " ") + k.data().name;
         EXPECT_EQ(k.worldX, w.worldX) << what;
         EXPECT_EQ(k.worldY, w.worldY) << what;
         EXPECT_EQ(k.a, w.a) << what;
