@@ -21,7 +21,8 @@ struct Rig {
   const char* constraint; // extra fields of the path constraint
   const char* path = "";  // extra fields of the path attachment
   bool v3 = false;
-  bool weighted = true; // else the path lies in the slot bone's (mirrored) space
+  bool weighted = true;   // else the path lies in the slot bone's (mirrored) space
+  bool collapsed = false; // every vertex of the (unweighted) path at (5, 7)
 };
 
 // Drivers d1 and d2 hold an S shaped path of four points (the slot's other path, `loop`, has
@@ -54,7 +55,7 @@ std::string rigJson(const Rig& rig) {
                  std::to_string(1 - w) + ",3," + std::to_string(x - 50) + "," + std::to_string(y) +
                  "," + std::to_string(w);
       else
-        verts += std::to_string(x) + "," + std::to_string(-y);
+        verts += rig.collapsed ? "5,-7" : std::to_string(x) + "," + std::to_string(-y);
     }
   j += R"("skins":[{"name":"default","attachments":{"track":{"track":{"type":"path",)";
   j += R"("lengths":[80,160,240,320],"vertexCount":12)" + std::string(rig.path) +
@@ -225,6 +226,56 @@ TEST(PathCurves, PosingFrameAfterFrameMatchesAFreshSkeleton) {
         EXPECT_EQ(k.a, w.a) << what;
         EXPECT_EQ(k.c, w.c) << what;
         EXPECT_EQ(k.arotation, w.arotation) << what;
+      }
+    }
+  }
+}
+
+// A path of no length holds every position on its first anchor, heading along x; steps of no
+// length leave the bones where the angle formulas put them, never at NaN.
+TEST(PathCurves, APathOfNoLengthHoldsTheChainOnItsAnchor) {
+  struct Case {
+    const char* constraint;
+    float x[6];     // world x of c0 ... c5 (all at y = 7); NaN: only finite
+    float rotation; // world rotation of c0 ... c3; NaN: only finite
+  };
+  const float any = std::nanf("");
+  const Case cases[] = {
+      {R"(,"spacingMode":"length","spacing":3)", {5, 5, 5, 5, 5, 5}, 0},
+      // Chain: the first bone turns to angle 0 and the second starts at its tip; from there on
+      // each bone turns back towards the anchor, by directions that rounding decides.
+      {R"(,"spacingMode":"length","spacing":3,"rotateMode":"chain")",
+       {5, 19, any, any, any, any},
+       any},
+      // No spaces: the bones take the path's heading, plus the offset (mirrored by the slot's
+      // bone).
+      {R"(,"spacingMode":"fixed","spacing":0,"rotateMode":"chain","rotation":10)",
+       {5, 5, 5, 5, 5, 5},
+       -10},
+      // Stretched to the next point, which is no distance away.
+      {R"(,"spacingMode":"length","spacing":3,"rotateMode":"chainScale")", {5, 5, 5, 5, 5, 5}, any},
+      {R"(,"spacingMode":"percent","spacing":0.1,"rotateMode":"chain","mixRotate":0.5)",
+       {5, any, any, any, any, any},
+       any},
+  };
+  for (const Case& c : cases) {
+    Rig rig{"collapsed", c.constraint, "", false, false, true};
+    skel::LoadResult r = loadText(rigJson(rig));
+    ASSERT_TRUE(r) << r.error;
+    skel::Skeleton sk(r.data);
+    sk.updateWorldTransform();
+    for (const skel::Bone& b : sk.bones())
+      for (float v : {b.worldX, b.worldY, b.a, b.b, b.c, b.d, b.arotation, b.ascaleX})
+        EXPECT_TRUE(std::isfinite(v)) << c.constraint << ' ' << b.data().name;
+    for (int i = 0; i < 6; ++i) {
+      const skel::Bone& b = *sk.findBone("c" + std::to_string(i));
+      const std::string what = c.constraint + (" c" + std::to_string(i));
+      if (!std::isnan(c.x[i])) {
+        EXPECT_NEAR(b.worldX, c.x[i], 1e-3f) << what;
+        EXPECT_NEAR(b.worldY, 7, 1e-3f) << what;
+      }
+      if (i < 4 && !std::isnan(c.rotation)) {
+        EXPECT_NEAR(b.worldRotationX(), c.rotation, 1e-3f) << what;
       }
     }
   }
