@@ -296,7 +296,7 @@ void PathConstraint::apply(Skeleton& sk) {
           // The next bone starts at this bone's turned tip rather than at the path point.
           qx += len * (cs * a - sn * c) - dx;
           qy += len * (sn * a + cs * c) - dy;
-        } else {
+        } else if (offset) {
           float t = cs * rhoCos - sn * rhoSin;
           sn = sn * rhoCos + cs * rhoSin, cs = t;
         }
