@@ -157,10 +157,15 @@ void Bone::updateAppliedTransform(const Bone* parent, float ox, float oy,
     ascaleY = sign * std::sqrt(rb * rb + rd * rd);
     arotation = std::atan2(rc, ra) * kRadDeg;
     // Axes at right angles (the usual case) have no shear; the test spares an arc tangent.
-    const float dot = ra * rb + rc * rd;
-    ashearY = std::fabs(dot) <= 1e-7f * std::fabs(e)
-                  ? 0.f
-                  : -std::atan2(sign * dot, std::fabs(e)) * kRadDeg;
+    // So does the series below for the slight shears that rounding leaves after a constraint
+    // turned or stretched the axes: under 1e-3 it is the arc tangent to float precision.
+    const float dot = ra * rb + rc * rd, fe = std::fabs(e);
+    if (std::fabs(dot) <= 1e-7f * fe) {
+      ashearY = 0;
+    } else {
+      float q = sign * dot / fe;
+      ashearY = -(std::fabs(q) < 1e-3f ? q - q * q * q / 3 : std::atan2(sign * dot, fe)) * kRadDeg;
+    }
   } else {
     ascaleX = 0;
     ascaleY = std::sqrt(rb * rb + rd * rd);
@@ -170,7 +175,11 @@ void Bone::updateAppliedTransform(const Bone* parent, float ox, float oy,
 }
 
 void Bone::rotateWorld(float degrees) {
-  float r = degrees * kDegRad, cs = std::cos(r), sn = std::sin(r);
+  float r = degrees * kDegRad;
+  rotateWorld(std::cos(r), std::sin(r));
+}
+
+void Bone::rotateWorld(float cs, float sn) {
   float na = cs * a - sn * c, nb = cs * b - sn * d;
   float nc = sn * a + cs * c, nd = sn * b + cs * d;
   a = na, b = nb, c = nc, d = nd;

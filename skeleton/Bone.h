@@ -31,6 +31,8 @@ public:
                               bool worldSpaceOnlyTranslation);
   // Turns both world axes by `degrees` about the bone's origin.
   void rotateWorld(float degrees);
+  // The same by the turn's cosine and sine.
+  void rotateWorld(float cos, float sin);
 
   // Local pose, written by animations and the game.
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;

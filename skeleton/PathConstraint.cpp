@@ -5,6 +5,7 @@
 #include "skeleton/Skeleton.h"
 
 #include <algorithm>
+#include <array>
 
 namespace skel {
 
@@ -14,33 +15,78 @@ namespace {
 
 constexpr float kEpsilon = 0.00001f;
 
-struct Cubic {
-  float x0, y0, x1, y1, x2, y2, x3, y3; // anchor, out-handle, in-handle, next anchor
-  void at(float t, float& x, float& y) const {
-    float u = 1 - t, k0 = u * u * u, k1 = 3 * u * u * t, k2 = 3 * u * t * t, k3 = t * t * t;
-    x = k0 * x0 + k1 * x1 + k2 * x2 + k3 * x3;
-    y = k0 * y0 + k1 * y1 + k2 * y2 + k3 * y3;
-  }
-  // Direction of travel at t, in radians.
-  float angle(float t) const {
-    if (t < 0.001f) return std::atan2(y1 - y0, x1 - x0);
-    float u = 1 - t, k0 = 3 * u * u, k1 = 6 * u * t, k2 = 3 * t * t;
-    float dx = k0 * (x1 - x0) + k1 * (x2 - x1) + k2 * (x3 - x2);
-    float dy = k0 * (y1 - y0) + k1 * (y2 - y1) + k2 * (y3 - y2);
-    return std::atan2(dy, dx);
-  }
-  // Length by `chords` equal parameter steps.
-  float length(int chords) const {
-    float px = x0, py = y0, sum = 0;
-    for (int i = 1; i <= chords; ++i) {
-      float x, y;
-      at(float(i) / float(chords), x, y);
-      sum += std::hypot(x - px, y - py);
-      px = x, py = y;
-    }
-    return sum;
-  }
+// Bernstein weights of a cubic at t, for its four control points in order.
+struct Weights {
+  float k0, k1, k2, k3;
 };
+constexpr Weights weightsAt(float t) {
+  float u = 1 - t;
+  return {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+}
+// The chord ends: t = i / 4 for the curve lengths, t = i / 10 inside a curve.
+constexpr auto kQuarters = [] {
+  std::array<Weights, 5> w{};
+  for (int i = 0; i <= 4; ++i)
+    w[size_t(i)] = weightsAt(float(i) / 4.f);
+  return w;
+}();
+constexpr auto kTenths = [] {
+  std::array<Weights, 11> w{};
+  for (int i = 0; i <= 10; ++i)
+    w[size_t(i)] = weightsAt(float(i) * 0.1f);
+  return w;
+}();
+
+// A curve is eight consecutive floats: anchor, out-handle, in-handle, next anchor.
+void pointAt(const float* p, const Weights& w, float& x, float& y) {
+  x = w.k0 * p[0] + w.k1 * p[2] + w.k2 * p[4] + w.k3 * p[6];
+  y = w.k0 * p[1] + w.k1 * p[3] + w.k2 * p[5] + w.k3 * p[7];
+}
+
+// Length of (dx, dy) as hypot gives it for finite values (the squares of floats are exact in
+// double), without hypot's cost; infinities and NaNs are caught on the sums by the callers.
+float distance(float dx, float dy) {
+  return float(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
+}
+
+// Length along the N - 1 chords through the points at the weights w[0 .. N - 1]; with `out`,
+// the running sum after chord i goes to out[i].
+template <size_t N>
+float chordLengths(const float* p, const std::array<Weights, N>& w, float* out) {
+  float px = p[0], py = p[1], sum = 0;
+  for (size_t i = 1; i < N; ++i) {
+    float x, y;
+    pointAt(p, w[i], x, y);
+    sum += distance(x - px, y - py);
+    if (out) out[i] = sum;
+    px = x, py = y;
+  }
+  return sum;
+}
+
+// A position on a straight line from anchor (ax, ay) by s along (dx, dy), which it keeps as its
+// direction.
+void extend(float* out, float ax, float ay, float dx, float dy, float s) {
+  float len = std::sqrt(dx * dx + dy * dy), ux, uy;
+  if (len > 0 && std::isfinite(len)) {
+    ux = dx / len, uy = dy / len;
+  } else {
+    float r = std::atan2(dy, dx);
+    ux = std::cos(r), uy = std::sin(r);
+  }
+  out[0] = ax + s * ux, out[1] = ay + s * uy, out[2] = dx, out[3] = dy;
+}
+
+// Cosine and sine of the turn from direction (ax, ay) to (bx, by); false when either vector is
+// too short or too long for floats to carry that well (the caller then goes by angles).
+bool turnBetween(float ax, float ay, float bx, float by, float& cs, float& sn) {
+  float n2 = (ax * ax + ay * ay) * (bx * bx + by * by);
+  if (!(n2 > 1e-30f && n2 < 1e30f)) return false;
+  float inv = 1 / std::sqrt(n2);
+  cs = (ax * bx + ay * by) * inv;
+  sn = (ax * by - ay * bx) * inv;
+  return true;
+}
 
 } // namespace
 
@@ -50,93 +96,104 @@ void PathConstraint::setToSetupPose() {
   mixRotate = d.mixRotate, mixX = d.mixX, mixY = d.mixY;
 }
 
-// Fills positions_ with `count` triples (x, y, angle in radians) along the path; false when the
-// path has no curve.
+// Cumulative curve lengths by four chords each, from world_; forgets the chord tables.
+void PathConstraint::measure(int curveCount) {
+  curves_.resize(size_t(curveCount));
+  float sum = 0;
+  for (int j = 0; j < curveCount; ++j)
+    curves_[size_t(j)] = sum += chordLengths(&world_[size_t(j) * 6 + 2], kQuarters, nullptr);
+  chords_.resize(size_t(curveCount) * 11);
+  chordsReady_.assign(size_t(curveCount), 0);
+}
+
+// Cumulative lengths c_0 = 0 ... c_10 of ten equal parameter steps along curve j.
+const float* PathConstraint::chords(int j) {
+  float* c = &chords_[size_t(j) * 11];
+  if (!chordsReady_[size_t(j)]) {
+    c[0] = 0;
+    chordLengths(&world_[size_t(j) * 6 + 2], kTenths, c);
+    chordsReady_[size_t(j)] = 1;
+  }
+  return c;
+}
+
+// Fills positions_ with `count` quadruples (x, y, direction x, direction y) along the path;
+// false when the path has no curve. The direction is not normalised: its angle is the path's.
 bool PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& path, int count) {
   const PathConstraintData& d = *data_;
   const Slot& slot = sk.slots()[size_t(d.targetSlot)];
   const int vertexCount = path.vertexData.vertexCount, points = vertexCount / 3;
-  positions_.assign(size_t(count) * 3, 0.f);
-  world_.resize(size_t(vertexCount) * 2);
-  computeWorldVertices(path.vertexData, sk, slot, slot.deform, world_.data());
   const bool closed = path.closed;
   const int curveCount = closed ? points : points - 1;
   if (curveCount <= 0) return false;
-  auto V = [&](int vertex, int axis) { return world_[size_t(vertex % vertexCount) * 2 + axis]; };
-  auto curve = [&](int j) {
-    // Point k is (in-handle 3k, anchor 3k + 1, out-handle 3k + 2).
-    int a = j * 3 + 1, o = a + 1, i = (j + 1) * 3, b = i + 1;
-    return Cubic{V(a, 0), V(a, 1), V(o, 0), V(o, 1), V(i, 0), V(i, 1), V(b, 0), V(b, 1)};
-  };
-  curves_.resize(size_t(curveCount));
-  float L;
-  if (path.constantSpeed) {
-    float sum = 0;
-    for (int j = 0; j < curveCount; ++j)
-      curves_[size_t(j)] = sum += curve(j).length(4);
-    L = sum;
-  } else {
-    for (int j = 0; j < curveCount; ++j)
-      curves_[size_t(j)] = path.lengths[size_t(j)];
-    L = curves_.back();
+  // Point k is (in-handle 3k, anchor 3k + 1, out-handle 3k + 2); curve j starts at float 6j + 2.
+  scratch_.resize(size_t(vertexCount + 2) * 2);
+  computeWorldVertices(path.vertexData, sk, slot, slot.deform, scratch_.data());
+  std::copy_n(scratch_.begin(), 4, scratch_.end() - 4);
+  if (!path.constantSpeed) {
+    std::swap(scratch_, world_);
+    curves_.clear();
+  } else if (curves_.size() != size_t(curveCount) || scratch_ != world_) {
+    std::swap(scratch_, world_);
+    measure(curveCount);
   }
+  const float* w = world_.data();
+  const float* cum = path.constantSpeed ? curves_.data() : path.lengths.data();
+  const float L = cum[curveCount - 1];
   float pos = position;
   if (d.positionMode == PositionMode::Percent) pos *= L;
   float multiplier = d.spacingMode == SpacingMode::Percent        ? L
                      : d.spacingMode == SpacingMode::Proportional ? L / float(count)
                                                                   : 1.f;
   const bool valid = L > 0 && std::isfinite(L);
+  positions_.resize(size_t(count) * 4);
   for (int k = 0; k < count; ++k) {
     pos += spaces_[size_t(k)] * multiplier;
-    float s = pos, *out = &positions_[size_t(k) * 3];
+    float s = pos, *out = &positions_[size_t(k) * 4];
     if (!valid || !std::isfinite(s)) {
       // A path of no length: everything sits on its first anchor.
-      out[0] = V(1, 0), out[1] = V(1, 1), out[2] = 0;
+      out[0] = w[2], out[1] = w[3], out[2] = 1, out[3] = 0;
       continue;
     }
     if (closed) {
       s = std::fmod(s, L);
       if (s < 0) s += L;
     } else if (s < 0) {
-      float ax = V(1, 0), ay = V(1, 1), r = std::atan2(V(2, 1) - ay, V(2, 0) - ax);
-      out[0] = ax + s * std::cos(r), out[1] = ay + s * std::sin(r), out[2] = r;
+      extend(out, w[2], w[3], w[4] - w[2], w[5] - w[3], s);
       continue;
     } else if (s > L) {
-      int last = vertexCount - 2; // last anchor; its in-handle comes just before it
-      float ax = V(last, 0), ay = V(last, 1);
-      float r = std::atan2(ay - V(last - 1, 1), ax - V(last - 1, 0));
-      out[0] = ax + (s - L) * std::cos(r), out[1] = ay + (s - L) * std::sin(r), out[2] = r;
+      const float* a = w + size_t(vertexCount - 2) * 2; // last anchor, after its in-handle
+      extend(out, a[0], a[1], a[0] - a[-2], a[1] - a[-1], s - L);
       continue;
     }
-    int j = int(std::lower_bound(curves_.begin(), curves_.end(), s) - curves_.begin());
+    int j = int(std::lower_bound(cum, cum + curveCount, s) - cum);
     j = std::min(j, curveCount - 1);
-    float before = j > 0 ? curves_[size_t(j) - 1] : 0.f, span = curves_[size_t(j)] - before;
+    float before = j > 0 ? cum[j - 1] : 0.f, span = cum[j] - before;
     float f = span > 0 ? (s - before) / span : 0.f;
-    Cubic c = curve(j);
+    const float* p = w + size_t(j) * 6 + 2;
     float t = f;
     if (path.constantSpeed) {
       // Arc length inside the curve from ten chords, so equal distances map to equal steps.
-      float lens[11] = {0};
-      float px = c.x0, py = c.y0;
-      for (int i = 1; i <= 10; ++i) {
-        float x, y;
-        c.at(float(i) * 0.1f, x, y);
-        lens[i] = lens[i - 1] + std::hypot(x - px, y - py);
-        px = x, py = y;
-      }
-      float g = f * lens[10];
+      const float* c = chords(j);
+      float g = f * c[10];
       int i = 1;
-      while (i < 10 && lens[i] < g)
+      while (i < 10 && c[i] < g)
         ++i;
-      float chord = lens[i] - lens[i - 1];
-      t = 0.1f * (float(i - 1) + (chord > 0 ? (g - lens[i - 1]) / chord : 0.f));
+      float chord = c[i] - c[i - 1];
+      t = 0.1f * (float(i - 1) + (chord > 0 ? (g - c[i - 1]) / chord : 0.f));
     }
     if (!(t >= kEpsilon)) {
-      out[0] = c.x0, out[1] = c.y0, out[2] = std::atan2(c.y1 - c.y0, c.x1 - c.x0);
+      out[0] = p[0], out[1] = p[1], out[2] = p[2] - p[0], out[3] = p[3] - p[1];
       continue;
     }
-    c.at(t, out[0], out[1]);
-    out[2] = c.angle(t);
+    pointAt(p, weightsAt(t), out[0], out[1]);
+    if (t < 0.001f) {
+      out[2] = p[2] - p[0], out[3] = p[3] - p[1];
+    } else {
+      float u = 1 - t, k0 = 3 * u * u, k1 = 6 * u * t, k2 = 3 * t * t;
+      out[2] = k0 * (p[2] - p[0]) + k1 * (p[4] - p[2]) + k2 * (p[6] - p[4]);
+      out[3] = k0 * (p[3] - p[1]) + k1 * (p[5] - p[3]) + k2 * (p[7] - p[5]);
+    }
   }
   return true;
 }
@@ -199,7 +256,12 @@ void PathConstraint::apply(Skeleton& sk) {
     rho *= pb.a * pb.d - pb.b * pb.c > 0 ? kDegRad : -kDegRad;
   }
   const float mx = mixX, my = old ? mixX : mixY;
-  float qx = positions_[0], qy = positions_[1];
+  // With the whole turn mixed in, it is found from directions alone, without angles.
+  const bool whole = mixRotate == 1;
+  const bool offset = whole && rho != 0;
+  const float rhoCos = offset ? std::cos(rho) : 1, rhoSin = offset ? std::sin(rho) : 0;
+  const float* at = positions_.data();
+  float qx = at[0], qy = at[1];
   for (int i = 0; i < n; ++i) {
     Bone& b = bones[size_t(d.bones[size_t(i)])];
     b.worldX += (qx - b.worldX) * mx;
@@ -207,8 +269,8 @@ void PathConstraint::apply(Skeleton& sk) {
     float dx = 0, dy = 0;
     const bool hasNext = i + 1 < m;
     if (hasNext) {
-      dx = positions_[size_t(i + 1) * 3] - qx;
-      dy = positions_[size_t(i + 1) * 3 + 1] - qy;
+      dx = at[size_t(i + 1) * 4] - qx;
+      dy = at[size_t(i + 1) * 4 + 1] - qy;
       if (scale) {
         float w = lengths_[size_t(i)];
         if (w >= kEpsilon) {
@@ -221,23 +283,35 @@ void PathConstraint::apply(Skeleton& sk) {
       qy += dy;
     }
     if (mixRotate > 0) {
-      float a = b.a, c = b.c, r;
-      if (tangent)
-        r = positions_[size_t(i) * 3 + 2];
-      else if (spaces_[size_t(i) + 1] < kEpsilon)
-        r = positions_[size_t(i + 1) * 3 + 2];
-      else
-        r = std::atan2(dy, dx);
-      r -= std::atan2(c, a);
-      if (tip) {
-        // The next bone starts at this bone's turned tip rather than at the path point.
-        float cs = std::cos(r), sn = std::sin(r), len = b.data().length;
-        qx += (len * (cs * a - sn * c) - dx) * mixRotate;
-        qy += (len * (sn * a + cs * c) - dy) * mixRotate;
-      } else {
-        r += rho;
+      // Direction to turn the bone's x axis to.
+      float gx = dx, gy = dy;
+      if (tangent || spaces_[size_t(i) + 1] < kEpsilon) {
+        const float* g = &at[size_t(tangent ? i : i + 1) * 4 + 2];
+        gx = g[0], gy = g[1];
       }
-      b.rotateWorld(wrapRad(r) * mixRotate * kRadDeg);
+      const float a = b.a, c = b.c, len = b.data().length;
+      float cs, sn;
+      if (whole && turnBetween(a, c, gx, gy, cs, sn)) {
+        if (tip) {
+          // The next bone starts at this bone's turned tip rather than at the path point.
+          qx += len * (cs * a - sn * c) - dx;
+          qy += len * (sn * a + cs * c) - dy;
+        } else if (offset) {
+          float t = cs * rhoCos - sn * rhoSin;
+          sn = sn * rhoCos + cs * rhoSin, cs = t;
+        }
+        b.rotateWorld(cs, sn);
+      } else {
+        float r = std::atan2(gy, gx) - std::atan2(c, a);
+        if (tip) {
+          cs = std::cos(r), sn = std::sin(r);
+          qx += (len * (cs * a - sn * c) - dx) * mixRotate;
+          qy += (len * (sn * a + cs * c) - dy) * mixRotate;
+        } else {
+          r += rho;
+        }
+        b.rotateWorld(wrapRad(r) * mixRotate * kRadDeg);
+      }
     }
     int p = b.parent();
     b.updateAppliedTransform(p < 0 ? nullptr : &bones[size_t(p)], sk.x, sk.y,

@@ -4,6 +4,7 @@
 
 #include "skeleton/SkeletonData.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace skel {
@@ -24,10 +25,19 @@ public:
 
 private:
   bool computePositions(const Skeleton& sk, const PathAttachment& path, int count);
+  void measure(int curveCount);
+  const float* chords(int curve);
 
   const PathConstraintData* data_;
   // Per-frame work buffers, kept to avoid allocating once warm.
-  std::vector<float> spaces_, lengths_, world_, curves_, positions_;
+  std::vector<float> spaces_, lengths_, positions_, scratch_;
+  // The path's world vertices (with the first point's in-handle and anchor repeated at the end,
+  // so every curve is eight consecutive floats), and what was measured on them: the cumulative
+  // length at the end of each curve, and per curve the cumulative lengths of its ten chords,
+  // filled when a position first falls on it. Kept while the path does not move (its world
+  // vertices are the same as last frame's).
+  std::vector<float> world_, curves_, chords_;
+  std::vector<uint8_t> chordsReady_;
 };
 
 } // namespace skel
