@@ -113,6 +113,7 @@
     },
     pipitFirstFrame: function () {
       page.firstFrameAt = performance.now();
+      keepOffline();
       fit(); // the window's creation set the canvas's size on the page
       loadingEl.style.display = 'none';
     },
@@ -132,6 +133,27 @@
       statusEl.textContent = 'The game stopped: ' + what;
     },
   };
+
+  // Offline play: once the game shows, the service worker (sw.js) keeps this build in the
+  // browser for the next launch, with or without a network. Browsers offer workers only on a
+  // secure origin (https, or this machine's own address); elsewhere the page plays online only.
+  page.offline = null; // the worker's cache once it holds the build, or the reason it cannot
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      page.offline = { error: 'no service worker on this origin' };
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      return caches.keys();
+    }).then(function (names) {
+      page.offline = { caches: names };
+    }, function (err) {
+      page.offline = { error: String(err) };
+      console.warn('pipit: the game cannot be kept for offline play: ' + err);
+    });
+  }
 
   // The browser's back button is the game's back key: a history entry of our own is kept on top,
   // so going back stays on the page and tells the game instead.
