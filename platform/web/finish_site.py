@@ -9,7 +9,8 @@
    a new cache and an unchanged build keeps its cache.
 3. Writes precompressed copies beside the files that shrink: FILE.gz (gzip -9), and FILE.br when
    Debian's `brotli` is installed. Servers send them to browsers that accept them.
-A copy left from an earlier build is rewritten or removed, so every .gz and .br matches its file.
+A copy older than its file is rewritten (or removed when it no longer saves), so every .gz and
+.br matches its file; one newer than its file is kept, so an unchanged file costs no time.
 """
 import argparse
 import concurrent.futures
@@ -75,6 +76,8 @@ def compress_one(path, brotli):
                                                  check=True, stdout=subprocess.PIPE).stdout
     for ext in COMPRESSED:
         out = path + ext
+        if ext in variants and os.path.exists(out) and os.path.getmtime(out) >= os.path.getmtime(path):
+            continue  # made from this very file
         packed = variants[ext]() if ext in variants else None
         if packed is None or len(packed) > size * (1 - MIN_SAVING):
             if os.path.exists(out):
