@@ -33,6 +33,7 @@
   window.addEventListener('resize', fit);
   fit();
 
+  var packSize = 0;
   function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
 
   var persisting = false, persistAgain = false;
@@ -78,11 +79,17 @@
     printErr: function (text) {
       if (/^\[error\]/.test(text)) console.error(text); else console.log(text);
     },
+    // The packager asks whether the page holds the pack already (it does not) and names its
+    // size: the loading bar's whole, since a compressed answer's length is not the pack's.
+    getPreloadedPackage: function (name, size) {
+      packSize = size;
+      return null;
+    },
     setStatus: function (text) {
       // The packager reports "Downloading data... (LOADED/TOTAL)".
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) {
-        var loaded = +m[1], total = +m[2];
+        var loaded = +m[1], total = packSize || +m[2];
         page.loaded = loaded;
         page.packBytes = total;
         fillEl.style.width = (total ? 100 * loaded / total : 0) + '%';
