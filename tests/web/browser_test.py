@@ -301,6 +301,12 @@ def test_answers(server, site):
     os.makedirs(os.path.join(site, "folder"), exist_ok=True)
     with open(os.path.join(site, "folder", "inside.txt"), "w") as f:
         f.write("x")
+    with open(os.path.join(site, ".hidden"), "w") as f:
+        f.write("inside.txt")
+    outside = os.path.join(os.path.dirname(site), "outside.txt")
+    with open(outside, "w") as f:
+        f.write("inside.txt")
+    os.symlink(outside, os.path.join(site, "outside.txt"))
     # path, Accept-Encoding, status, Content-Encoding, type, body
     cases = [("/pipit.wasm", "gzip, deflate, br", 200, "br" if br else "gzip", "application/wasm", None),
              ("/pipit.wasm", "gzip", 200, "gzip", "application/wasm", wasm),
@@ -313,7 +319,9 @@ def test_answers(server, site):
              ("/missing.js", "", 404, None, None, None),
              ("/../" + os.path.basename(site) + "/pipit.html", "", (400, 404), None, None, None),
              ("/%2e%2e/" + os.path.basename(site) + "/pipit.html", "", (400, 404), None, None, None),
-             ("/folder/", "", (403, 404), None, None, None)]
+             ("/folder/", "", (403, 404), None, None, None),
+             ("/.hidden", "", (403, 404), None, None, None),
+             ("/outside.txt", "", (403, 404), None, None, None)]
     for path, accept, status, encoding, kind, body in cases:
         got, headers, data = http_get(server.origin, path, accept)
         what = f"{server.name} {path} ({accept or 'no encoding'})"
@@ -339,6 +347,8 @@ def test_answers(server, site):
     check(headers.get("cache-control") in ("no-cache", "no-store"),
           f"{server.name}: the worker script may be kept ({headers.get('cache-control')})")
     shutil.rmtree(os.path.join(site, "folder"))
+    os.remove(os.path.join(site, ".hidden"))
+    os.remove(os.path.join(site, "outside.txt"))
 
 
 def cache_name(site):
