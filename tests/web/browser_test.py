@@ -224,15 +224,14 @@ def test_input(b, base, site):
     check(audio == "running", f"the audio device is not playing (its context: {audio})")
     check(not [e for e in b.console if "no audio device" in e["message"]],
           "the game found no audio device")
-    time.sleep(4)  # its entry animation, as in the tour
+    wait_game(b, 4)  # its entry animation, as in the tour
     s = start[0]
     rect = b.page("(function(r){return [r.width, r.height]})"
                   "(document.getElementById('canvas').getBoundingClientRect())")
     view = b.page("[window.innerWidth, window.innerHeight]")
-    # The canvas fills the page at the view's aspect (the window is smaller than the view here),
-    # so a click maps to the same point on both axes.
-    check(abs(rect[0] / rect[1] - s["w"] / s["h"]) < 0.01 and rect[0] < s["w"]
-          and (abs(rect[0] - view[0]) <= 1 or abs(rect[1] - view[1]) <= 1),
+    # The canvas fills the page, and the game started at the page's shape and pixels (a density
+    # of 1 here).
+    check(rect == view and [s["w"], s["h"]] == view,
           f"canvas shown at {rect} in a page of {view} for a view of {s['w']}x{s['h']}")
     click_play(b, s)
     check(b.wait(lambda: screens(b)[-1:] == ["LevelScreen"], 10),
@@ -247,22 +246,175 @@ def test_input(b, base, site):
 
 
 def test_background(b, base):
-    # The page at the main screen (after test_input). Headless Chromium's page is never hidden,
-    # so the page's visibility is made to read "hidden" and the event sent as a browser sends it.
+    # The page at the main screen (after test_input).
     def loops():
         return [e["running"] for e in b.traces() if e.get("ev") == "loop"]
 
     before = len(loops())
-    b.d.execute_script("Object.defineProperty(document, 'visibilityState', "
-                       "{configurable: true, get: function () { return 'hidden'; }});"
-                       "document.dispatchEvent(new Event('visibilitychange'));")
+    set_hidden(b, True)
     check(b.wait(lambda: loops()[before:] == [False], 5),
           f"a hidden page did not stop the game (loop events {loops()[before:]})")
-    b.d.execute_script("delete document.visibilityState;"
-                       "document.dispatchEvent(new Event('visibilitychange'));")
+    set_hidden(b, False)
     check(b.wait(lambda: loops()[before:] == [False, True], 5),
           f"a shown page did not resume the game (loop events {loops()[before:]})")
     print("  background: hiding the page pauses the game once, showing it resumes it")
+
+
+# --- the tablet ---------------------------------------------------------------------------------
+# A 4:3 tablet of 1024 x 768 CSS pixels at 2 device pixels each, held in landscape; touches are the
+# browser's own touch events, sent through the DevTools protocol.
+TABLET = (1024, 768)
+SKY = (143, 211, 255)  # the letterbox's bars
+MAX_BUFFER_PIXELS = 2048 * 1536
+
+
+def emulate(b, width, height):
+    portrait = height > width
+    b.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True,
+        "screenWidth": width, "screenHeight": height,
+        "screenOrientation": {"type": "portraitPrimary" if portrait else "landscapePrimary",
+                              "angle": 0 if portrait else 90}})
+
+
+def touches(b, kind, points):
+    b.d.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y, "id": i + 1}
+                                      for i, (x, y) in enumerate(points)]})
+
+
+def design_to_css(b, start, x, y):
+    """A design point (y up) to the page's CSS pixels, through the letterbox of the canvas now:
+    the largest picture of the start's shape that fits the drawing buffer, centred."""
+    r = b.page("(function(c){var r=c.getBoundingClientRect();"
+               "return [r.left, r.top, r.width, r.height, c.width, c.height]})"
+               "(document.getElementById('canvas'))")
+    left, top, css_w, css_h, buf_w, buf_h = r
+    aspect = start["w"] / start["h"]
+    pic_w, pic_h = min(buf_w, buf_h * aspect), min(buf_h, buf_w / aspect)
+    px = (buf_w - pic_w) / 2 + x / start["design"][0] * pic_w
+    py = (buf_h - pic_h) / 2 + (1 - y / start["design"][1]) * pic_h
+    return left + px * css_w / buf_w, top + py * css_h / buf_h
+
+
+def wait_game(b, seconds, timeout=60):
+    """Waits until the game has run `seconds` of its own time (a loaded machine draws fewer frames
+    a second than 60, and the game's animations go by its frames)."""
+    first = b.page("window.pipitPage.stats().frames")
+    check(b.wait(lambda: b.page("window.pipitPage.stats().frames") - first >= seconds * 60,
+                 timeout, poll=0.1), f"the game did not run {seconds} s within {timeout} s")
+
+
+def tap(b, start, x, y, hold=0.05):
+    cx, cy = design_to_css(b, start, x, y)
+    touches(b, "touchStart", [(cx, cy)])
+    time.sleep(hold)
+    touches(b, "touchEnd", [])
+
+
+def set_hidden(b, hidden):
+    """Headless Chromium's page is never hidden: its visibility is made to read "hidden" and the
+    event sent as a browser sends it."""
+    b.d.execute_script(("Object.defineProperty(document, 'visibilityState', "
+                        "{configurable: true, get: function () { return 'hidden'; }});"
+                        if hidden else "delete document.visibilityState;")
+                       + "document.dispatchEvent(new Event('visibilitychange'));")
+
+
+def test_tablet(b, base, origin):
+    def effects_since(n):
+        return [e["file"] for e in b.traces()[n:] if e.get("ev") == "effect"]
+
+    def loops():
+        return [e["running"] for e in b.traces() if e.get("ev") == "loop"]
+
+    def canvas():
+        return b.page("(function(c){return [c.width, c.height]})(document.getElementById('canvas'))")
+
+    b.d.execute_cdp_cmd("Browser.grantPermissions",
+                        {"origin": origin, "permissions": ["wakeLockScreen"]})
+    b.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    emulate(b, *TABLET)
+    try:
+        b.console.clear()
+        b.d.get(base + "?trace=-")
+        start = b.wait(lambda: [e for e in b.traces() if e.get("ev") == "start"], 60)
+        check(start, "the game did not start on the tablet")
+        s = start[0]
+        # The drawing buffer has the tablet's own pixels: twice the page's in each direction.
+        check([s["w"], s["h"]] == [2 * TABLET[0], 2 * TABLET[1]] and canvas() == [s["w"], s["h"]],
+              f"the game started at {s['w']}x{s['h']} (canvas {canvas()}) on a "
+              f"{TABLET[0]}x{TABLET[1]} page at a density of 2")
+        check(b.wait(lambda: "MainScreen" in screens(b), 30), "no main screen on the tablet")
+        wait_game(b, 4)
+        # Taps through the menus to the piano, as a child's fingers.
+        for (x, y), screen in [((615.33, 436.41), "LevelScreen"), ((150, 540), "Instrument")]:
+            tap(b, s, x, y)
+            check(b.wait(lambda: screens(b)[-1:] == [screen], 10),
+                  f"a tap at {x},{y} did not open {screen} (screens: {screens(b)})")
+            wait_game(b, 2.5)
+        tap(b, s, 361, 696)  # the piano's thumbnail
+        wait_game(b, 1.5)
+        # Two fingers at once: the engine has one pointer, the first finger down.
+        n = len(b.traces())
+        d, a = design_to_css(b, s, 245, 150), design_to_css(b, s, 669, 150)
+        touches(b, "touchStart", [d, a])
+        time.sleep(0.2)
+        touches(b, "touchEnd", [])
+        check(b.wait(lambda: effects_since(n), 5) and effects_since(n) == ["Piano_white2.mp3"],
+              f"two fingers on D and A sounded {effects_since(n)}, not the first finger's D alone")
+        held = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
+        state = b.page("window.pipitPage.touch")
+        check(held and state["audio"] == "running",
+              f"after the first taps the page holds {state}: the screen is not kept awake or the "
+              "sound is not on")
+        set_hidden(b, True)
+        gone = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "released" or None, 5)
+        set_hidden(b, False)
+        back = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
+        check(gone and back, "the wake lock was not let go while hidden and taken back when shown")
+
+        # Turned to portrait: the picture asks to turn back and the game pauses, until it is.
+        before = len(loops())
+        emulate(b, TABLET[1], TABLET[0])
+        check(b.wait(lambda: loops()[before:] == [False], 5),
+              f"turning to portrait did not pause the game (loop events {loops()[before:]})")
+        shown = b.page("getComputedStyle(document.getElementById('turn')).display")
+        check(shown != "none", "no picture asks to turn the tablet in portrait")
+        emulate(b, *TABLET)
+        check(b.wait(lambda: loops()[before:] == [False, True], 5),
+              f"turning back did not resume the game (loop events {loops()[before:]})")
+        check(b.page("getComputedStyle(document.getElementById('turn')).display") == "none",
+              "the picture asking to turn stays after the turn back")
+
+        # Another shape: a 1180 x 820 tablet. The buffer follows at the density the pixel cap
+        # allows, the picture keeps its 4:3 inside bars of the sky, and touches map through.
+        emulate(b, 1180, 820)
+        grown = b.wait(lambda: canvas()[0] != 2 * TABLET[0] or None, 5)
+        w, h = canvas()
+        check(grown and w * h <= MAX_BUFFER_PIXELS and w * h > 0.99 * MAX_BUFFER_PIXELS
+              and abs(w / h - 1180 / 820) < 0.01,
+              f"a 1180x820 page at a density of 2 has a {w}x{h} drawing buffer, not the "
+              f"{MAX_BUFFER_PIXELS}-pixel cap at its shape")
+        time.sleep(0.5)
+        shot = png(base64.b64decode(b.d.execute_cdp_cmd("Page.captureScreenshot", {})["data"]))
+        bar = tuple(int(c) for c in shot[820, 20, :3])
+        check(max(abs(p - q) for p, q in zip(bar, SKY)) <= 3, f"the bar is {bar}, not the sky {SKY}")
+        # Near the keyboard's edges: with the bars left out of the mapping the first tap would
+        # miss the keys and the second would land on B.
+        n = len(b.traces())
+        tap(b, s, 100, 150)
+        wait_game(b, 0.3)
+        tap(b, s, 838, 150)
+        b.wait(lambda: len(effects_since(n)) >= 2, 5)
+        check(effects_since(n) == ["Piano_white1.mp3", "Piano_white8.mp3"],
+              f"taps on the low and the high C through the letterbox sounded {effects_since(n)}")
+        print(f"  tablet: {s['w']}x{s['h']} buffer, two fingers play one key, portrait pauses "
+              f"and shows the picture, {w}x{h} letterboxed at 1180x820; wake lock held, "
+              f"full screen {state['fullscreen']}")
+    finally:
+        b.d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        b.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
 
 def test_storage(b, base):
@@ -488,6 +640,7 @@ def main():
                           ("input", lambda: test_input(b, base, args.site)),
                           ("background", lambda: test_background(b, base)),
                           ("storage", lambda: test_storage(b, base)),
+                          ("tablet", lambda: test_tablet(b, base, origin)),
                           ("web-serve site", lambda: site_checks(b, WebServe, args.site, work)),
                           ("nginx site", lambda: site_checks(b, Nginx, args.site, work))]:
             try:
