@@ -238,13 +238,15 @@
       });
     }, function (err) { page.touch.wakeLock = 'refused: ' + err.name; });
   }
-  function firstTap() {
+  function firstTap(pointerType) {
     if (!wantAwake) {
       wantAwake = true;
       keepAwake();
     }
+    // Full screen is for a tablet's fingers; a desktop's mouse keeps its window as it is.
     var root = document.documentElement;
-    if (page.touch.fullscreen !== null || document.fullscreenElement || !root.requestFullscreen ||
+    if (pointerType === 'mouse' || page.touch.fullscreen !== null || document.fullscreenElement ||
+        !root.requestFullscreen ||
         (window.matchMedia && window.matchMedia('(display-mode: fullscreen)').matches))
       return;
     page.touch.fullscreen = 'asked';
@@ -274,7 +276,7 @@
       if (phase === 2) {
         // Browsers let a touch's sound and full screen start only as the finger lifts.
         unlockAudio();
-        firstTap();
+        firstTap(e.pointerType);
       }
     };
   }
