@@ -334,7 +334,9 @@ def test_tablet(b, base, origin):
     b.d.execute_cdp_cmd("Browser.grantPermissions",
                         {"origin": origin, "permissions": ["wakeLockScreen"]})
     b.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-    emulate(b, *TABLET)
+    # Opened in portrait: the game starts in landscape, paused behind the picture, and plays
+    # once the tablet is turned.
+    emulate(b, TABLET[1], TABLET[0])
     try:
         b.console.clear()
         b.d.get(base + "?trace=-")
