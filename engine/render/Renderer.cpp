@@ -48,11 +48,16 @@ struct Renderer::Command {
   std::optional<Viewport> viewport;
 };
 
-// A target bound while the queue executes, with the projection onto it.
+// A target bound while the queue executes, with the projection onto it. The area is the part of
+// the target that is drawn on and read, in pixels from its bottom-left corner: the whole target,
+// except for a letterboxed window, where it is the view.
 struct Renderer::Bound {
   Texture* target = nullptr;
   int width = 0, height = 0;
+  int areaX = 0, areaY = 0, areaW = 0, areaH = 0;
   Viewport viewport;
+  // The area as SDL counts pixels, from the top row down.
+  SDL_Rect sdlArea() const { return {areaX, height - areaY - areaH, areaW, areaH}; }
 };
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, int viewWidth, int viewHeight)
@@ -145,28 +150,48 @@ void Renderer::endTarget() {
 
 // --- frame --------------------------------------------------------------------------------------
 
+bool Renderer::direct() const { return backend_ && backend_->window(); }
+
+bool Renderer::letterboxed() const {
+  return direct() && surfaceW_ > 0 && surfaceH_ > 0 &&
+         (surfaceW_ != viewW_ || surfaceH_ != viewH_) && viewLeft_ >= 0 && viewBottom_ >= 0 &&
+         viewLeft_ + viewW_ <= surfaceW_ && viewBottom_ + viewH_ <= surfaceH_;
+}
+
 void Renderer::ensureScreen() {
+  if (direct()) return; // a window is its own screen target
   if (screen_ && screen_->width() == viewW_ && screen_->height() == viewH_) return;
   if (screen_) screen_->release();
   screen_ = Texture::createTarget(viewW_, viewH_);
   if (screen_) screen_->retain();
 }
 
-const Renderer::Bound& Renderer::top() const {
-  static Bound screen;
-  if (!stack_.empty()) return stack_.back();
-  screen.target = screen_;
-  screen.width = viewW_;
-  screen.height = viewH_;
+Renderer::Bound Renderer::screenBound() const {
+  Bound screen;
+  screen.target = direct() ? nullptr : screen_;
+  const bool boxed = letterboxed();
+  screen.width = boxed ? surfaceW_ : viewW_;
+  screen.height = boxed ? surfaceH_ : viewH_;
+  screen.areaX = boxed ? viewLeft_ : 0;
+  screen.areaY = boxed ? viewBottom_ : 0;
+  screen.areaW = viewW_;
+  screen.areaH = viewH_;
   screen.viewport = {Rect(0, 0, design_.width, design_.height),
-                     Rect(0, 0, float(viewW_), float(viewH_))};
+                     Rect(float(screen.areaX), float(screen.areaY), float(viewW_), float(viewH_))};
   return screen;
 }
 
+Renderer::Bound Renderer::top() const { return stack_.empty() ? screenBound() : stack_.back(); }
+
 void Renderer::bindTop() {
   SDL_Renderer* r = sdlRenderer();
-  const Bound& b = top();
+  const Bound b = top();
   SDL_SetRenderTarget(r, b.target ? b.target->sdlTexture(r) : nullptr);
+  // A texture target starts unclipped; the window keeps the clip to its view.
+  if (!b.target && direct()) {
+    const SDL_Rect view = b.sdlArea();
+    SDL_RenderSetClipRect(r, letterboxed() ? &view : nullptr);
+  }
 }
 
 void Renderer::clearStack() {
@@ -183,6 +208,15 @@ void Renderer::beginFrame(Color4B clear) {
   if (!r) return;
   bindTop();
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  if (letterboxed()) {
+    // The clear fills the whole surface whatever the clip: the bars first, then the view.
+    SDL_SetRenderDrawColor(r, border_.r, border_.g, border_.b, border_.a);
+    SDL_RenderClear(r);
+    const SDL_Rect view = screenBound().sdlArea();
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(r, &view);
+    return;
+  }
   SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(r);
 }
@@ -243,17 +277,20 @@ void Renderer::endFrame() {
     trimBytes_ = 0;
   }
 #endif
-  if (!r || !window || !screen_) return;
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_Texture* screen = screen_->sdlTexture(r);
-  SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(r, screen, nullptr, nullptr);
-  SDL_RenderPresent(r);
+  if (r && window) SDL_RenderPresent(r);
 }
 
 void Renderer::setViewSize(int widthPx, int heightPx) {
   viewW_ = std::max(1, widthPx);
   viewH_ = std::max(1, heightPx);
+}
+
+void Renderer::setSurface(int widthPx, int heightPx, int left, int bottom, Color4B border) {
+  surfaceW_ = widthPx;
+  surfaceH_ = heightPx;
+  viewLeft_ = left;
+  viewBottom_ = bottom;
+  border_ = border;
 }
 
 void Renderer::setDesignSize(float width, float height) {
@@ -272,9 +309,11 @@ void Renderer::execute(Command& c) {
   case Command::BeginTarget: {
     Bound b;
     b.target = c.texture.get();
-    b.width = b.target->width();
-    b.height = b.target->height();
+    b.width = b.areaW = b.target->width();
+    b.height = b.areaH = b.target->height();
+    // The screen's projection without the letterbox: the view's pixels from the corner.
     b.viewport = c.viewport ? *c.viewport : top().viewport;
+    if (!c.viewport && stack_.empty()) b.viewport.pixels = Rect(0, 0, float(viewW_), float(viewH_));
     // The binding outlives the command; the texture stays alive through the stack's owner.
     c.texture->retain();
     stack_.push_back(b);
@@ -301,7 +340,7 @@ void Renderer::execute(Command& c) {
 void Renderer::drawGeometry(const Command& c) {
   if (c.indices.empty()) return;
   SDL_Renderer* r = sdlRenderer();
-  const Bound& b = top();
+  const Bound b = top();
   const Viewport& vp = b.viewport;
   float sx = vp.design.size.width != 0 ? vp.pixels.size.width / vp.design.size.width : 0;
   float sy = vp.design.size.height != 0 ? vp.pixels.size.height / vp.design.size.height : 0;
@@ -315,7 +354,8 @@ void Renderer::drawGeometry(const Command& c) {
     scratchXY_[2 * i] = px + bias;
     scratchXY_[2 * i + 1] = float(b.height) - py + bias;
   }
-  // Nothing of the batch on the target (an off-screen layer, a node scaled to nothing): skip it
+  // Nothing of the batch on the target's area (an off-screen layer, a node scaled to nothing, a
+  // letterbox's bar): skip it
   // before its texture is needed, so an image never shown is never uploaded.
   float minX = scratchXY_[0], maxX = minX, minY = scratchXY_[1], maxY = minY;
   for (size_t i = 1; i < c.vertices.size(); ++i) {
@@ -324,8 +364,9 @@ void Renderer::drawGeometry(const Command& c) {
     minY = std::min(minY, scratchXY_[2 * i + 1]);
     maxY = std::max(maxY, scratchXY_[2 * i + 1]);
   }
-  if (!(maxX > 0 && minX < float(b.width) && maxY > 0 && minY < float(b.height) && maxX > minX &&
-        maxY > minY))
+  const SDL_Rect area = b.sdlArea();
+  if (!(maxX > float(area.x) && minX < float(area.x + area.w) && maxY > float(area.y) &&
+        minY < float(area.y + area.h) && maxX > minX && maxY > minY))
     return;
   SDL_Texture* texture = nullptr;
   if (c.texture) {
@@ -418,9 +459,9 @@ bool Renderer::quadAsRects(const Command& c, size_t index, int rects[8]) const {
 
 Color4B Renderer::readPixel(int x, int y) {
   SDL_Renderer* r = sdlRenderer();
-  const Bound& b = top();
-  if (!r || x < 0 || y < 0 || x >= b.width || y >= b.height) return {0, 0, 0, 0};
-  SDL_Rect rect{x, b.height - 1 - y, 1, 1};
+  const Bound b = top();
+  if (!r || x < 0 || y < 0 || x >= b.areaW || y >= b.areaH) return {0, 0, 0, 0};
+  SDL_Rect rect{b.areaX + x, b.height - 1 - (b.areaY + y), 1, 1};
   uint8_t px[4] = {0, 0, 0, 0};
   if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return {0, 0, 0, 0};
   return {px[0], px[1], px[2], px[3]};
@@ -428,11 +469,13 @@ Color4B Renderer::readPixel(int x, int y) {
 
 std::vector<uint8_t> Renderer::readScreen() {
   SDL_Renderer* r = sdlRenderer();
-  if (!r || !screen_) return {};
+  if (!r || (!direct() && !screen_)) return {};
   SDL_Texture* previous = SDL_GetRenderTarget(r);
-  SDL_SetRenderTarget(r, screen_->sdlTexture(r));
+  const Bound screen = screenBound();
+  SDL_SetRenderTarget(r, screen.target ? screen.target->sdlTexture(r) : nullptr);
+  const SDL_Rect view = screen.sdlArea();
   std::vector<uint8_t> pixels(size_t(viewW_) * size_t(viewH_) * 4);
-  int failed = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), viewW_ * 4);
+  int failed = SDL_RenderReadPixels(r, &view, SDL_PIXELFORMAT_RGBA32, pixels.data(), viewW_ * 4);
   SDL_SetRenderTarget(r, previous);
   if (failed) {
     ENG_LOGE("render", "reading the screen failed: %s", SDL_GetError());

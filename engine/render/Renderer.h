@@ -4,7 +4,9 @@
 // UV and straight-alpha colour), custom callbacks, and render-target begin/end. Nodes queue
 // commands from Node::draw; a back end (SDL's GL ES renderer or its software surface renderer)
 // draws them through SDL_RenderGeometry. Consecutive triangles with one texture and blend mode go
-// down in one call. The design -> pixel projection (exact fit, y flipped) lives here.
+// down in one call. The design -> pixel projection (exact fit, y flipped) lives here. In a window
+// the frame is drawn straight into the window's surface, where the view may sit inside bars of one
+// colour (a letterbox); headless it is drawn into a texture of the view's size, kept for read-back.
 // Depends on engine/core and SDL2 (SDL_image for screenshots). Engine thread only.
 #pragma once
 
@@ -93,17 +95,25 @@ public:
   void endFrame();
   // The view (window or headless surface) in pixels; the design area is mapped onto it exactly.
   void setViewSize(int widthPx, int heightPx);
+  // Window only: the window's drawing surface when it is larger than the view. The view sits
+  // `left`, `bottom` pixels in from the surface's bottom-left corner, nothing is drawn outside it,
+  // and the rest of the surface is filled with `border` each frame. A view that does not fit the
+  // surface, or a surface of the view's own size, draws on the whole surface.
+  void setSurface(int widthPx, int heightPx, int left, int bottom, Color4B border);
   void setDesignSize(float width, float height);
   int viewWidth() const { return viewW_; }
   int viewHeight() const { return viewH_; }
   Size designSize() const { return design_; }
 
   // --- read-back --------------------------------------------------------------------------------
-  // RGBA of pixel (x, y) of the target bound right now, counted from its bottom-left corner.
+  // RGBA of pixel (x, y) of the target bound right now (the screen: the view), counted from its
+  // bottom-left corner.
   // Meaningful inside a custom command (the target bound at that point of the queue) and after
   // render()/endFrame() (the screen). Outside the target: transparent black.
   Color4B readPixel(int x, int y);
-  // The whole screen target as RGBA rows, top row first; empty on failure.
+  // The whole view as RGBA rows, top row first; empty on failure. In a window it reads the
+  // window's surface as it is: after a frame is presented that still holds in a browser until its
+  // animation frame ends, but not on a desktop, whose presented buffer is undefined.
   std::vector<uint8_t> readScreen();
   // What a texel of alpha a (the index) leaves in a cleared, transparent target when drawn with
   // the normal blend at full opacity: the back end's own rounding, measured once by drawing every
@@ -139,14 +149,22 @@ private:
   void bindTop();
   void clearStack();
   void ensureScreen();
-  const Bound& top() const;
+  Bound top() const;
+  Bound screenBound() const;
+  // Whether frames go straight into a window's surface (else into the screen texture).
+  bool direct() const;
+  // Whether a direct frame leaves bars around the view.
+  bool letterboxed() const;
 
   std::unique_ptr<RenderBackend> backend_;
   int viewW_, viewH_;
+  // The window's surface around the view, and the view's corner in it (see setSurface).
+  int surfaceW_ = 0, surfaceH_ = 0, viewLeft_ = 0, viewBottom_ = 0;
+  Color4B border_{0, 0, 0, 255};
   Size design_;
   std::vector<Command> queue_;
   std::vector<Bound> stack_;  // targets bound while executing; the screen when empty
-  Texture* screen_ = nullptr; // retained: the frame is drawn here, then shown
+  Texture* screen_ = nullptr; // retained: the headless frame is drawn here
   int drawCalls_ = 0, triangles_ = 0;
   std::vector<float> scratchXY_; // pixel positions of the batch being drawn
   std::optional<std::array<uint8_t, 256>> blendedAlpha_;

@@ -132,15 +132,17 @@ void Director::startAnimation() {
 }
 
 void Director::queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint) {
-  input_.push_back({InputEvent::Touch, phase, viewPoint, 0});
+  // In design points now: the view may be resized before the touch is delivered (a window turned
+  // or letterboxed between two frames), and the point was meant in the view it was seen in.
+  input_.push_back({InputEvent::Touch, phase, viewPoint, 0, convertToGL(viewPoint)});
 }
 
 void Director::queueKeyRelease(int keyCode) {
-  input_.push_back({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode});
+  input_.push_back({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode, {}});
 }
 
 void Director::queueKeyPress(int keyCode) {
-  input_.push_back({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode});
+  input_.push_back({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode, {}});
 }
 
 void Director::setOverlay(Overlay overlay) {
@@ -168,7 +170,7 @@ void Director::deliverInput() {
       // The overlay may close itself from its own handler: call a copy.
       Overlay current = overlay_;
       if (e.kind == InputEvent::Touch && current.onTouch)
-        current.onTouch(e.phase, convertToGL(e.view));
+        current.onTouch(e.phase, e.design);
       else if (e.kind == InputEvent::KeyUp && current.onKeyRelease)
         current.onKeyRelease(e.key);
       continue;
@@ -177,7 +179,7 @@ void Director::deliverInput() {
       dispatcher_->dispatchKey(e.key, e.kind == InputEvent::KeyUp, running_);
       continue;
     }
-    Vec2 gl = convertToGL(e.view);
+    Vec2 gl = e.design;
     if (e.phase == EventDispatcher::Phase::Began) {
       if (touchDown_) continue; // one pointer: a second finger is ignored
       touchDown_ = true;

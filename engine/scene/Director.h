@@ -108,6 +108,7 @@ private:
     EventDispatcher::Phase phase;
     Vec2 view;
     int key;
+    Vec2 design; // touches: the view point in design points when it was queued
   };
   void deliverInput();
   void applyPendingScene();

@@ -43,6 +43,7 @@ bool DesktopWindow::open(const WindowConfig& config) {
   started_ = false;
   ranStart_ = false;
   frame_ = 0;
+  aspect_ = 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     ENG_LOGE("desktop", "no video: %s", SDL_GetError());
     return false;
@@ -108,21 +109,26 @@ int DesktopWindow::close(const WindowConfig& config) {
   return ok ? 0 : 1;
 }
 
-eng::Vec2 DesktopWindow::toViewPixels(int x, int y) const {
-  // Mouse positions are in window coordinates, which differ from pixels on high-DPI screens.
-  int w = 1, h = 1;
+eng::Vec2 DesktopWindow::toViewPixels(float x, float y) const {
+  // Window coordinates differ from the surface's pixels on high-DPI screens.
+  int w = 1, h = 1, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  float sx = renderer_ ? float(renderer_->viewWidth()) / float(std::max(1, w)) : 1.0f;
-  float sy = renderer_ ? float(renderer_->viewHeight()) / float(std::max(1, h)) : 1.0f;
-  return {float(x) * sx, float(y) * sy};
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &pw, &ph) != 0 || pw <= 0)
+    pw = w, ph = h;
+  eng::Vec2 surface{x * float(pw) / float(std::max(1, w)), y * float(ph) / float(std::max(1, h))};
+  return toPicture(picture_, surface);
 }
 
 void DesktopWindow::resized() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h) != 0 || w <= 0 || h <= 0)
     SDL_GetWindowSize(window_, &w, &h);
-  renderer_->setViewSize(w, h);
-  eng::Director::instance().setFrameSize(eng::Size(float(w), float(h)));
+  // The game lays itself out once, for the surface it starts on; later sizes keep its shape.
+  if (aspect_ <= 0 && w > 0 && h > 0) aspect_ = double(w) / double(h);
+  picture_ = fitPicture(w, h, aspect_);
+  renderer_->setViewSize(picture_.width, picture_.height);
+  eng::Director::instance().setFrameSize(eng::Size(float(picture_.width), float(picture_.height)));
+  renderer_->setSurface(w, h, picture_.x, h - picture_.y - picture_.height, kBorderColour);
 }
 
 void DesktopWindow::followVisibility(const WindowConfig& config) {

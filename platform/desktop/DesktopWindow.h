@@ -1,10 +1,12 @@
 // The desktop shell's window: an SDL window with a renderer, driving the director at 60 frames a
 // second. The mouse is the finger, Escape is the back key, minimising and restoring the window
-// are the enter-background / enter-foreground hooks, resizing keeps the exact fit, closing the
-// window quits. Depends on the engine and SDL. Main thread only.
+// are the enter-background / enter-foreground hooks, closing the window quits. Resizing keeps the
+// proportions the window opened with: the game's picture is letterboxed (Letterbox.h) and the mouse
+// maps through the same letterbox. Depends on the engine and SDL. Main thread only.
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "platform/desktop/Letterbox.h"
 
 #include <functional>
 #include <memory>
@@ -57,6 +59,9 @@ public:
   eng::Renderer* renderer() const { return renderer_.get(); }
   // The SDL window while run() is going, else null.
   SDL_Window* sdlWindow() const { return window_; }
+  // A point of the window (window coordinates, top-left origin) in the view's pixels, through the
+  // letterbox: what the director takes as a touch.
+  eng::Vec2 toViewPixels(float x, float y) const;
 
 private:
   void handleEvents(const WindowConfig& config);
@@ -66,7 +71,6 @@ private:
   bool waitForEvents(const WindowConfig& config, uint64_t due);
   void resized();
   void followVisibility(const WindowConfig& config);
-  eng::Vec2 toViewPixels(int x, int y) const;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<eng::Renderer> renderer_;
@@ -76,6 +80,9 @@ private:
   bool started_ = false;
   bool ranStart_ = false;
   long frame_ = 0;
+  // The picture's proportions (those of the first surface) and its place on the surface now.
+  double aspect_ = 0;
+  PictureRect picture_;
 };
 
 } // namespace pipit::desktop

@@ -1,11 +1,16 @@
 // The browser shell: the game in a canvas, one frame per animation frame.
 //
 // The page (shell.html) mounts the browser's storage over the writable directory, loads it, and
-// then calls pipit_web_start(). The window code is the desktop shell's (mouse and touch as the
-// finger, Escape as the back key, a hidden page as the background); the page's history sends the
-// browser's back button here as the back key. With `--script tour` (or a script file in the
-// asset pack) the page plays a driver script instead of waiting for a child, one frame per
-// animation frame, and keeps its screenshots and scene dumps in /shots for whoever drives the page.
+// then calls pipit_web_start(). The window code is the desktop shell's (Escape as the back key,
+// a hidden page as the background, the letterbox); the page's history sends the browser's back
+// button here as the back key. The page's pointer events (mouse, pen and fingers) are the game's
+// touches, through pipit_web_touch. Unless a size or a script fixes the canvas, the drawing buffer
+// fills the page at its pixel density: the game lays itself out for the page's shape at start,
+// later sizes letterbox it (pipit_web_resize), and a page turned to portrait pauses it
+// (pipit_web_turned) while the page asks for the tablet to be turned back. With `--script tour` (or
+// a script file in the asset pack) the page plays a driver script instead of waiting for a child,
+// one frame per animation frame, and keeps its screenshots and scene dumps in /shots for whoever
+// drives the page.
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -26,6 +31,8 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+
+#include <SDL2/SDL.h>
 
 #include <sys/stat.h>
 
@@ -54,8 +61,11 @@ struct WebRun {
   // Frame statistics: the time between animation frames and the time each frame took, in ms.
   double lastFrameStart = 0;
   std::vector<float> intervals, work;
-  // Whether the game was sent to the background (a hidden page).
+  // Whether the game was sent to the background, and why: a hidden page, a page in portrait.
   bool background = false;
+  bool hidden = false, turned = false;
+  // Whether the drawing buffer follows the page (no size or script fixed it).
+  bool fills = false;
   // The settings file's last seen change, so a change is written to the browser's storage.
   long long settingsStamp = -1;
 };
@@ -80,8 +90,9 @@ void persistIfChanged(WebRun& run) {
   });
 }
 
-// The page's visibility and the window's own events both land here; the game hears each change
-// once. A hidden page runs no animation frames, so its change cannot wait for the next frame.
+// The page's visibility, its turns and the window's own events all land here; the game hears
+// each change once. A hidden page runs no animation frames, so its change cannot wait for the next
+// frame.
 void setBackground(WebRun& run, bool away) {
   if (away == run.background) return;
   run.background = away;
@@ -181,6 +192,9 @@ void onFrame(WebRun& run) {
   if (!more) finishScript(run);
 }
 
+// Away while the page is hidden or turned to portrait; back only once neither holds.
+void followPage(WebRun& run) { setBackground(run, run.hidden || run.turned); }
+
 float percentile(std::vector<float> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -206,7 +220,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
 
   run.config.width = run.options.width;
   run.config.height = run.options.height;
+  // The page set the canvas's drawing buffer to the shape the game starts in (landscape, even on
+  // a page that is in portrait now); the window takes it as its own.
+  if (run.fills) {
+    int w = 0, h = 0;
+    if (emscripten_get_canvas_element_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS &&
+        w > 0 && h > 0) {
+      run.config.width = w;
+      run.config.height = h;
+    }
+  }
   run.config.resizable = false;
+  // NOTE: the page sizes the drawing buffer itself (capped); SDL's high-DPI handling would scale
+  // it again by the full device pixel ratio.
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
   run.config.backend = run.options.renderer == shell::RendererKind::Gl
                            ? eng::RenderBackendKind::Gl
                            : eng::RenderBackendKind::Software;
@@ -224,8 +251,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
     return true;
   };
   run.config.onFrame = [&run] { web::onFrame(run); };
-  run.config.onEnterBackground = [&run] { web::setBackground(run, true); };
-  run.config.onEnterForeground = [&run] { web::setBackground(run, false); };
+  // The window hears of the page's visibility too; a page in portrait stays paused when shown.
+  run.config.onEnterBackground = [&run] {
+    run.hidden = true;
+    web::followPage(run);
+  };
+  run.config.onEnterForeground = [&run] {
+    run.hidden = false;
+    web::followPage(run);
+  };
   run.config.onQuit = [] {
     eng::Director::instance().reset();
     eng::audio::shutdown();
@@ -235,9 +269,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
     ENG_LOGE("web", "the game could not start");
     return 1;
   }
+  // The page's pointer events are the touches; SDL's own copies of them would come twice.
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEMOTION, SDL_MOUSEWHEEL,
+                      SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
+    SDL_EventState(type, SDL_DISABLE);
   run.running = true;
   emscripten_set_main_loop_arg(web::animationFrame, &run, 0, 0);
   return 0;
+}
+
+// A finger (or the mouse, or a pen) of the page: `phase` 0 down, 1 moved, 2 up, 3 cancelled;
+// `finger` the page's slot for it (0-9, in the order they came down); x, y in drawing-buffer
+// pixels from the canvas's top-left corner. The engine has one pointer: finger 0 is it, and the
+// fingers that come down while it is held are not heard.
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_touch(int phase, int finger, float x, float y) {
+  using Phase = eng::EventDispatcher::Phase;
+  static constexpr Phase kPhases[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
+  if (!gRun || !gRun->running || phase < 0 || phase > 3 || finger != 0) return;
+  eng::Director::instance().queueTouch(kPhases[phase], gRun->window.toViewPixels(x, y));
+}
+
+// The page's new drawing-buffer size (it was resized or turned); the picture is letterboxed in it.
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_resize(int width, int height) {
+  if (!gRun || !gRun->running || !gRun->fills || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(gRun->window.sdlWindow(), width, height);
+}
+
+// The page was turned to portrait (1) or back to landscape (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_turned(int portrait) {
+  if (!gRun || !gRun->running || !gRun->fills) return;
+  gRun->turned = portrait != 0;
+  pipit::web::followPage(*gRun);
 }
 
 // The browser's back button, caught by the page.
@@ -247,7 +309,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_back() {
 
 // The page was hidden (1) or shown again (0), told by the page as it happens.
 extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_visibility(int hidden) {
-  if (gRun && gRun->running) pipit::web::setBackground(*gRun, hidden != 0);
+  if (!gRun || !gRun->running) return;
+  gRun->hidden = hidden != 0;
+  pipit::web::followPage(*gRun);
 }
 
 // Frame statistics as JSON: frames since the start, frames measured since the last reset
@@ -321,6 +385,7 @@ int main(int argc, char** argv) {
     }
     if (run.player->hasLaunchSeed()) run.options.seed = run.player->launchSeed();
   }
+  run.fills = !run.options.sizeGiven && !run.player;
   gRun = &run;
   // The page starts the game once the storage is loaded (pipit_web_start).
   EM_ASM({

@@ -13,26 +13,61 @@
   new URLSearchParams(window.location.search).forEach(function (value, key) {
     if (Object.prototype.hasOwnProperty.call(allowed, key)) args.push(allowed[key], value);
   });
-  var size = (new URLSearchParams(window.location.search).get('size') || '').split('x');
+  var query = new URLSearchParams(window.location.search);
+  var size = (query.get('size') || '').split('x');
   var canvas = document.getElementById('canvas');
-  // A long press is a finger held on the game, not a menu.
-  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  var turnEl = document.getElementById('turn');
+
+  // --- the screen ---------------------------------------------------------------------------
+  // A size or a script fixes the game's view in pixels: the canvas is then shown as large as the
+  // page allows at its aspect. Otherwise the canvas fills the page and its drawing buffer follows
+  // the page's size at the device's pixel density, with at most MAX_BUFFER_PIXELS (a 4:3 tablet's
+  // 2048 x 1536 at a density of 2): beyond that the density is lowered to fit, so a large screen
+  // costs no more memory and fill than a tablet. The game lays itself out for the shape it starts
+  // in and letterboxes itself in later ones; in portrait the page asks for the tablet to be turned
+  // and the game waits, paused.
+  var MAX_BUFFER_PIXELS = 2048 * 1536;
+  var fixed = (size.length === 2 && +size[0] > 0 && +size[1] > 0) || query.has('script');
   if (size.length === 2 && +size[0] > 0 && +size[1] > 0) {
     canvas.width = +size[0];
     canvas.height = +size[1];
   }
-
-  // The game's view keeps its size in pixels; the canvas is shown as large as the page allows at
-  // the same aspect, so a touch maps to the same point of the view on both axes.
-  var viewW = canvas.width, viewH = canvas.height;
-  function fit() {
-    var scale = Math.min(window.innerWidth / viewW, window.innerHeight / viewH);
-    canvas.style.width = Math.floor(viewW * scale) + 'px';
-    canvas.style.height = Math.floor(viewH * scale) + 'px';
+  function bufferSize(cssW, cssH) {
+    var ratio = Math.min(window.devicePixelRatio || 1,
+                         Math.sqrt(MAX_BUFFER_PIXELS / Math.max(1, cssW * cssH)));
+    return [Math.max(1, Math.floor(cssW * ratio)), Math.max(1, Math.floor(cssH * ratio))];
   }
-  window.addEventListener('resize', fit);
-  fit();
+  var started = false, turned = null;
+  function layout() {
+    var cssW = window.innerWidth, cssH = window.innerHeight;
+    if (fixed) {
+      var scale = Math.min(cssW / canvas.width, cssH / canvas.height);
+      canvas.style.width = Math.floor(canvas.width * scale) + 'px';
+      canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+      return;
+    }
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    var buffer = bufferSize(cssW, cssH);
+    var portrait = cssH > cssW;
+    if (!started) {
+      // The game starts in landscape, the way the tablet is about to be held.
+      canvas.width = Math.max(buffer[0], buffer[1]);
+      canvas.height = Math.min(buffer[0], buffer[1]);
+    } else {
+      Module._pipit_web_resize(buffer[0], buffer[1]);
+    }
+    if (portrait !== turned) {
+      turned = portrait;
+      turnEl.className = portrait ? 'shown' : '';
+      page.turned = portrait;
+    }
+    if (started) Module._pipit_web_turned(portrait ? 1 : 0);
+  }
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
 
+  var packSize = 0;
   function megabytes(n) { return (n / 1048576).toFixed(1) + ' MB'; }
 
   var persisting = false, persistAgain = false;
@@ -70,6 +105,7 @@
     },
     stats: function () { return JSON.parse(Module.UTF8ToString(Module._pipit_web_stats())); },
   };
+  layout(); // the drawing buffer the game starts with
 
   window.Module = {
     arguments: args,
@@ -78,11 +114,17 @@
     printErr: function (text) {
       if (/^\[error\]/.test(text)) console.error(text); else console.log(text);
     },
+    // The packager asks whether the page holds the pack already (it does not) and names its
+    // size: the loading bar's whole, since a compressed answer's length is not the pack's.
+    getPreloadedPackage: function (name, size) {
+      packSize = size;
+      return null;
+    },
     setStatus: function (text) {
       // The packager reports "Downloading data... (LOADED/TOTAL)".
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
       if (m) {
-        var loaded = +m[1], total = +m[2];
+        var loaded = +m[1], total = packSize || +m[2];
         page.loaded = loaded;
         page.packBytes = total;
         fillEl.style.width = (total ? 100 * loaded / total : 0) + '%';
@@ -113,7 +155,9 @@
     },
     pipitFirstFrame: function () {
       page.firstFrameAt = performance.now();
-      fit(); // the window's creation set the canvas's size on the page
+      keepOffline();
+      started = true;
+      layout(); // the window's creation set the canvas's size; the page may have turned since
       loadingEl.style.display = 'none';
     },
     pipitPersist: function () { page.persisted++; persist(); },
@@ -132,6 +176,122 @@
       statusEl.textContent = 'The game stopped: ' + what;
     },
   };
+
+  // Offline play: once the game shows, the service worker (sw.js) keeps this build in the
+  // browser for the next launch, with or without a network. Browsers offer workers only on a
+  // secure origin (https, or this machine's own address); elsewhere the page plays online only.
+  page.offline = null; // the worker's cache once it holds the build, or the reason it cannot
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      page.offline = { error: 'no service worker on this origin' };
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      return caches.keys();
+    }).then(function (names) {
+      page.offline = { caches: names };
+    }, function (err) {
+      page.offline = { error: String(err) };
+      console.warn('pipit: the game cannot be kept for offline play: ' + err);
+    });
+  }
+
+  // --- touches ------------------------------------------------------------------------------
+  // Every pointer on the canvas (finger, pen, mouse) gets the lowest free finger slot, 0-9, while
+  // it is down; the game hears each as that finger, in drawing-buffer pixels. The page itself
+  // neither scrolls, zooms, selects nor opens a menu under a finger (see also the style sheet).
+  // The first touch lets the sound play; the first tap asks for the whole screen and keeps the
+  // screen awake, where the browser allows it (the lock is let go while the page is hidden).
+  var FINGERS = 10;
+  var slots = {}; // pointerId -> finger slot
+  page.touch = { audio: null, fullscreen: null, wakeLock: null };
+  function freeSlot() {
+    var used = {};
+    Object.keys(slots).forEach(function (id) { used[slots[id]] = true; });
+    for (var f = 0; f < FINGERS; f++) if (!used[f]) return f;
+    return -1;
+  }
+  function sendTouch(phase, finger, e) {
+    if (!Module._pipit_web_touch) return;
+    var r = canvas.getBoundingClientRect();
+    var x = (e.clientX - r.left) * canvas.width / Math.max(1, r.width);
+    var y = (e.clientY - r.top) * canvas.height / Math.max(1, r.height);
+    Module._pipit_web_touch(phase, finger, x, y);
+  }
+  function unlockAudio() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running') ctx.resume();
+    page.touch.audio = ctx ? ctx.state : null;
+  }
+  var wakeLock = null, wantAwake = false;
+  function keepAwake() {
+    if (!wantAwake || wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible')
+      return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      page.touch.wakeLock = 'held';
+      lock.addEventListener('release', function () {
+        wakeLock = null;
+        page.touch.wakeLock = 'released';
+      });
+    }, function (err) { page.touch.wakeLock = 'refused: ' + err.name; });
+  }
+  function firstTap(pointerType) {
+    if (!wantAwake) {
+      wantAwake = true;
+      keepAwake();
+    }
+    // Full screen is for a tablet's fingers; a desktop's mouse keeps its window as it is.
+    var root = document.documentElement;
+    if (pointerType === 'mouse' || page.touch.fullscreen !== null || document.fullscreenElement ||
+        !root.requestFullscreen ||
+        (window.matchMedia && window.matchMedia('(display-mode: fullscreen)').matches))
+      return;
+    page.touch.fullscreen = 'asked';
+    root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      page.touch.fullscreen = 'on';
+    }, function (err) { page.touch.fullscreen = 'refused: ' + err.name; });
+  }
+  canvas.addEventListener('pointerdown', function (e) {
+    e.preventDefault();
+    unlockAudio();
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    var finger = freeSlot();
+    if (finger < 0 || slots.hasOwnProperty(e.pointerId)) return;
+    slots[e.pointerId] = finger;
+    if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+    sendTouch(0, finger, e);
+  });
+  canvas.addEventListener('pointermove', function (e) {
+    if (slots.hasOwnProperty(e.pointerId)) sendTouch(1, slots[e.pointerId], e);
+  });
+  function lift(phase) {
+    return function (e) {
+      if (!slots.hasOwnProperty(e.pointerId)) return;
+      var finger = slots[e.pointerId];
+      delete slots[e.pointerId];
+      sendTouch(phase, finger, e);
+      if (phase === 2) {
+        // Browsers let a touch's sound and full screen start only as the finger lifts.
+        unlockAudio();
+        firstTap(e.pointerType);
+      }
+    };
+  }
+  canvas.addEventListener('pointerup', lift(2));
+  canvas.addEventListener('pointercancel', lift(3));
+  ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); });
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') {
+      if (wakeLock) wakeLock.release();
+    } else {
+      keepAwake();
+    }
+  });
 
   // The browser's back button is the game's back key: a history entry of our own is kept on top,
   // so going back stays on the page and tells the game instead.

@@ -11,15 +11,23 @@
 3. background: a hidden page sends the game to the background once, showing it brings it back.
 4. storage: the settings the game wrote are in the browser's storage on the next visit, before
    the game starts.
+5. web-serve site, nginx site: a copy of the site behind scripts/web-serve, then behind Debian's
+   nginx with the shipped configuration: the precompressed copies, types and headers, nothing
+   outside the site, no listings; after one visit the game starts from the service worker's cache
+   with the server stopped and plays a sound; a second build (two files changed, finished again)
+   replaces the first whole at the next launch, its cache the only one left.
 Throughout: the console shows no error, and no request leaves the page's origin.
 
 Skipped (one line, exit 0) only when Chromium cannot start. Ends with 'browser: N passed, N failed'.
 """
 import argparse
 import base64
+import gzip
+import http.client
 import io
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +41,8 @@ from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+
+from servers import Nginx, WebServe
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -82,6 +92,7 @@ class Browser:
         self.d = webdriver.Chrome(service=Service(driver), options=o)
         self.console = []
         self.requests = []
+        self.origins = []  # the other servers' origins the page was opened from
 
     def drain(self):
         """Collects console lines and the addresses of every request made so far."""
@@ -183,6 +194,19 @@ def screens(b):
     return [e["name"] for e in b.traces() if e.get("ev") == "screen"]
 
 
+def click_play(b, start):
+    """A real click on the main screen's play button; `start` is the game's start event."""
+    canvas = b.d.find_element(By.ID, "canvas")
+    rect = b.page("(function(r){return [r.width, r.height]})"
+                  "(document.getElementById('canvas').getBoundingClientRect())")
+    # The play button's centre in design points (y up), to CSS pixels from the canvas's centre.
+    scale = start["w"] / start["design"][0]
+    px, py = 615.33 * scale, start["h"] - 436.41 * scale
+    css = rect[0] / start["w"]
+    ActionChains(b.d).move_to_element_with_offset(
+        canvas, int((px - start["w"] / 2) * css), int((py - start["h"] / 2) * css)).click().perform()
+
+
 def test_input(b, base, site):
     b.console.clear()
     b.d.get(base + "?trace=-")
@@ -200,23 +224,16 @@ def test_input(b, base, site):
     check(audio == "running", f"the audio device is not playing (its context: {audio})")
     check(not [e for e in b.console if "no audio device" in e["message"]],
           "the game found no audio device")
-    time.sleep(4)  # its entry animation, as in the tour
+    wait_game(b, 4)  # its entry animation, as in the tour
     s = start[0]
-    canvas = b.d.find_element(By.ID, "canvas")
     rect = b.page("(function(r){return [r.width, r.height]})"
                   "(document.getElementById('canvas').getBoundingClientRect())")
     view = b.page("[window.innerWidth, window.innerHeight]")
-    # The canvas fills the page at the view's aspect (the window is smaller than the view here),
-    # so a click maps to the same point on both axes.
-    check(abs(rect[0] / rect[1] - s["w"] / s["h"]) < 0.01 and rect[0] < s["w"]
-          and (abs(rect[0] - view[0]) <= 1 or abs(rect[1] - view[1]) <= 1),
+    # The canvas fills the page, and the game started at the page's shape and pixels (a density
+    # of 1 here).
+    check(rect == view and [s["w"], s["h"]] == view,
           f"canvas shown at {rect} in a page of {view} for a view of {s['w']}x{s['h']}")
-    # The play button's centre in design points (y up), to CSS pixels from the canvas's centre.
-    scale = s["w"] / s["design"][0]
-    px, py = 615.33 * scale, s["h"] - 436.41 * scale
-    css = rect[0] / s["w"]
-    ActionChains(b.d).move_to_element_with_offset(
-        canvas, int((px - s["w"] / 2) * css), int((py - s["h"] / 2) * css)).click().perform()
+    click_play(b, s)
     check(b.wait(lambda: screens(b)[-1:] == ["LevelScreen"], 10),
           f"a click on play did not open the level screen (screens: {screens(b)})")
     time.sleep(1)
@@ -229,22 +246,182 @@ def test_input(b, base, site):
 
 
 def test_background(b, base):
-    # The page at the main screen (after test_input). Headless Chromium's page is never hidden,
-    # so the page's visibility is made to read "hidden" and the event sent as a browser sends it.
+    # The page at the main screen (after test_input).
     def loops():
         return [e["running"] for e in b.traces() if e.get("ev") == "loop"]
 
     before = len(loops())
-    b.d.execute_script("Object.defineProperty(document, 'visibilityState', "
-                       "{configurable: true, get: function () { return 'hidden'; }});"
-                       "document.dispatchEvent(new Event('visibilitychange'));")
+    set_hidden(b, True)
     check(b.wait(lambda: loops()[before:] == [False], 5),
           f"a hidden page did not stop the game (loop events {loops()[before:]})")
-    b.d.execute_script("delete document.visibilityState;"
-                       "document.dispatchEvent(new Event('visibilitychange'));")
+    set_hidden(b, False)
     check(b.wait(lambda: loops()[before:] == [False, True], 5),
           f"a shown page did not resume the game (loop events {loops()[before:]})")
     print("  background: hiding the page pauses the game once, showing it resumes it")
+
+
+# --- the tablet ---------------------------------------------------------------------------------
+# A 4:3 tablet of 1024 x 768 CSS pixels at 2 device pixels each, held in landscape; touches are the
+# browser's own touch events, sent through the DevTools protocol.
+TABLET = (1024, 768)
+SKY = (143, 211, 255)  # the letterbox's bars
+MAX_BUFFER_PIXELS = 2048 * 1536
+
+
+def emulate(b, width, height):
+    portrait = height > width
+    b.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True,
+        "screenWidth": width, "screenHeight": height,
+        "screenOrientation": {"type": "portraitPrimary" if portrait else "landscapePrimary",
+                              "angle": 0 if portrait else 90}})
+
+
+def touches(b, kind, points):
+    b.d.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y, "id": i + 1}
+                                      for i, (x, y) in enumerate(points)]})
+
+
+def design_to_css(b, start, x, y):
+    """A design point (y up) to the page's CSS pixels, through the letterbox of the canvas now:
+    the largest picture of the start's shape that fits the drawing buffer, centred."""
+    r = b.page("(function(c){var r=c.getBoundingClientRect();"
+               "return [r.left, r.top, r.width, r.height, c.width, c.height]})"
+               "(document.getElementById('canvas'))")
+    left, top, css_w, css_h, buf_w, buf_h = r
+    aspect = start["w"] / start["h"]
+    pic_w, pic_h = min(buf_w, buf_h * aspect), min(buf_h, buf_w / aspect)
+    px = (buf_w - pic_w) / 2 + x / start["design"][0] * pic_w
+    py = (buf_h - pic_h) / 2 + (1 - y / start["design"][1]) * pic_h
+    return left + px * css_w / buf_w, top + py * css_h / buf_h
+
+
+def wait_game(b, seconds, timeout=60):
+    """Waits until the game has run `seconds` of its own time (a loaded machine draws fewer frames
+    a second than 60, and the game's animations go by its frames)."""
+    first = b.page("window.pipitPage.stats().frames")
+    check(b.wait(lambda: b.page("window.pipitPage.stats().frames") - first >= seconds * 60,
+                 timeout, poll=0.1), f"the game did not run {seconds} s within {timeout} s")
+
+
+def tap(b, start, x, y, hold=0.05):
+    cx, cy = design_to_css(b, start, x, y)
+    touches(b, "touchStart", [(cx, cy)])
+    time.sleep(hold)
+    touches(b, "touchEnd", [])
+
+
+def set_hidden(b, hidden):
+    """Headless Chromium's page is never hidden: its visibility is made to read "hidden" and the
+    event sent as a browser sends it."""
+    b.d.execute_script(("Object.defineProperty(document, 'visibilityState', "
+                        "{configurable: true, get: function () { return 'hidden'; }});"
+                        if hidden else "delete document.visibilityState;")
+                       + "document.dispatchEvent(new Event('visibilitychange'));")
+
+
+def test_tablet(b, base, origin):
+    def effects_since(n):
+        return [e["file"] for e in b.traces()[n:] if e.get("ev") == "effect"]
+
+    def loops():
+        return [e["running"] for e in b.traces() if e.get("ev") == "loop"]
+
+    def canvas():
+        return b.page("(function(c){return [c.width, c.height]})(document.getElementById('canvas'))")
+
+    b.d.execute_cdp_cmd("Browser.grantPermissions",
+                        {"origin": origin, "permissions": ["wakeLockScreen"]})
+    b.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    # Opened in portrait: the game starts in landscape, paused behind the picture, and plays
+    # once the tablet is turned.
+    emulate(b, TABLET[1], TABLET[0])
+    try:
+        b.console.clear()
+        b.d.get(base + "?trace=-")
+        start = b.wait(lambda: [e for e in b.traces() if e.get("ev") == "start"], 60)
+        check(start, "the game did not start on the tablet")
+        s = start[0]
+        check(b.wait(lambda: loops() == [False], 10),
+              f"a game started in portrait is not paused (loop events {loops()})")
+        emulate(b, *TABLET)
+        check(b.wait(lambda: loops() == [False, True], 10),
+              f"turning the tablet did not start the game (loop events {loops()})")
+        # The drawing buffer has the tablet's own pixels: twice the page's in each direction.
+        check([s["w"], s["h"]] == [2 * TABLET[0], 2 * TABLET[1]] and canvas() == [s["w"], s["h"]],
+              f"the game started at {s['w']}x{s['h']} (canvas {canvas()}) on a "
+              f"{TABLET[0]}x{TABLET[1]} page at a density of 2")
+        check(b.wait(lambda: "MainScreen" in screens(b), 30), "no main screen on the tablet")
+        wait_game(b, 4)
+        # Taps through the menus to the piano, as a child's fingers.
+        for (x, y), screen in [((615.33, 436.41), "LevelScreen"), ((150, 540), "Instrument")]:
+            tap(b, s, x, y)
+            check(b.wait(lambda: screens(b)[-1:] == [screen], 10),
+                  f"a tap at {x},{y} did not open {screen} (screens: {screens(b)})")
+            wait_game(b, 2.5)
+        tap(b, s, 361, 696)  # the piano's thumbnail
+        wait_game(b, 1.5)
+        # Two fingers at once: the engine has one pointer, the first finger down.
+        n = len(b.traces())
+        d, a = design_to_css(b, s, 245, 150), design_to_css(b, s, 669, 150)
+        touches(b, "touchStart", [d, a])
+        time.sleep(0.2)
+        touches(b, "touchEnd", [])
+        check(b.wait(lambda: effects_since(n), 5) and effects_since(n) == ["Piano_white2.mp3"],
+              f"two fingers on D and A sounded {effects_since(n)}, not the first finger's D alone")
+        held = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
+        state = b.page("window.pipitPage.touch")
+        check(held and state["audio"] == "running",
+              f"after the first taps the page holds {state}: the screen is not kept awake or the "
+              "sound is not on")
+        set_hidden(b, True)
+        gone = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "released" or None, 5)
+        set_hidden(b, False)
+        back = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
+        check(gone and back, "the wake lock was not let go while hidden and taken back when shown")
+
+        # Turned to portrait: the picture asks to turn back and the game pauses, until it is.
+        before = len(loops())
+        emulate(b, TABLET[1], TABLET[0])
+        check(b.wait(lambda: loops()[before:] == [False], 5),
+              f"turning to portrait did not pause the game (loop events {loops()[before:]})")
+        shown = b.page("getComputedStyle(document.getElementById('turn')).display")
+        check(shown != "none", "no picture asks to turn the tablet in portrait")
+        emulate(b, *TABLET)
+        check(b.wait(lambda: loops()[before:] == [False, True], 5),
+              f"turning back did not resume the game (loop events {loops()[before:]})")
+        check(b.page("getComputedStyle(document.getElementById('turn')).display") == "none",
+              "the picture asking to turn stays after the turn back")
+
+        # Another shape: a 1180 x 820 tablet. The buffer follows at the density the pixel cap
+        # allows, the picture keeps its 4:3 inside bars of the sky, and touches map through.
+        emulate(b, 1180, 820)
+        grown = b.wait(lambda: canvas()[0] != 2 * TABLET[0] or None, 5)
+        w, h = canvas()
+        check(grown and w * h <= MAX_BUFFER_PIXELS and w * h > 0.99 * MAX_BUFFER_PIXELS
+              and abs(w / h - 1180 / 820) < 0.01,
+              f"a 1180x820 page at a density of 2 has a {w}x{h} drawing buffer, not the "
+              f"{MAX_BUFFER_PIXELS}-pixel cap at its shape")
+        time.sleep(0.5)
+        shot = png(base64.b64decode(b.d.execute_cdp_cmd("Page.captureScreenshot", {})["data"]))
+        bar = tuple(int(c) for c in shot[820, 20, :3])
+        check(max(abs(p - q) for p, q in zip(bar, SKY)) <= 3, f"the bar is {bar}, not the sky {SKY}")
+        # Near the keyboard's edges: with the bars left out of the mapping the first tap would
+        # miss the keys and the second would land on B.
+        n = len(b.traces())
+        tap(b, s, 100, 150)
+        wait_game(b, 0.3)
+        tap(b, s, 838, 150)
+        b.wait(lambda: len(effects_since(n)) >= 2, 5)
+        check(effects_since(n) == ["Piano_white1.mp3", "Piano_white8.mp3"],
+              f"taps on the low and the high C through the letterbox sounded {effects_since(n)}")
+        print(f"  tablet: {s['w']}x{s['h']} buffer, two fingers play one key, portrait pauses "
+              f"and shows the picture, {w}x{h} letterboxed at 1180x820; wake lock held, "
+              f"full screen {state['fullscreen']}")
+    finally:
+        b.d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        b.d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
 
 def test_storage(b, base):
@@ -257,6 +434,180 @@ def test_storage(b, base):
           "the stored settings were not there when the page came back")
     check("AdScaleRatio" in had.get("text", ""), f"stored settings lack the game's: {had}")
     print("  storage: the settings written by the game are there on the next visit")
+
+
+# --- The site as installed: its servers' answers, offline play and a new build.
+
+def http_get(origin, path, accept=""):
+    """Status, headers (lower-case names) and body of a GET sent with the path as it stands."""
+    c = http.client.HTTPConnection(origin[len("http://"):], timeout=10)
+    try:
+        c.request("GET", path, headers={"Accept-Encoding": accept} if accept else {})
+        r = c.getresponse()
+        return r.status, {k.lower(): v for k, v in r.getheaders()}, r.read()
+    finally:
+        c.close()
+
+
+def test_answers(server, site):
+    """The server sends the precompressed copies a browser accepts, the right types, the page for
+    the folder, and nothing outside the site or any listing."""
+    br = os.path.exists(os.path.join(site, "pipit.wasm.br"))
+    with open(os.path.join(site, "pipit.wasm"), "rb") as f:
+        wasm = f.read()
+    with open(os.path.join(site, "pipit.html"), "rb") as f:
+        html = f.read()
+    os.makedirs(os.path.join(site, "folder"), exist_ok=True)
+    with open(os.path.join(site, "folder", "inside.txt"), "w") as f:
+        f.write("x")
+    with open(os.path.join(site, ".hidden"), "w") as f:
+        f.write("inside.txt")
+    outside = os.path.join(os.path.dirname(site), "outside.txt")
+    with open(outside, "w") as f:
+        f.write("inside.txt")
+    os.symlink(outside, os.path.join(site, "outside.txt"))
+    # path, Accept-Encoding, status, Content-Encoding, type, body
+    cases = [("/pipit.wasm", "gzip, deflate, br", 200, "br" if br else "gzip", "application/wasm", None),
+             ("/pipit.wasm", "gzip", 200, "gzip", "application/wasm", wasm),
+             ("/pipit.wasm", "br;q=0, gzip;q=0.5", 200, "gzip", "application/wasm", wasm),
+             ("/pipit.wasm", "", 200, None, "application/wasm", wasm),
+             ("/pipit.webmanifest", "", 200, None, "application/manifest+json", None),
+             ("/web-icon-192.png", "gzip", 200, None, "image/png", None),
+             ("/", "", 200, None, "text/html", html),
+             ("/pipit.html?script=tour", "", 200, None, "text/html", html),
+             ("/missing.js", "", 404, None, None, None),
+             ("/../" + os.path.basename(site) + "/pipit.html", "", (400, 404), None, None, None),
+             ("/%2e%2e/" + os.path.basename(site) + "/pipit.html", "", (400, 404), None, None, None),
+             ("/folder/", "", (403, 404), None, None, None),
+             ("/.hidden", "", (403, 404), None, None, None),
+             ("/outside.txt", "", (403, 404), None, None, None)]
+    for path, accept, status, encoding, kind, body in cases:
+        got, headers, data = http_get(server.origin, path, accept)
+        what = f"{server.name} {path} ({accept or 'no encoding'})"
+        check(got in (status if isinstance(status, tuple) else (status,)),
+              f"{what}: status {got}, expected {status}")
+        check(b"inside.txt" not in data, f"{what}: a folder's listing")
+        if got != 200:
+            continue
+        check(headers.get("content-encoding") == encoding,
+              f"{what}: Content-Encoding {headers.get('content-encoding')}, expected {encoding}")
+        check(headers.get("content-type", "").split(";")[0] == kind,
+              f"{what}: Content-Type {headers.get('content-type')}, expected {kind}")
+        if encoding:
+            check("accept-encoding" in headers.get("vary", "").lower(),
+                  f"{what}: no Vary: Accept-Encoding on a compressed answer")
+        if body is not None:
+            check((gzip.decompress(data) if encoding == "gzip" else data) == body,
+                  f"{what}: the answer is not the file")
+        check("max-age" not in headers.get("cache-control", "") and
+              "default-src 'self'" in headers.get("content-security-policy", ""),
+              f"{what}: headers {headers}")
+    _, headers, _ = http_get(server.origin, "/sw.js")
+    check(headers.get("cache-control") in ("no-cache", "no-store"),
+          f"{server.name}: the worker script may be kept ({headers.get('cache-control')})")
+    shutil.rmtree(os.path.join(site, "folder"))
+    os.remove(os.path.join(site, ".hidden"))
+    os.remove(os.path.join(site, "outside.txt"))
+
+
+def cache_name(site):
+    with open(os.path.join(site, "sw.js")) as f:
+        return re.search(r"const CACHE = '([^']+)'", f.read()).group(1)
+
+
+def load(b, url, timeout=60):
+    """Opens the page; returns the caches the service worker holds once it is ready."""
+    b.d.get(url)
+    state = b.wait(lambda: b.page("window.pipitPage && window.pipitPage.offline"), timeout)
+    check(state and "caches" in state, f"the service worker is not ready at {url}: {state}")
+    return state["caches"]
+
+
+def build_of(b):
+    """The build the page runs: from its page and from its script, which must agree."""
+    return b.page("[(document.querySelector('meta[name=pipit-build]') || {}).content || 'first',"
+                  " window.pipitBuildMark || 'first']")
+
+
+def test_offline_and_update(b, server, site):
+    """After one visit the game starts and plays with the server gone; a second build served
+    later replaces the first whole at the next launch, its cache the only one left."""
+    base = server.origin + "/pipit.html"
+    first = cache_name(site)
+    server.start()
+    try:
+        check(load(b, base) == [first], f"{server.name}: caches after the first visit")
+    finally:
+        server.stop()
+    seen = len(b.traces())
+    b.d.get(base + "?trace=-")
+    ev = lambda: b.traces()[seen:]
+    start = b.wait(lambda: [e for e in ev() if e.get("ev") == "start"], 30)
+    check(start, f"{server.name}: offline, the game did not start from the cache")
+    check(b.wait(lambda: [e for e in ev() if e.get("ev") == "screen"
+                          and e["name"] == "MainScreen"], 20),
+          f"{server.name}: offline, no main screen")
+    time.sleep(4)
+    before = len(ev())
+    click_play(b, start[0])
+    check(b.wait(lambda: [e for e in ev()[before:] if e.get("ev") == "effect"], 10),
+          f"{server.name}: offline, a click on play played no sound ({ev()[before:][:5]})")
+    check(b.page("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
+          == "running", f"{server.name}: offline, the audio device is not playing")
+    errors = [e for e in ev() if e.get("ev") == "asset_error"]
+    check(not errors, f"{server.name}: offline, files missing from the cache: {errors[:3]}")
+
+    # A second build: the page and its script changed, finished by the build's own step.
+    for name, text in [("pipit.html", "<meta name=\"pipit-build\" content=\"second\">\n"),
+                       ("page.js", "\nwindow.pipitBuildMark = 'second';\n")]:
+        with open(os.path.join(site, name), "a") as f:
+            f.write(text)
+    subprocess.run([sys.executable, os.path.join(ROOT, "platform", "web", "finish_site.py"),
+                    "--site", site, "--worker", os.path.join(ROOT, "platform", "web", "sw.js")],
+                   check=True)
+    second = cache_name(site)
+    check(second != first, "a changed file did not change the cache's name")
+    server.start()
+    try:
+        # The running page keeps its build; the next launch (no page of the site open in
+        # between) runs the second, and only its cache is left. Every launch is one build.
+        builds = []
+        end = time.time() + 60
+        while time.time() < end:
+            caches = load(b, base)
+            builds.append(build_of(b))
+            check(builds[-1][0] == builds[-1][1], f"{server.name}: a page of two builds "
+                  f"(page {builds[-1][0]}, script {builds[-1][1]})")
+            if builds[-1][0] == "second" and caches == [second]:
+                break
+            b.d.get("about:blank")
+            time.sleep(0.5)
+        check(builds and builds[-1] == ["second", "second"] and caches == [second],
+              f"{server.name}: the second build did not replace the first "
+              f"(launches {builds}, caches {caches}, expected {second})")
+    finally:
+        server.stop()
+    print(f"  {server.name}: offline start and sound from the cache; the second build "
+          f"replaced the first after {len(builds)} launches")
+
+
+def site_checks(b, kind, site, work):
+    """The answers, offline play and a new build on a fresh copy of the site behind `kind`."""
+    copy = os.path.join(work, kind.name + "-site")
+    shutil.copytree(site, copy)
+    server = kind(copy, os.path.join(work, kind.name))
+    b.origins.append(server.origin)
+    started = time.time()
+    try:
+        server.start()
+        try:
+            test_answers(server, copy)
+        finally:
+            server.stop()
+        test_offline_and_update(b, server, copy)
+    except RuntimeError as e:
+        raise Failure(str(e)) from e
+    print(f"  {server.name}: {time.time() - started:.0f} s")
 
 
 def main():
@@ -295,7 +646,10 @@ def main():
         for name, run in [("tour", lambda: test_tour(b, base, args, work)),
                           ("input", lambda: test_input(b, base, args.site)),
                           ("background", lambda: test_background(b, base)),
-                          ("storage", lambda: test_storage(b, base))]:
+                          ("storage", lambda: test_storage(b, base)),
+                          ("tablet", lambda: test_tablet(b, base, origin)),
+                          ("web-serve site", lambda: site_checks(b, WebServe, args.site, work)),
+                          ("nginx site", lambda: site_checks(b, Nginx, args.site, work))]:
             try:
                 run()
                 passed += 1
@@ -306,11 +660,12 @@ def main():
         errors = [e["message"] for e in b.console if e["level"] == "SEVERE"]
         # Everything the page asked for, and anything at all that went to the network (the
         # browser's own chrome:// pages are not network requests).
-        ours = (origin + "/", "data:", "blob:")
+        origins = tuple(o + "/" for o in [origin] + b.origins)
+        ours = origins + ("data:", "blob:")
         outside = sorted({u for u, doc in b.requests
-                          if (doc.startswith(origin + "/") and not u.startswith(ours))
+                          if (doc.startswith(origins) and not u.startswith(ours))
                           or (u.split(":", 1)[0] in ("http", "https", "ws", "wss", "ftp")
-                              and not u.startswith(origin + "/"))})
+                              and not u.startswith(origins))})
         for what, bad in [("console errors", errors), ("requests outside the origin", outside)]:
             if bad:
                 print(f"  FAILED {what}: " + "; ".join(bad[:5]))

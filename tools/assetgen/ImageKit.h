@@ -3,6 +3,7 @@
 //   ImageUi.cpp           [ui]      icons, buttons, panels, cards, keys, words
 //   ImageBoards.cpp       [boards]  bubbles, balloons, flags, notes, planets, particle textures
 //   ImageInstruments.cpp  [inst]    instrument pieces
+//   ImageIcons.cpp        [icons]   the page's home-screen icons
 //   Images.cpp                      the recipe table from an item's kind to its drawing
 // Internal to tools/assetgen.
 #pragma once
@@ -50,5 +51,8 @@ void drawNote(cairo_t* cr, int style, Rgba c, double w, double h);
 void drawPlanet(cairo_t* cr, const Item& item, double w, double h);
 void drawParticleTexture(cairo_t* cr, const std::string& what, double w, double h);
 void drawFront(cairo_t* cr, Rgba c, double w, double h);
+
+// --- [icons]
+void drawAppIcon(cairo_t* cr, const Item& item, double w, double h);
 
 } // namespace assetgen::img

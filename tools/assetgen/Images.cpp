@@ -81,6 +81,8 @@ const std::map<std::string, Recipe>& recipes() {
                   Rgba) { drawParticleTexture(cr, it.str("draw"), w, h); }},
       {"front",
        [](cairo_t* cr, const Item&, double w, double h, Rgba c) { drawFront(cr, c, w, h); }},
+      {"appicon",
+       [](cairo_t* cr, const Item& it, double w, double h, Rgba) { drawAppIcon(cr, it, w, h); }},
   };
   return table;
 }

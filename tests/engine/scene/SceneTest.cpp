@@ -230,6 +230,30 @@ TEST_F(SceneTest, TouchPointsConvertFromViewToDesign) {
   expectNear(d.convertToUI({512, 384}), {1024, 768});
 }
 
+// A view resized between a touch and the frame that delivers it (a window letterboxed anew) does
+// not move the touch: it lands where it was seen.
+TEST_F(SceneTest, ATouchKeepsItsPlaceWhenTheViewIsResizedBeforeItIsDelivered) {
+  Director& d = Director::instance();
+  d.setFrameSize({1024, 768});
+  d.setDesignResolutionSize(1024, 768);
+  eng::Scene* scene = runScene();
+  std::vector<Vec2> seen;
+  auto* l = eng::EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [&](eng::Touch* t, eng::Event*) {
+    seen.push_back(t->getLocation());
+    return true;
+  };
+  l->onTouchEnded = [&](eng::Touch* t, eng::Event*) { seen.push_back(t->getLocation()); };
+  d.getEventDispatcher().addEventListenerWithSceneGraphPriority(l, scene);
+  d.queueTouch(Phase::Began, {100, 668});
+  d.setFrameSize({2048, 1536});
+  d.queueTouch(Phase::Ended, {200, 1336});
+  frames(1);
+  ASSERT_EQ(seen.size(), 2u);
+  expectNear(seen[0], {100, 100});
+  expectNear(seen[1], {100, 100});
+}
+
 TEST_F(SceneTest, KeyReleasesReachKeyListeners) {
   eng::Scene* scene = runScene();
   std::vector<int> keys;

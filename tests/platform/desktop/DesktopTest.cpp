@@ -201,6 +201,64 @@ TEST_F(Desktop, ATapStartsTheNextFrameAtOnce) {
   EXPECT_LT(tapped, paced / 2) << "each tap's frame ran without waiting out the interval";
 }
 
+// A window opened at 1024 x 768 and resized to 1366 x 768 keeps the game's proportions: the
+// picture stays 1024 x 768 in the middle, the bars are the border colour, and clicks map into the
+// picture (a click in a bar lands outside the design area).
+TEST_F(Desktop, AResizedWindowLetterboxesThePictureAndItsClicks) {
+  pipit::desktop::DesktopWindow window;
+  pipit::desktop::WindowConfig config;
+  config.backend = eng::RenderBackendKind::Software;
+  config.maxFrames = 5;
+  config.onStart = [](eng::Renderer&) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // clicks an earlier test left unread
+    runRecordingScene(0);
+    return true;
+  };
+  struct Pixel {
+    int x, y;
+    eng::Color4B want;
+  };
+  const eng::Color4B black{0, 0, 0, 255}, border = pipit::desktop::kBorderColour;
+  const Pixel probes[] = {{10, 384, border}, {170, 384, border}, {171, 384, black},
+                          {683, 0, black},   {1194, 767, black}, {1195, 384, border},
+                          {1365, 0, border}};
+  eng::Size frame;
+  std::vector<uint8_t> view;
+  int n = 0;
+  config.onFrame = [&] {
+    ++n;
+    if (n == 2) SDL_SetWindowSize(window.sdlWindow(), 1366, 768);
+    if (n == 3) {
+      push(mouseButton(SDL_MOUSEBUTTONDOWN, 171 + 100, 100));
+      push(mouseButton(SDL_MOUSEBUTTONUP, 1300, 700));
+    }
+    eng::Director::instance().mainLoop(true);
+    if (n != 4) return;
+    frame = eng::Director::instance().getFrameSize();
+    view = window.renderer()->readScreen();
+    for (const Pixel& p : probes) {
+      uint8_t px[4] = {};
+      SDL_Rect at{p.x, p.y, 1, 1};
+      ASSERT_EQ(SDL_RenderReadPixels(window.renderer()->sdlRenderer(), &at, SDL_PIXELFORMAT_RGBA32,
+                                     px, 4),
+                0)
+          << SDL_GetError();
+      EXPECT_TRUE((eng::Color4B{px[0], px[1], px[2], px[3]} == p.want))
+          << "pixel " << p.x << "," << p.y << " is " << int(px[0]) << "," << int(px[1]) << ","
+          << int(px[2]);
+    }
+  };
+  ASSERT_EQ(window.run(config), 0);
+  EXPECT_EQ(frame, eng::Size(1024, 768)) << "the game's view is the picture";
+  ASSERT_EQ(view.size(), size_t(1024 * 768 * 4)) << "a screenshot is of the picture";
+  EXPECT_EQ(view[0], 0);
+  EXPECT_EQ(view[view.size() - 2], 0) << "no bar colour in the picture's corners";
+  std::vector<std::string> touches;
+  for (const std::string& s : gSeen)
+    if (s.rfind("touch", 0) == 0) touches.push_back(s);
+  EXPECT_EQ(touches, (std::vector<std::string>{"touch began 100 668", "touch ended 1129 68"}));
+}
+
 TEST_F(Desktop, AStartThatFailsClosesTheWindowWithStatusOne) {
   pipit::desktop::DesktopWindow window;
   pipit::desktop::WindowConfig config;
