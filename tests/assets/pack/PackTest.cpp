@@ -348,6 +348,8 @@ double noteFrequency(const std::string& name) {
 
 TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
   const auto& targets = manifest().tables.at("loudness");
+  // groups set on their loudest 400 ms: each sound near the target, the group within 2 LU
+  std::map<std::string, std::pair<double, double>> loudestRange;
   double ceiling = std::atof(manifest().tables.at("truepeak").at("ceiling").c_str());
   EXPECT_LE(ceiling, -1.0);
   std::map<std::string, int> perGroup;
@@ -356,7 +358,13 @@ TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
     ASSERT_TRUE(targets.count(group)) << h.item->file << " has no loudness group with a target";
     ASSERT_FALSE(h.samples.empty()) << h.item->file << " does not decode";
     assetgen::Loudness l = assetgen::measureLoudness(h.samples, h.rate);
-    EXPECT_NEAR(l.lufs, std::atof(targets.at(group).c_str()), 1.0)
+    double level = l.lufs;
+    if (assetgen::levelledOnLoudest(*h.item, manifest())) {
+      level = assetgen::measureLoudestWindows(h.samples, h.rate).momentary;
+      auto [it, fresh] = loudestRange.try_emplace(group, level, level);
+      it->second = {std::min(it->second.first, level), std::max(it->second.second, level)};
+    }
+    EXPECT_NEAR(level, std::atof(targets.at(group).c_str()), 1.0)
         << h.item->file << " (" << group << ")";
     EXPECT_LE(l.truePeak, ceiling) << h.item->file;
     ++perGroup[group];
@@ -364,6 +372,9 @@ TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
   // every group of the table is used, so a typo in a loudness= cannot hide in an empty group
   for (const auto& [group, target] : targets)
     EXPECT_GT(perGroup[group], 0) << group;
+  EXPECT_EQ(loudestRange.size(), manifest().tables.at("measure").size());
+  for (const auto& [group, range] : loudestRange)
+    EXPECT_LE(range.second - range.first, 2.0) << group << " spreads over its loudest 400 ms";
 }
 
 TEST_F(PackTest, TunedNotesSoundAtTheirPitch) {
