@@ -10,7 +10,7 @@
 
 namespace assetgen {
 
-const char* const kFontPath = "/usr/share/fonts/opentype/courier-prime/Courier Prime Sans Bold.otf";
+const char* const kFontPath = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf";
 
 namespace {
 

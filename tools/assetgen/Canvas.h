@@ -42,7 +42,8 @@ cairo_surface_t* newSurface(int w, int h);
 // Writes the surface as PNG; false (with a message on stderr) when it cannot.
 bool writePng(cairo_surface_t* surface, const std::string& path);
 
-// Where the game's font comes from (Debian's fonts-courier-prime).
+// Where the game's font comes from: Andika Bold (Debian's fonts-sil-andika), a face made for
+// beginning readers, with the single-storey a and g that children are taught to write.
 extern const char* const kFontPath;
 
 } // namespace assetgen

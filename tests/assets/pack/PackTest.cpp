@@ -591,12 +591,52 @@ TEST_F(PackTest, SkeletonsStandAtTheSizeOfTheirRow) {
   }
 }
 
-TEST_F(PackTest, TheFontOpens) {
+// The closed counters of `text` drawn in `font`: regions of background that the outside cannot
+// reach (4-connected), ignoring specks of a few pixels.
+int enclosedHoles(TTF_Font* font, const char* text) {
+  SDL_Surface* drawn = TTF_RenderUTF8_Solid(font, text, SDL_Color{255, 255, 255, 255});
+  if (!drawn) return -1;
+  int w = drawn->w + 2, h = drawn->h + 2;
+  std::vector<int> cell(size_t(w * h), 0); // 0 background, 1 ink, 2 reached
+  for (int y = 0; y < drawn->h; ++y)
+    for (int x = 0; x < drawn->w; ++x)
+      if (static_cast<uint8_t*>(drawn->pixels)[y * drawn->pitch + x] != 0)
+        cell[size_t((y + 1) * w + x + 1)] = 1;
+  SDL_FreeSurface(drawn);
+  auto fill = [&](int start) {
+    std::vector<int> stack{start};
+    cell[size_t(start)] = 2;
+    int n = 0;
+    while (!stack.empty()) {
+      int at = stack.back();
+      stack.pop_back();
+      ++n;
+      int x = at % w, y = at / w;
+      for (int next : {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1,
+                       y + 1 < h ? at + w : -1})
+        if (next >= 0 && cell[size_t(next)] == 0) cell[size_t(next)] = 2, stack.push_back(next);
+    }
+    return n;
+  };
+  fill(0);
+  int holes = 0;
+  for (int i = 0; i < w * h; ++i)
+    if (cell[size_t(i)] == 0 && fill(i) > 8) ++holes;
+  return holes;
+}
+
+TEST_F(PackTest, TheFontOpensAndIsTheReadersFace) {
+  // the file keeps the name the game asks for; inside it is Andika, made for beginning readers
   TTF_Font* font = TTF_OpenFont(path("Courier Prime Sans Bold.ttf").c_str(), 45);
   ASSERT_NE(font, nullptr) << TTF_GetError();
+  ASSERT_NE(TTF_FontFaceFamilyName(font), nullptr);
+  EXPECT_STREQ(TTF_FontFaceFamilyName(font), "Andika");
   int w = 0, h = 0;
   EXPECT_EQ(TTF_SizeUTF8(font, "DO RE MI", &w, &h), 0);
   EXPECT_GT(w, 0);
+  // the g children learn to write has one closed bowl, a typewriter's two-storey g has two
+  EXPECT_EQ(enclosedHoles(font, "g"), 1);
+  EXPECT_EQ(enclosedHoles(font, "B"), 2); // and the count itself works
   TTF_CloseFont(font);
 }
 
