@@ -58,7 +58,21 @@ struct Png {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
     return row[x * 4 + 3];
   }
+  const uint8_t* rgba(int x, int y) const {
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  }
 };
+
+// The hue (0..360) of an opaque, clearly coloured pixel; -1 for grey, white, black or see-through.
+double hueOf(const uint8_t* p) {
+  double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+  double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (p[3] < 200 || hi - lo < 0.3 || hi < 0.25) return -1;
+  double h = hi == r   ? (g - b) / (hi - lo)
+             : hi == g ? 2 + (b - r) / (hi - lo)
+                       : 4 + (r - g) / (hi - lo);
+  return std::fmod(h * 60 + 360, 360);
+}
 
 // Decoded length in seconds and the loudest sample (0..1), or a negative length on failure.
 std::pair<double, double> decodeMp3(const std::string& file) {
@@ -623,6 +637,36 @@ int enclosedHoles(TTF_Font* font, const char* text) {
   for (int i = 0; i < w * h; ++i)
     if (cell[size_t(i)] == 0 && fill(i) > 8) ++holes;
   return holes;
+}
+
+TEST_F(PackTest, CategoryButtonsCarryAPictureInTheirOwnColours) {
+  // A child who cannot read chooses by the picture: above the word, each button shows at least
+  // two clear colours besides its own face (a word alone is white on the face), together over a
+  // sixth of the area at least. Hues are counted in twelve buckets of 30 degrees; a bucket counts
+  // when it covers 1 % of the area.
+  for (const char* state : {"off", "on"})
+    for (int n = 1; n <= 9; ++n) {
+      std::string file = "Sound_button_" + std::string(state) + std::to_string(n) + ".png";
+      Png png(file);
+      ASSERT_NE(png.s, nullptr) << file;
+      const uint8_t* face = png.rgba(png.s->w / 2, png.s->h * 9 / 10 - 2);
+      double faceHue = hueOf(face);
+      int buckets[12] = {};
+      int area = 0;
+      for (int y = png.s->h / 10; y < png.s->h * 6 / 10; ++y)
+        for (int x = png.s->w / 8; x < png.s->w * 7 / 8; ++x, ++area) {
+          double h = hueOf(png.rgba(x, y));
+          if (h < 0 || (faceHue >= 0 && std::fabs(h - faceHue) < 20)) continue;
+          ++buckets[int(h / 30) % 12];
+        }
+      int colours = 0, coloured = 0;
+      for (int b : buckets) {
+        colours += b * 100 >= area;
+        coloured += b;
+      }
+      EXPECT_GE(colours, 2) << file << " shows no picture";
+      EXPECT_GE(coloured * 6, area) << file << " shows no picture";
+    }
 }
 
 TEST_F(PackTest, TheFontOpensAndIsTheReadersFace) {
