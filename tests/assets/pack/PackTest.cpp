@@ -317,6 +317,69 @@ TEST_F(PackTest, HitShapesLieOnTheCharactersWhereTheScenesPlaceThem) {
   }
 }
 
+// The setup pose of a skeleton as a mask of 1 px cells, x in -kHalf..kHalf and y in 0..2 kHalf
+// from its origin: every region's opaque texels placed where the pose draws them.
+constexpr int kHalf = 110;
+std::vector<uint8_t> silhouette(const std::string& base) {
+  std::vector<uint8_t> mask(size_t(4 * kHalf * kHalf), 0);
+  auto loaded = skel::loadSkeletonFiles(path(base + ".json"), path(base + ".atlas"));
+  EXPECT_TRUE(loaded) << base << ": " << loaded.error;
+  Png page(base + ".png");
+  if (!loaded || !page.s) return mask;
+  skel::Skeleton pose(loaded.data);
+  pose.updateWorldTransform();
+  skel::DrawData drawn;
+  drawn.build(pose);
+  for (const skel::DrawItem& item : drawn.items) {
+    if (item.vertexCount != 4) continue;
+    const skel::DrawVertex* v = &drawn.vertices[item.firstVertex];
+    auto mix = [&](float a, float b, auto field) {
+      float top = field(v[0]) + (field(v[1]) - field(v[0])) * a;
+      float bottom = field(v[3]) + (field(v[2]) - field(v[3])) * a;
+      return top + (bottom - top) * b;
+    };
+    constexpr int kSteps = 400; // finer than a pixel for every region of these rigs
+    for (int i = 0; i < kSteps; ++i)
+      for (int j = 0; j < kSteps; ++j) {
+        float a = (i + 0.5f) / kSteps, b = (j + 0.5f) / kSteps;
+        int tx =
+            std::clamp(int(mix(a, b, [](const skel::DrawVertex& d) { return d.u; }) * page.s->w), 0,
+                       page.s->w - 1);
+        int ty =
+            std::clamp(int(mix(a, b, [](const skel::DrawVertex& d) { return d.v; }) * page.s->h), 0,
+                       page.s->h - 1);
+        if (page.alpha(tx, ty) < 128) continue;
+        int x = int(std::floor(mix(a, b, [](const skel::DrawVertex& d) { return d.x; }))) + kHalf;
+        int y = int(std::floor(mix(a, b, [](const skel::DrawVertex& d) { return d.y; })));
+        if (x >= 0 && y >= 0 && x < 2 * kHalf && y < 2 * kHalf) mask[size_t(y * 2 * kHalf + x)] = 1;
+      }
+  }
+  return mask;
+}
+
+TEST_F(PackTest, TheEightBirdsAreEightShapesNotOneInEightColours) {
+  // Each bird is a different kind (its call names it): compared as silhouettes, with colour left
+  // out, no two overlap by more than 85 % (intersection over union). One bird drawn in eight
+  // colours would overlap by 100 %.
+  std::vector<std::vector<uint8_t>> masks;
+  for (int n = 1; n <= 8; ++n)
+    masks.push_back(silhouette("Bird_" + std::to_string(n)));
+  double most = 0;
+  for (size_t i = 0; i < masks.size(); ++i)
+    for (size_t j = i + 1; j < masks.size(); ++j) {
+      int both = 0, either = 0;
+      for (size_t k = 0; k < masks[i].size(); ++k) {
+        both += masks[i][k] & masks[j][k];
+        either += masks[i][k] | masks[j][k];
+      }
+      ASSERT_GT(either, 1000) << "the birds draw almost nothing";
+      double iou = double(both) / either;
+      most = std::max(most, iou);
+      EXPECT_LT(iou, 0.85) << "Bird_" << i + 1 << " and Bird_" << j + 1 << " have one shape";
+    }
+  std::printf("the birds' silhouettes overlap by at most %.2f\n", most);
+}
+
 TEST_F(PackTest, SoundsDecodeToTheirLength) {
   for (const Item& it : manifest().items) {
     if (!endsWith(it.file, ".mp3")) continue;
