@@ -1,6 +1,8 @@
-// Audio costs: the master limiter on 10 ms, mixing 10 ms of 32 voices, decoding a 3 s MP3, and the
-// first play of an effect that is not cached yet (read, decode, resample, insert).
+// Audio costs: the master bus's loudness control and limiter on 10 ms, mixing 10 ms of 32 voices,
+// decoding a 3 s MP3, and the first play of an effect that is not cached yet (read, decode,
+// resample, insert).
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Leveller.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Pcm.h"
 #include "engine/core/Files.h"
@@ -93,6 +95,27 @@ void BM_Limiter10ms(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Limiter10ms)->Arg(0)->Arg(1);
+
+// The loudness control over one 10 ms block of a noise-like mix: arg 0 quiet, arg 1 loud.
+void BM_Leveller10ms(benchmark::State& state) {
+  float level = state.range(0) ? 0.8f : 0.05f;
+  std::vector<float> source(480 * 2 * 100);
+  uint32_t s = 7;
+  for (float& v : source) {
+    s = s * 1664525u + 1013904223u;
+    v = level * (float(s >> 8) / float(1 << 24) * 2 - 1);
+  }
+  Leveller leveller;
+  std::vector<float> block(480 * 2);
+  size_t at = 0;
+  for (auto _ : state) {
+    std::copy_n(source.begin() + std::ptrdiff_t(at), block.size(), block.begin());
+    at = (at + block.size()) % source.size();
+    leveller.process(block.data(), 480);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(BM_Leveller10ms)->Arg(0)->Arg(1);
 
 // 32 voices at assorted pitches and pans, looping so none ends during the run.
 void BM_Mix32Voices10ms(benchmark::State& state) {

@@ -31,6 +31,7 @@ void pauseAllEffects() { sys().pauseAllEffects(); }
 void resumeAllEffects() { sys().resumeAllEffects(); }
 void setEffectsVolume(float volume) { sys().setEffectsVolume(volume); }
 float effectsVolume() { return sys().effectsVolume(); }
+void setLoudnessControl(bool on) { sys().setLoudnessControl(on); }
 bool isEffectPlaying(uint32_t id) { return sys().isEffectPlaying(id); }
 double durationOf(const std::string& file) { return sys().durationOf(file); }
 

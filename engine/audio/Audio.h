@@ -57,6 +57,9 @@ void pauseAllEffects();
 void resumeAllEffects();
 void setEffectsVolume(float volume); // clamped 0..1
 float effectsVolume();
+// The master bus's loudness control (on by default, and again after shutdown()): off, the mix
+// reaches the limiter at exactly the levels the voices and volumes give (tests that measure them).
+void setLoudnessControl(bool on);
 bool isEffectPlaying(uint32_t id);          // playing or paused, not ended
 double durationOf(const std::string& file); // decoded length in seconds; -1 if it cannot decode
 

@@ -53,6 +53,7 @@ public:
   void resumeAllEffects();
   void setEffectsVolume(float volume);
   float effectsVolume() const { return effectsVolume_; }
+  void setLoudnessControl(bool on) { mixer_.setLoudnessControl(on); }
   bool isEffectPlaying(uint32_t id);
   double durationOf(const std::string& file);
 

@@ -30,6 +30,7 @@ void Mixer::mix(float* out, size_t frames) {
     music_.mix(block, music, n);
     done += n;
   }
+  if (levelling_) leveller_.process(out, frames);
   limiter_.process(out, frames);
 }
 
@@ -72,6 +73,12 @@ bool Mixer::live(uint32_t id) {
 void Mixer::setEffectsVolume(float volume) {
   std::lock_guard<std::mutex> lock(mutex_);
   effectsVolume_.moveTo(volume);
+}
+
+void Mixer::setLoudnessControl(bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (on && !levelling_) leveller_.reset();
+  levelling_ = on;
 }
 
 void Mixer::collectFinished(std::vector<Voice>& out) {
@@ -137,6 +144,11 @@ float Mixer::limiterMinGain() {
   return limiter_.minGain();
 }
 
+float Mixer::levellerMinGain() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return leveller_.minGain();
+}
+
 uint64_t Mixer::limiterCeilingHits() {
   std::lock_guard<std::mutex> lock(mutex_);
   return limiter_.ceilingHits();
@@ -145,6 +157,7 @@ uint64_t Mixer::limiterCeilingHits() {
 void Mixer::resetLimiterStats() {
   std::lock_guard<std::mutex> lock(mutex_);
   limiter_.resetStats();
+  leveller_.resetStats();
 }
 
 void Mixer::clear(std::vector<Voice>& freed) {
@@ -154,6 +167,8 @@ void Mixer::clear(std::vector<Voice>& freed) {
   music_.reset();
   effectsVolume_.jumpTo(1.0f);
   musicVolume_.jumpTo(1.0f);
+  leveller_.reset();
+  levelling_ = true;
   limiter_.reset();
 }
 

@@ -1,7 +1,8 @@
 // The mixer: sums the effect voices and the music at 48 kHz stereo with the two category volumes
-// (ramped), then passes the sum through the master bus limiter (see Limiter.h), so loud sums are
-// turned down a few milliseconds ahead instead of clipping. The output lags the voices by the
-// limiter's look-ahead.
+// (ramped), then passes the sum through the master bus: the loudness control (see Leveller.h),
+// which brings busy play down slowly towards the loudness of a single sound, and the limiter (see
+// Limiter.h), which turns loud peaks down a few milliseconds ahead instead of clipping. The
+// output lags the voices by the limiter's look-ahead.
 //
 // Threads: mix() runs on SDL's audio thread (device) or the engine thread (headless); every other
 // method is engine-thread only. One mutex guards everything, held for a mix() call (at most a few
@@ -10,6 +11,7 @@
 // collectFinished(). Internal to engine/audio.
 #pragma once
 
+#include "engine/audio/Leveller.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/MusicChannel.h"
 #include "engine/audio/Ramp.h"
@@ -36,6 +38,8 @@ public:
   void resumeAll();
   bool live(uint32_t id);
   void setEffectsVolume(float volume);
+  // The loudness control on the master bus (on until clear()).
+  void setLoudnessControl(bool on);
   // Moves ended voices into `out`; the caller frees them (and maybe their sounds) unlocked.
   void collectFinished(std::vector<Voice>& out);
   size_t voiceCount();
@@ -51,8 +55,10 @@ public:
   void endMusicInput();
   bool musicLive();
 
-  // The master limiter's record since the last resetLimiterStats() (for tests and benchmarks).
+  // The master bus's record since the last resetLimiterStats() (for tests and benchmarks): the
+  // smallest gain of the limiter and of the loudness control.
   float limiterMinGain();
+  float levellerMinGain();
   uint64_t limiterCeilingHits();
   void resetLimiterStats();
 
@@ -65,6 +71,8 @@ private:
   MusicChannel music_;
   Ramp effectsVolume_{1.0f};
   Ramp musicVolume_{1.0f};
+  Leveller leveller_;
+  bool levelling_ = true;
   Limiter limiter_;
 };
 

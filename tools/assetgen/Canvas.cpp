@@ -4,13 +4,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace assetgen {
 
-const char* const kFontPath = "/usr/share/fonts/opentype/courier-prime/Courier Prime Sans Bold.otf";
+const char* const kFontPath = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf";
 
 namespace {
 
@@ -128,16 +129,16 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
   cairo_close_path(cr);
 }
 
-void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-              double maxWidth, Rgba fill, Rgba outlineColour, double outline) {
-  if (text.empty()) return;
+double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
+                double maxWidth, Rgba fill, Rgba outlineColour, double outline, double minSize) {
+  if (text.empty()) return 0;
   cairo_save(cr);
   selectFont(cr);
   cairo_text_extents_t ext;
   for (int tries = 0; tries < 40; ++tries) {
     cairo_set_font_size(cr, size);
     cairo_text_extents(cr, text.c_str(), &ext);
-    if (ext.width + 2 * outline <= maxWidth || size < 6) break;
+    if (ext.width + 2 * outline <= maxWidth || size * 0.92 < std::max(6.0, minSize)) break;
     size *= 0.92;
   }
   double x = cx - ext.width / 2 - ext.x_bearing;
@@ -154,6 +155,7 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
   setColour(cr, fill);
   cairo_fill(cr);
   cairo_restore(cr);
+  return size;
 }
 
 cairo_surface_t* newSurface(int w, int h) {

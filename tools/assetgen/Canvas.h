@@ -32,17 +32,19 @@ void polygonPath(cairo_t* cr, double cx, double cy, double r, int n, double star
 void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 
-// Text centred on (cx, cy) in the game's font, shrunk until it fits maxWidth. An outline of
-// `outline` points is drawn under the fill when it is > 0.
-void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
-              double maxWidth, Rgba fill, Rgba outlineColour, double outline);
+// Text centred on (cx, cy) in the game's font, shrunk until it fits maxWidth but never below
+// `minSize` (nor 6) points. An outline of `outline` points is drawn under the fill when it is > 0.
+// Returns the size drawn at.
+double drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size,
+                double maxWidth, Rgba fill, Rgba outlineColour, double outline, double minSize = 0);
 
 // Blank transparent surface; the caller destroys it.
 cairo_surface_t* newSurface(int w, int h);
 // Writes the surface as PNG; false (with a message on stderr) when it cannot.
 bool writePng(cairo_surface_t* surface, const std::string& path);
 
-// Where the game's font comes from (Debian's fonts-courier-prime).
+// Where the game's font comes from: Andika Bold (Debian's fonts-sil-andika), a face made for
+// beginning readers, with the single-storey a and g that children are taught to write.
 extern const char* const kFontPath;
 
 } // namespace assetgen

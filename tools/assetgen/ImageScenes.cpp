@@ -228,9 +228,11 @@ void roomScene(cairo_t* cr, const std::string& scene, double m, double w, double
       cairo_fill(cr);
     }
   if (scene == "classroom") {
-    roundRect(cr, w * 0.3, h * 0.12, w * 0.4, h * 0.22, 10);
-    fillOutline(cr, parseColour("#2b8a3e"), 10);
-    drawText(cr, "A B C  1 2 3", w / 2, h * 0.23, 46, w * 0.36, kWhite, kInk, 0);
+    // the boards' bubbles and shapes cover the whole wall: nothing on it may show between them,
+    // only a painted band along the top of the skirting
+    cairo_rectangle(cr, -m, h * 0.7, w + 2 * m, h * 0.02);
+    setColour(cr, withAlpha(darker(skyC, 0.25), 0.8));
+    cairo_fill(cr);
   } else {
     roundRect(cr, w * 0.7, h * 0.1, 200, 160, 12);
     fillOutline(cr, parseColour("#a5d8ff"), 10);

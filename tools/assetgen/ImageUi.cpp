@@ -151,6 +151,195 @@ void instrumentIcon(cairo_t* cr, const std::string& name, double cx, double cy, 
   drawInstrument(cr, name == "piano" ? "mini_piano" : name, w, h, parseColour(colour), "");
 }
 
+// --- the category pictures: drawn in their own colours, read without the word under them ---
+
+Rgba hex(const char* text) { return parseColour(text); }
+
+// Three toy blocks side by side, each with a character on it (letters or numbers).
+void blocksIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba) {
+  const char* faces[3][2] = {{"A", "1"}, {"b", "2"}, {"c", "3"}};
+  const char* colours[3] = {"#fa5252", "#339af0", "#40c057"};
+  double b = s * 0.34, line = s * 0.03;
+  for (int i = 0; i < 3; ++i) {
+    double x = cx - 1.5 * b + i * b, y = cy - b / 2 + (i == 1 ? -b * 0.18 : b * 0.12);
+    roundRect(cr, x + line, y, b - 2 * line, b, b * 0.16);
+    fillOutline(cr, hex(colours[i]), line);
+    drawText(cr, faces[i][name == "numbers" ? 1 : 0], x + b / 2, y + b / 2, b * 0.78, b * 0.8,
+             kWhite, darker(hex(colours[i]), 0.45), line);
+  }
+}
+
+void balloonsIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  const char* colours[3] = {"#fa5252", "#fcc419", "#339af0"};
+  const double dx[3] = {-0.22, 0.0, 0.22}, dy[3] = {-0.04, -0.14, -0.02};
+  for (int i : {0, 2, 1}) {
+    double x = cx + dx[i] * s, y = cy + dy[i] * s, r = s * 0.17;
+    cairo_move_to(cr, x, y + r * 1.2);
+    cairo_curve_to(cr, x - r * 0.3, y + r * 1.8, x + r * 0.3, y + r * 2.1, cx, cy + s * 0.45);
+    setColour(cr, hex("#495057"));
+    cairo_set_line_width(cr, s * 0.02);
+    cairo_stroke(cr);
+    ellipsePath(cr, x, y, r, r * 1.2);
+    fillOutline(cr, hex(colours[i]), s * 0.025);
+    ellipsePath(cr, x - r * 0.35, y - r * 0.45, r * 0.25, r * 0.3);
+    setColour(cr, withAlpha(kWhite, 0.6));
+    cairo_fill(cr);
+  }
+}
+
+void flagIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  double pole = cx - s * 0.34, top = cy - s * 0.4;
+  cairo_rectangle(cr, pole - s * 0.03, top, s * 0.06, s * 0.82);
+  fillOutline(cr, hex("#868e96"), s * 0.02);
+  // a waving cloth in three stripes
+  const char* colours[3] = {"#fa5252", "#f8f9fa", "#339af0"};
+  double w = s * 0.66, h = s * 0.46;
+  for (int i = 2; i >= 0; --i) {
+    double y0 = top + s * 0.03 + h * i / 3, y1 = y0 + h / 3 + 0.5;
+    cairo_move_to(cr, pole + s * 0.03, y0);
+    cairo_curve_to(cr, pole + w * 0.4, y0 - s * 0.08, pole + w * 0.6, y0 + s * 0.08, pole + w, y0);
+    cairo_line_to(cr, pole + w, y1);
+    cairo_curve_to(cr, pole + w * 0.6, y1 + s * 0.08, pole + w * 0.4, y1 - s * 0.08,
+                   pole + s * 0.03, y1);
+    cairo_close_path(cr);
+    setColour(cr, hex(colours[i]));
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, pole + s * 0.03, top + s * 0.03);
+  cairo_curve_to(cr, pole + w * 0.4, top - s * 0.05, pole + w * 0.6, top + s * 0.11, pole + w,
+                 top + s * 0.03);
+  cairo_line_to(cr, pole + w, top + s * 0.03 + h);
+  cairo_curve_to(cr, pole + w * 0.6, top + h + s * 0.11, pole + w * 0.4, top + h - s * 0.05,
+                 pole + s * 0.03, top + s * 0.03 + h);
+  cairo_close_path(cr);
+  setColour(cr, kInk);
+  cairo_set_line_width(cr, s * 0.025);
+  cairo_stroke(cr);
+}
+
+void shapesIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  double line = s * 0.025;
+  ellipsePath(cr, cx - s * 0.2, cy - s * 0.17, s * 0.17, s * 0.17);
+  fillOutline(cr, hex("#fa5252"), line);
+  cairo_rectangle(cr, cx + s * 0.04, cy - s * 0.02, s * 0.33, s * 0.33);
+  fillOutline(cr, hex("#339af0"), line);
+  cairo_move_to(cr, cx + s * 0.2, cy - s * 0.42);
+  cairo_line_to(cr, cx + s * 0.4, cy - s * 0.08);
+  cairo_line_to(cr, cx + s * 0.0, cy - s * 0.08);
+  cairo_close_path(cr);
+  fillOutline(cr, hex("#40c057"), line);
+  starPath(cr, cx - s * 0.2, cy + s * 0.2, s * 0.2, s * 0.09, 5);
+  fillOutline(cr, hex("#fcc419"), line);
+}
+
+// A stacking pyramid: rainbow rings on a peg.
+void toyIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  double line = s * 0.025;
+  cairo_rectangle(cr, cx - s * 0.035, cy - s * 0.42, s * 0.07, s * 0.8);
+  fillOutline(cr, hex("#e8c39e"), line);
+  const char* colours[5] = {"#fa5252", "#fd7e14", "#fcc419", "#40c057", "#339af0"};
+  for (int i = 0; i < 5; ++i) {
+    double w = s * (0.86 - i * 0.13), h = s * 0.15, y = cy + s * 0.3 - i * s * 0.14;
+    roundRect(cr, cx - w / 2, y - h / 2, w, h, h / 2);
+    fillOutline(cr, hex(colours[i]), line);
+  }
+  ellipsePath(cr, cx, cy - s * 0.4, s * 0.08, s * 0.08);
+  fillOutline(cr, hex("#cc5de8"), line);
+}
+
+// A little car from the side.
+void vehicleIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  double line = s * 0.025;
+  cairo_move_to(cr, cx - s * 0.46, cy + s * 0.16);
+  cairo_line_to(cr, cx - s * 0.46, cy - s * 0.02);
+  cairo_line_to(cr, cx - s * 0.26, cy - s * 0.06);
+  cairo_line_to(cr, cx - s * 0.14, cy - s * 0.26);
+  cairo_line_to(cr, cx + s * 0.2, cy - s * 0.26);
+  cairo_line_to(cr, cx + s * 0.32, cy - s * 0.06);
+  cairo_line_to(cr, cx + s * 0.46, cy - s * 0.02);
+  cairo_line_to(cr, cx + s * 0.46, cy + s * 0.16);
+  cairo_close_path(cr);
+  fillOutline(cr, hex("#fa5252"), line);
+  cairo_move_to(cr, cx - s * 0.2, cy - s * 0.07);
+  cairo_line_to(cr, cx - s * 0.11, cy - s * 0.21);
+  cairo_line_to(cr, cx + s * 0.02, cy - s * 0.21);
+  cairo_line_to(cr, cx + s * 0.02, cy - s * 0.07);
+  cairo_close_path(cr);
+  cairo_move_to(cr, cx + s * 0.07, cy - s * 0.07);
+  cairo_line_to(cr, cx + s * 0.07, cy - s * 0.21);
+  cairo_line_to(cr, cx + s * 0.17, cy - s * 0.21);
+  cairo_line_to(cr, cx + s * 0.25, cy - s * 0.07);
+  cairo_close_path(cr);
+  fillOutline(cr, hex("#a5d8ff"), line * 0.8);
+  for (double x : {-0.26, 0.26}) {
+    ellipsePath(cr, cx + x * s, cy + s * 0.17, s * 0.12, s * 0.12);
+    fillOutline(cr, hex("#343a40"), line);
+    ellipsePath(cr, cx + x * s, cy + s * 0.17, s * 0.05, s * 0.05);
+    setColour(cr, hex("#ced4da"));
+    cairo_fill(cr);
+  }
+}
+
+// A lion's face: a mane of petals round a round face.
+void animalIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  double line = s * 0.025;
+  starPath(cr, cx, cy, s * 0.46, s * 0.36, 12);
+  fillOutline(cr, hex("#e8590c"), line);
+  ellipsePath(cr, cx, cy + s * 0.02, s * 0.3, s * 0.28);
+  fillOutline(cr, hex("#fcc419"), line);
+  for (double x : {-0.22, 0.22}) {
+    ellipsePath(cr, cx + x * s, cy - s * 0.2, s * 0.07, s * 0.07);
+    fillOutline(cr, hex("#fcc419"), line);
+  }
+  setColour(cr, kInk);
+  for (double x : {-0.11, 0.11}) {
+    ellipsePath(cr, cx + x * s, cy - s * 0.04, s * 0.04, s * 0.05);
+    cairo_fill(cr);
+  }
+  ellipsePath(cr, cx, cy + s * 0.1, s * 0.12, s * 0.08);
+  fillOutline(cr, hex("#fff3bf"), line * 0.8);
+  cairo_move_to(cr, cx - s * 0.05, cy + s * 0.06);
+  cairo_line_to(cr, cx + s * 0.05, cy + s * 0.06);
+  cairo_line_to(cr, cx, cy + s * 0.11);
+  cairo_close_path(cr);
+  setColour(cr, hex("#c2255c"));
+  cairo_fill(cr);
+}
+
+// A round little bird from the side, beak to the right.
+void birdIcon(cairo_t* cr, const std::string&, double cx, double cy, double s, Rgba) {
+  double line = s * 0.025;
+  // tail
+  cairo_move_to(cr, cx - s * 0.22, cy + s * 0.02);
+  cairo_line_to(cr, cx - s * 0.46, cy - s * 0.14);
+  cairo_line_to(cr, cx - s * 0.42, cy + s * 0.12);
+  cairo_close_path(cr);
+  fillOutline(cr, hex("#1c7ed6"), line);
+  ellipsePath(cr, cx - s * 0.04, cy + s * 0.06, s * 0.28, s * 0.23);
+  fillOutline(cr, hex("#339af0"), line);
+  ellipsePath(cr, cx + s * 0.2, cy - s * 0.16, s * 0.16, s * 0.16);
+  fillOutline(cr, hex("#339af0"), line);
+  ellipsePath(cr, cx + s * 0.06, cy + s * 0.14, s * 0.17, s * 0.1); // a red breast
+  fillOutline(cr, hex("#fa5252"), line);
+  ellipsePath(cr, cx - s * 0.1, cy + s * 0.02, s * 0.15, s * 0.09); // the wing
+  fillOutline(cr, hex("#1c7ed6"), line);
+  cairo_move_to(cr, cx + s * 0.33, cy - s * 0.2);
+  cairo_line_to(cr, cx + s * 0.48, cy - s * 0.13);
+  cairo_line_to(cr, cx + s * 0.33, cy - s * 0.08);
+  cairo_close_path(cr);
+  fillOutline(cr, hex("#fd7e14"), line * 0.8);
+  ellipsePath(cr, cx + s * 0.23, cy - s * 0.19, s * 0.035, s * 0.035);
+  setColour(cr, kInk);
+  cairo_fill(cr);
+  for (double x : {-0.1, 0.04}) {
+    cairo_move_to(cr, cx + x * s, cy + s * 0.28);
+    cairo_line_to(cr, cx + x * s, cy + s * 0.4);
+  }
+  setColour(cr, hex("#fd7e14"));
+  cairo_set_line_width(cr, s * 0.035);
+  cairo_stroke(cr);
+}
+
 // Every icon by name; an unknown name draws nothing.
 using IconFn = void (*)(cairo_t* cr, const std::string& name, double cx, double cy, double s,
                         Rgba ink);
@@ -174,6 +363,15 @@ const std::map<std::string, IconFn>& icons() {
       {"guitar", instrumentIcon},
       {"trumpet", instrumentIcon},
       {"xylophone", instrumentIcon},
+      {"letters", blocksIcon},
+      {"numbers", blocksIcon},
+      {"balloons", balloonsIcon},
+      {"flag", flagIcon},
+      {"shapes", shapesIcon},
+      {"toy", toyIcon},
+      {"vehicle", vehicleIcon},
+      {"animal", animalIcon},
+      {"bird", birdIcon},
   };
   return table;
 }
@@ -231,7 +429,8 @@ void drawButton(cairo_t* cr, const Item& item, double w, double h) {
     drawText(cr, label, w / 2, h * 0.82, h * 0.2, w * 0.86, kWhite, ink, 2.5);
   } else if (!icon.empty() && !label.empty()) {
     drawIcon(cr, icon, w / 2, h * 0.42, std::min(w, h) * 0.62, icon == "face" ? ink : kWhite);
-    drawText(cr, label, w / 2, h * 0.8, h * 0.2, w * 0.86, kWhite, ink, 2.5);
+    drawText(cr, label, w / 2, h * 0.8, h * 0.2, w * 0.86, kWhite, ink, 2.5,
+             item.number("label_min", 0));
   } else if (!icon.empty()) {
     drawIcon(cr, icon, w / 2, h / 2, std::min(w, h) * 0.8, kWhite);
   } else {

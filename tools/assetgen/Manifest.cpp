@@ -386,4 +386,11 @@ Item Manifest::makeItem(const Entry& entry, const std::vector<int>& idx) {
   return item;
 }
 
+bool levelledOnLoudest(const Item& item, const Manifest& manifest) {
+  auto table = manifest.tables.find("measure");
+  if (table == manifest.tables.end()) return false;
+  auto it = table->second.find(item.str("loudness"));
+  return it != table->second.end() && it->second == "loudest400";
+}
+
 } // namespace assetgen

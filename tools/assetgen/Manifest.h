@@ -62,6 +62,10 @@ private:
   Item makeItem(const Entry& entry, const std::vector<int>& idx);
 };
 
+// Whether the item's loudness group is set on its loudest 400 ms (`@table measure
+// GROUP=loudest400`) rather than on its integrated loudness (the default).
+bool levelledOnLoudest(const Item& item, const Manifest& manifest);
+
 // Splits "a,b,c" (or any separator) into trimmed parts; empty text gives no parts.
 std::vector<std::string> splitList(const std::string& text, char sep);
 

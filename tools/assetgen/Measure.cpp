@@ -36,6 +36,28 @@ Loudness measureLoudness(const std::vector<float>& mono, int rate) {
   return out;
 }
 
+LoudestWindows measureLoudestWindows(const std::vector<float>& samples, int rate, int channels) {
+  LoudestWindows out;
+  std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> st(
+      ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_M | EBUR128_MODE_S),
+      [](ebur128_state* s) { ebur128_destroy(&s); });
+  if (!st || channels < 1) return out;
+  size_t hop = size_t(std::lround(0.1 * rate)) * size_t(channels);
+  // a sound shorter than a window is measured as that window, padded with silence (as above)
+  std::vector<float> padded = samples;
+  padded.resize(std::max(padded.size(), size_t(std::lround(0.4 * rate)) * size_t(channels)), 0.0f);
+  for (size_t at = 0; at < padded.size(); at += hop) {
+    size_t n = std::min(hop, padded.size() - at) / size_t(channels);
+    ebur128_add_frames_float(st.get(), padded.data() + at, n);
+    double m = 0, s = 0;
+    if (ebur128_loudness_momentary(st.get(), &m) == EBUR128_SUCCESS && std::isfinite(m))
+      out.momentary = std::max(out.momentary, m);
+    if (ebur128_loudness_shortterm(st.get(), &s) == EBUR128_SUCCESS && std::isfinite(s))
+      out.shortTerm = std::max(out.shortTerm, s);
+  }
+  return out;
+}
+
 double measurePitch(const std::vector<float>& mono, int rate, double expected, double from,
                     double to) {
   size_t a = size_t(std::max(0.0, from * rate));

@@ -1,6 +1,7 @@
 // Measurements of a sound, shared by the generator (to set loudness) and the pack test (to check
-// it): EBU R128 integrated loudness and true peak through libebur128, the pitch of a tuned note,
-// DC offset, and MP3 decoding through mpg123 so both measure what the game will decode.
+// it): EBU R128 integrated, momentary and short-term loudness and true peak through libebur128, the
+// pitch of a tuned note, DC offset, and MP3 decoding through mpg123 so both measure what the game
+// will decode.
 //
 // Depends on libebur128 and mpg123. Pure functions of the samples.
 #pragma once
@@ -15,6 +16,14 @@ struct Loudness {
   double truePeak = -1e9; // true peak (dBTP), 4x oversampled
   double samplePeak = 0;  // largest |sample|, linear
 };
+
+// The loudest momentary (400 ms) and short-term (3 s) loudness of a sound (LUFS), each window
+// stepped by 100 ms; very low for silence. `channels` interleaved channels (1 or 2).
+struct LoudestWindows {
+  double momentary = -1e9;
+  double shortTerm = -1e9;
+};
+LoudestWindows measureLoudestWindows(const std::vector<float>& samples, int rate, int channels = 1);
 
 // Loudness of mono samples. A sound shorter than one 400 ms gating block is measured as that
 // block (padded with silence), so short clicks and drums get a value comparable with the rest.

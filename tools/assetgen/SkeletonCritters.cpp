@@ -32,7 +32,17 @@ const std::map<std::string, Look>& looks() {
       {"sheep", {"floppy", "wool", "arm", "foot", "", "wool", 1.0, 0.58, 1.1}},
       {"cow",
        {"horns", "patches_cow bigsnout", "arm", "foot", "short", "patches", 1.0, 0.58, 1.08}},
+      // the eight birds, one of each kind their calls name: a crested songbird, a small round
+      // canary, a plump small-headed pigeon, a duck with its bill, a crow with its long beak, a
+      // slender long-tailed cuckoo, an owl with ear tufts and a face disc, a hook-beaked parrot
       {"bird", {"crest", "beak", "wing", "bird", "feather", "belly", 1.0, 0.58, 0.95}},
+      {"canary", {"none", "beak", "wing", "bird", "feather", "belly", 0.72, 0.64, 0.8}},
+      {"pigeon", {"none", "beak", "wing", "bird", "fan", "belly", 0.62, 0.68, 1.3}},
+      {"duck", {"none", "bill", "wing", "webbed", "short", "belly", 0.95, 0.52, 1.15}},
+      {"crow", {"none", "longbeak", "wing", "bird", "long", "belly", 0.85, 0.45, 0.95}},
+      {"cuckoo", {"none", "beak", "wing", "bird", "longtail", "belly", 0.8, 0.58, 0.7}},
+      {"owl", {"tufts", "owlface beak", "wing", "bird", "", "belly", 1.1, 0.62, 1.25}},
+      {"parrot", {"none", "hookbeak", "wing", "bird", "longtail", "belly", 1.08, 0.56, 0.75}},
       {"monster", {"horns", "monster", "arm", "foot", "", "belly"}},
       {"penguin", {"none", "beak", "flipper", "foot", "", "tux"}},
       {"santa", {"none", "hat beard", "mitten", "foot", "", "suit"}},
@@ -90,6 +100,11 @@ struct HeadPainter {
   void horns() const;
   void antennae() const;
   void crest() const;
+  void tufts() const;
+  void owlFace() const;
+  void bill() const;
+  void longBeak() const;
+  void hookBeak() const;
   void antlers() const;
   void face() const;
   void patches() const;
@@ -131,6 +146,7 @@ const FacePart kMarkings[] = {
     {"stripes", &HeadPainter::stripes}, {"spots", &HeadPainter::spots},
     {"foxmask", &HeadPainter::foxMask}, {"rabbitnose", &HeadPainter::rabbitNose},
     {"teeth", &HeadPainter::teeth},     {"monkeyface", &HeadPainter::monkeyFace},
+    {"owlface", &HeadPainter::owlFace},
 };
 // On top of the head, last.
 const FacePart kOnTop[] = {{"hat", &HeadPainter::hat}, {"tophat", &HeadPainter::topHat}};
@@ -144,6 +160,7 @@ const std::map<std::string, HeadPart>& earParts() {
       {"big", &HeadPainter::bigEars},       {"small", &HeadPainter::smallEars},
       {"side", &HeadPainter::sideEars},     {"horns", &HeadPainter::horns},
       {"antenna", &HeadPainter::antennae},  {"crest", &HeadPainter::crest},
+      {"tufts", &HeadPainter::tufts},
   };
   return table;
 }
@@ -187,6 +204,9 @@ double HeadPainter::muzzle() const {
     mouthY = cy + r * 0.6;
   }
   if (has(l.face, "beak")) beak();
+  if (has(l.face, "bill")) bill();
+  if (has(l.face, "longbeak")) longBeak();
+  if (has(l.face, "hookbeak")) hookBeak();
   if (has(l.face, "carrot")) carrot();
   if (has(l.face, "beard")) {
     beard();
@@ -334,6 +354,56 @@ void HeadPainter::crest() const {
     ellipsePath(cr, cx + i * r * 0.25, cy - r * 1.05, r * 0.12, r * 0.3);
   }
   fillOutline(cr, c2, line);
+}
+
+// An owl's ear tufts: two tall pointed feathers at the top corners.
+void HeadPainter::tufts() const {
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * r * 0.3, cy - r * 0.85);
+    cairo_line_to(cr, cx + s * r * 0.95, cy - r * 1.38);
+    cairo_line_to(cr, cx + s * r * 0.95, cy - r * 0.3);
+    cairo_close_path(cr);
+    fillOutline(cr, darker(c, 0.15), line);
+  }
+}
+
+// An owl's face: two pale discs round the eyes.
+void HeadPainter::owlFace() const {
+  for (int s = -1; s <= 1; s += 2)
+    ellipsePath(cr, cx + s * r * 0.36, cy + r * 0.06, r * 0.44, r * 0.46);
+  fillOutline(cr, c2, line * 0.7);
+}
+
+// A duck's bill: wide, flat and rounded, wider than the face below the eyes.
+void HeadPainter::bill() const {
+  ellipsePath(cr, cx, cy + r * 0.5, r * 1.15, r * 0.3);
+  fillOutline(cr, parseColour("#ff922b"), line * 0.8);
+  ellipsePath(cr, cx - r * 0.25, cy + r * 0.42, r * 0.06, r * 0.04);
+  ellipsePath(cr, cx + r * 0.25, cy + r * 0.42, r * 0.06, r * 0.04);
+  setColour(cr, darker(parseColour("#ff922b"), 0.5));
+  cairo_fill(cr);
+}
+
+// A crow's beak: long, dark and pointed, reaching well below the face.
+void HeadPainter::longBeak() const {
+  cairo_move_to(cr, cx - r * 0.26, cy + r * 0.15);
+  cairo_line_to(cr, cx + r * 0.26, cy + r * 0.15);
+  cairo_line_to(cr, cx, cy + r * 1.3);
+  cairo_close_path(cr);
+  fillOutline(cr, parseColour("#495057"), line * 0.7);
+}
+
+// A parrot's beak: big and hooked, its tip curling down and in.
+void HeadPainter::hookBeak() const {
+  cairo_move_to(cr, cx - r * 0.36, cy + r * 0.08);
+  cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.2, cx + r * 0.55, cy - r * 0.15, cx + r * 0.42,
+                 cy + r * 0.55);
+  cairo_curve_to(cr, cx + r * 0.38, cy + r * 0.95, cx + r * 0.05, cy + r * 1.05, cx - r * 0.02,
+                 cy + r * 0.8);
+  cairo_curve_to(cr, cx + r * 0.15, cy + r * 0.7, cx + r * 0.1, cy + r * 0.4, cx - r * 0.36,
+                 cy + r * 0.08);
+  cairo_close_path(cr);
+  fillOutline(cr, parseColour("#f1f3f5"), line * 0.8);
 }
 
 void HeadPainter::antlers() const {
@@ -740,6 +810,18 @@ void drawArm(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
 
 void drawLeg(cairo_t* cr, double w, double h, const Look& l, Rgba c, Rgba c2) {
   double line = std::max(2.0, h * 0.08);
+  if (l.legs == "webbed") {
+    // a short orange leg on a wide webbed foot
+    cairo_rectangle(cr, w * 0.42, 0, w * 0.16, h * 0.6);
+    setColour(cr, parseColour("#f76707"));
+    cairo_fill(cr);
+    cairo_move_to(cr, w * 0.5, h * 0.45);
+    cairo_line_to(cr, w - line, h - line);
+    cairo_line_to(cr, line, h - line);
+    cairo_close_path(cr);
+    fillOutline(cr, parseColour("#ff922b"), line * 0.7);
+    return;
+  }
   if (l.legs == "bird") {
     cairo_move_to(cr, w / 2, 0);
     cairo_line_to(cr, w / 2, h * 0.8);
@@ -796,6 +878,26 @@ void drawTail(cairo_t* cr, double w, double h, const std::string& t, Rgba c, Rgb
     setColour(cr, darker(c, 0.3));
     cairo_set_line_width(cr, line);
     cairo_stroke(cr);
+  } else if (t == "fan") {
+    // a pigeon's tail spread wide: five feathers from one point
+    for (int i = 0; i < 5; ++i) {
+      cairo_save(cr);
+      cairo_translate(cr, line * 2, h * 0.78);
+      cairo_rotate(cr, -0.15 - i * 0.3);
+      ellipsePath(cr, w * 0.45, 0, w * 0.45, h * 0.1);
+      cairo_restore(cr);
+    }
+    fillOutline(cr, c2, line);
+  } else if (t == "longtail") {
+    // two long narrow feathers reaching out and up (a cuckoo's, a parrot's)
+    for (int i = 0; i < 2; ++i) {
+      cairo_save(cr);
+      cairo_translate(cr, line, h * 0.92);
+      cairo_rotate(cr, -0.95 - i * 0.22);
+      ellipsePath(cr, h * 0.52, 0, h * 0.52, w * 0.1);
+      cairo_restore(cr);
+    }
+    fillOutline(cr, darker(c, 0.15), line);
   } else if (t == "feather") {
     for (int i = 0; i < 3; ++i) {
       cairo_save(cr);

@@ -245,8 +245,14 @@ Rig buildRig(const Item& item, const Size& size) {
       {"shape", shapeRig}, {"toy", toyRig}, {"vehicle", vehicleRig}};
   const std::string& look = item.str("look", "cat");
   auto family = families.find(look);
-  if (family != families.end()) return family->second(item, size.w, size.h);
-  return critterRig(item, size.w, size.h, look);
+  Rig rig = family != families.end() ? family->second(item, size.w, size.h)
+                                     : critterRig(item, size.w, size.h, look);
+  // shift=X draws the whole figure X points to the side of its origin: for one that stands near
+  // the edge of the design area, so it can be drawn to fit inside it where it stands
+  double shift = item.number("shift", 0);
+  for (Bone& b : rig.bones)
+    if (b.parent == "root") b.x += shift;
+  return rig;
 }
 
 } // namespace assetgen::rig

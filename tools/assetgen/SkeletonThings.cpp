@@ -29,6 +29,77 @@ void shapePath(cairo_t* cr, const std::string& s, double w, double h) {
     ellipsePath(cr, cx, cy, r, r);
 }
 
+namespace {
+
+void blowoutBody(cairo_t* cr, double w, double h, Rgba c, Rgba c2, double line) {
+  // a party horn: a mouthpiece, a long striped paper tube blown out straight, and its tip
+  // still curled at the end, with a paper fringe where the tube leaves the mouthpiece
+  double y = h * 0.62, tube = h * 0.11, end = w * 0.8;
+  cairo_move_to(cr, w * 0.04, y - tube * 0.5);
+  cairo_line_to(cr, w * 0.2, y - tube * 0.9);
+  cairo_line_to(cr, w * 0.2, y + tube * 0.9);
+  cairo_line_to(cr, w * 0.04, y + tube * 0.5);
+  cairo_close_path(cr);
+  fillOutline(cr, c2, line);
+  for (int i = 0; i < 5; ++i) { // the fringe
+    double a = -0.9 + i * 0.45;
+    cairo_move_to(cr, w * 0.21, y);
+    cairo_line_to(cr, w * 0.21 + std::cos(a) * w * 0.09, y + std::sin(a) * h * 0.16);
+  }
+  setColour(cr, parseColour("#ff922b"));
+  cairo_set_line_width(cr, line * 0.9);
+  cairo_stroke(cr);
+  cairo_rectangle(cr, w * 0.2, y - tube / 2, end - w * 0.2, tube);
+  fillOutline(cr, c, line);
+  for (double x = w * 0.26; x < end - w * 0.02; x += w * 0.1) { // the stripes
+    cairo_rectangle(cr, x, y - tube / 2 + line / 2, w * 0.04, tube - line);
+  }
+  setColour(cr, kWhite);
+  cairo_fill(cr);
+  // the curled tip: a spiral rolled up at the end of the tube
+  cairo_move_to(cr, end, y);
+  for (int i = 1; i <= 40; ++i) {
+    double t = i / 40.0, a = -M_PI / 2 + t * 2.6 * M_PI, r = h * 0.15 * (1 - 0.65 * t);
+    cairo_line_to(cr, end + r * std::cos(a) * 0.9, y - h * 0.15 + r * std::sin(a) + h * 0.0);
+  }
+  setColour(cr, darker(c, 0.3));
+  cairo_set_line_width(cr, tube * 0.8);
+  cairo_stroke_preserve(cr);
+  setColour(cr, c);
+  cairo_set_line_width(cr, tube * 0.55);
+  cairo_stroke(cr);
+}
+
+void rattleBody(cairo_t* cr, double w, double h, Rgba c, Rgba c2, double line) {
+  // a baby's rattle: a round bead-filled head with a band, a short handle and a ring to hold
+  double r = std::min(w * 0.4, h * 0.27);
+  cairo_rectangle(cr, w * 0.44, h * 0.5, w * 0.12, h * 0.3);
+  fillOutline(cr, c2, line);
+  ellipsePath(cr, w / 2, h * 0.86, w * 0.2, h * 0.11);
+  ellipsePath(cr, w / 2, h * 0.86, w * 0.11, h * 0.055);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  fillOutline(cr, c2, line);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  ellipsePath(cr, w / 2, h * 0.3, r, r);
+  fillOutline(cr, c, line);
+  cairo_save(cr);
+  ellipsePath(cr, w / 2, h * 0.3, r, r);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, h * 0.3 + r * 0.35, w, r * 0.25); // a band round its middle
+  setColour(cr, c2);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  ellipsePath(cr, w / 2, h * 0.3, r, r);
+  setColour(cr, darker(c, 0.35));
+  cairo_set_line_width(cr, line);
+  cairo_stroke(cr);
+  ellipsePath(cr, w / 2 - r * 0.35, h * 0.3 - r * 0.5, r * 0.22, r * 0.12);
+  setColour(cr, withAlpha(kWhite, 0.6));
+  cairo_fill(cr);
+}
+
+} // namespace
+
 void drawToyBody(cairo_t* cr, double w, double h, const std::string& toy, Rgba c, Rgba c2) {
   double line = std::max(2.0, std::min(w, h) * 0.035);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -47,34 +118,9 @@ void drawToyBody(cairo_t* cr, double w, double h, const std::string& toy, Rgba c
     setColour(cr, withAlpha(kWhite, 0.6));
     cairo_fill(cr);
   } else if (toy == "blowout") {
-    cairo_move_to(cr, w * 0.1, h * 0.75);
-    cairo_line_to(cr, w * 0.45, h * 0.62);
-    cairo_line_to(cr, w * 0.45, h * 0.82);
-    cairo_close_path(cr);
-    fillOutline(cr, c2, line);
-    cairo_move_to(cr, w * 0.45, h * 0.72);
-    cairo_curve_to(cr, w * 0.95, h * 0.72, w * 0.95, h * 0.2, w * 0.65, h * 0.25);
-    cairo_curve_to(cr, w * 0.5, h * 0.3, w * 0.6, h * 0.5, w * 0.72, h * 0.42);
-    setColour(cr, darker(c, 0.3));
-    cairo_set_line_width(cr, h * 0.16);
-    cairo_stroke_preserve(cr);
-    setColour(cr, c);
-    cairo_set_line_width(cr, h * 0.12);
-    cairo_stroke(cr);
+    blowoutBody(cr, w, h, c, c2, line);
   } else if (toy == "rattle") {
-    cairo_move_to(cr, w / 2, h * 0.5);
-    cairo_line_to(cr, w / 2, h * 0.95);
-    setColour(cr, c2);
-    cairo_set_line_width(cr, w * 0.12);
-    cairo_stroke(cr);
-    ellipsePath(cr, w / 2, h * 0.92, w * 0.12, w * 0.08);
-    fillOutline(cr, c2, line);
-    ellipsePath(cr, w / 2, h * 0.3, w * 0.4, h * 0.28);
-    fillOutline(cr, c, line);
-    for (int i = 0; i < 5; ++i)
-      ellipsePath(cr, w * (0.25 + 0.12 * i), h * (0.18 + (i % 2) * 0.16), w * 0.04, w * 0.04);
-    setColour(cr, kWhite);
-    cairo_fill(cr);
+    rattleBody(cr, w, h, c, c2, line);
   } else if (toy == "pyramid") {
     const char* rings[] = {"#ff6b6b", "#ffa94d", "#ffe066", "#8ce99a", "#74c0fc"};
     roundRect(cr, w * 0.1, h * 0.9, w * 0.8, h * 0.08, 4);

@@ -314,6 +314,7 @@ cairo_surface_t* drawHitShape(const Item& item, const Manifest& manifest, std::s
   }
   Item look = item;
   look.params["look"] = item.str("look", "cat");
+  look.params.erase("shift"); // a hit shape's shift= moves the silhouette, not the rig (below)
   Rig rig = buildRig(look, *size);
   int pw = 0, ph = 0;
   cairo_surface_t* page = renderPage(rig, pw, ph);

@@ -964,6 +964,10 @@ bool levelAndWrite(const Item& item, const Manifest& manifest, const std::vector
   double target = 0, ceiling = 0;
   if (!levelTargets(item, manifest, target, ceiling, error)) return false;
   bool loop = item.kind == "music";
+  bool onLoudest = levelledOnLoudest(item, manifest);
+  auto level = [&](const std::vector<float>& s, int rate, const Loudness& l) {
+    return onLoudest ? measureLoudestWindows(s, rate).momentary : l.lufs;
+  };
   // Measure, set the gain, limit what would rise above the ceiling, encode, and measure what the
   // decoder gives back; correct the gain and the limiter's ceiling from that and try again.
   Loudness before = measureLoudness(raw, kSampleRate);
@@ -972,8 +976,9 @@ bool levelAndWrite(const Item& item, const Manifest& manifest, const std::vector
     return false;
   }
   // the encoder's low-pass takes about 0.45 LU off at 64 kbit/s, so aim that much higher at first
-  double gainDb = target - before.lufs + 0.45, limitDb = ceiling - 0.6;
+  double gainDb = target - level(raw, kSampleRate, before) + 0.45, limitDb = ceiling - 0.6;
   Loudness got;
+  double gotLevel = 0;
   std::vector<float> centred = raw;
   removeDc(centred, loop);
   for (int pass = 0; pass < 5; ++pass) {
@@ -987,19 +992,20 @@ bool levelAndWrite(const Item& item, const Manifest& manifest, const std::vector
     int rate = 0;
     if (!decodeMp3File(path, decoded, rate, error)) return false;
     got = measureLoudness(decoded, rate);
+    gotLevel = level(decoded, rate, got);
     if (std::getenv("ASSETGEN_DEBUG"))
       std::fprintf(stderr, "%s pass %d gain %.2f limit %.2f -> %.2f LUFS %.2f dBTP\n",
-                   item.file.c_str(), pass, gainDb, limitDb, got.lufs, got.truePeak);
-    bool loudOk = std::fabs(got.lufs - target) <= 0.3;
+                   item.file.c_str(), pass, gainDb, limitDb, gotLevel, got.truePeak);
+    bool loudOk = std::fabs(gotLevel - target) <= 0.3;
     bool peakOk = got.truePeak <= ceiling - 0.1;
     if (loudOk && peakOk) return true;
     // the decoder's peaks differ from the samples' (the encoder filters): move the limiter's
     // ceiling by the difference, up when there is room, down when a peak got through
-    gainDb += target - got.lufs;
+    gainDb += target - gotLevel;
     limitDb = std::min(limitDb + (ceiling - 0.25) - got.truePeak, ceiling + 1.0);
   }
   error = "cannot reach " + dbText(target) + " LUFS under " + dbText(ceiling) + " dBTP (got " +
-          dbText(got.lufs) + " LUFS, " + dbText(got.truePeak) + " dBTP)";
+          dbText(gotLevel) + " LUFS, " + dbText(got.truePeak) + " dBTP)";
   return false;
 }
 

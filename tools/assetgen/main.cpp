@@ -125,7 +125,8 @@ int measureDir(const std::string& dir) {
     return 1;
   }
   std::sort(files.begin(), files.end());
-  std::printf("%-26s %8s %7s %6s %8s %6s\n", "file", "LUFS", "dBTP", "peak", "DC", "len");
+  std::printf("%-26s %8s %8s %7s %6s %8s %6s\n", "file", "LUFS", "M400", "dBTP", "peak", "DC",
+              "len");
   int bad = 0;
   for (const auto& f : files) {
     std::vector<float> s;
@@ -139,8 +140,9 @@ int measureDir(const std::string& dir) {
       continue;
     }
     Loudness l = measureLoudness(s, rate);
-    std::printf("%-26s %8.2f %7.2f %6.3f %8.4f %6.2f\n", f.c_str(), l.lufs, l.truePeak,
-                l.samplePeak, meanOf(s, 0, s.size()), double(s.size()) / rate);
+    double loudest = measureLoudestWindows(s, rate).momentary;
+    std::printf("%-26s %8.2f %8.2f %7.2f %6.3f %8.4f %6.2f\n", f.c_str(), l.lufs, loudest,
+                l.truePeak, l.samplePeak, meanOf(s, 0, s.size()), double(s.size()) / rate);
   }
   return bad ? 1 : 0;
 }
@@ -159,8 +161,8 @@ const char kHelp[] =
     "                  and skeleton's setup pose scaled into a cell with its file name under it\n"
     "  --jobs N        worker threads (default: one per core)\n"
     "  --only TEXT     make only the entries whose file name contains TEXT\n"
-    "  --measure DIR   print loudness (LUFS), true peak (dBTP), sample peak, DC offset and length\n"
-    "                  of every MP3 in DIR, then exit\n"
+    "  --measure DIR   print loudness (LUFS), the loudest 400 ms (LUFS), true peak (dBTP), sample\n"
+    "                  peak, DC offset and length of every MP3 in DIR, then exit\n"
     "  --help          this text\n"
     "\n"
     "Exit status: 0 when every file was written, 1 when any failed, 2 for a usage error.\n";

@@ -58,7 +58,21 @@ struct Png {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
     return row[x * 4 + 3];
   }
+  const uint8_t* rgba(int x, int y) const {
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  }
 };
+
+// The hue (0..360) of an opaque, clearly coloured pixel; -1 for grey, white, black or see-through.
+double hueOf(const uint8_t* p) {
+  double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+  double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (p[3] < 200 || hi - lo < 0.3 || hi < 0.25) return -1;
+  double h = hi == r   ? (g - b) / (hi - lo)
+             : hi == g ? 2 + (b - r) / (hi - lo)
+                       : 4 + (r - g) / (hi - lo);
+  return std::fmod(h * 60 + 360, 360);
+}
 
 // Decoded length in seconds and the loudest sample (0..1), or a negative length on failure.
 std::pair<double, double> decodeMp3(const std::string& file) {
@@ -303,6 +317,69 @@ TEST_F(PackTest, HitShapesLieOnTheCharactersWhereTheScenesPlaceThem) {
   }
 }
 
+// The setup pose of a skeleton as a mask of 1 px cells, x in -kHalf..kHalf and y in 0..2 kHalf
+// from its origin: every region's opaque texels placed where the pose draws them.
+constexpr int kHalf = 110;
+std::vector<uint8_t> silhouette(const std::string& base) {
+  std::vector<uint8_t> mask(size_t(4 * kHalf * kHalf), 0);
+  auto loaded = skel::loadSkeletonFiles(path(base + ".json"), path(base + ".atlas"));
+  EXPECT_TRUE(loaded) << base << ": " << loaded.error;
+  Png page(base + ".png");
+  if (!loaded || !page.s) return mask;
+  skel::Skeleton pose(loaded.data);
+  pose.updateWorldTransform();
+  skel::DrawData drawn;
+  drawn.build(pose);
+  for (const skel::DrawItem& item : drawn.items) {
+    if (item.vertexCount != 4) continue;
+    const skel::DrawVertex* v = &drawn.vertices[item.firstVertex];
+    auto mix = [&](float a, float b, auto field) {
+      float top = field(v[0]) + (field(v[1]) - field(v[0])) * a;
+      float bottom = field(v[3]) + (field(v[2]) - field(v[3])) * a;
+      return top + (bottom - top) * b;
+    };
+    constexpr int kSteps = 400; // finer than a pixel for every region of these rigs
+    for (int i = 0; i < kSteps; ++i)
+      for (int j = 0; j < kSteps; ++j) {
+        float a = (i + 0.5f) / kSteps, b = (j + 0.5f) / kSteps;
+        int tx =
+            std::clamp(int(mix(a, b, [](const skel::DrawVertex& d) { return d.u; }) * page.s->w), 0,
+                       page.s->w - 1);
+        int ty =
+            std::clamp(int(mix(a, b, [](const skel::DrawVertex& d) { return d.v; }) * page.s->h), 0,
+                       page.s->h - 1);
+        if (page.alpha(tx, ty) < 128) continue;
+        int x = int(std::floor(mix(a, b, [](const skel::DrawVertex& d) { return d.x; }))) + kHalf;
+        int y = int(std::floor(mix(a, b, [](const skel::DrawVertex& d) { return d.y; })));
+        if (x >= 0 && y >= 0 && x < 2 * kHalf && y < 2 * kHalf) mask[size_t(y * 2 * kHalf + x)] = 1;
+      }
+  }
+  return mask;
+}
+
+TEST_F(PackTest, TheEightBirdsAreEightShapesNotOneInEightColours) {
+  // Each bird is a different kind (its call names it): compared as silhouettes, with colour left
+  // out, no two overlap by more than 85 % (intersection over union). One bird drawn in eight
+  // colours would overlap by 100 %.
+  std::vector<std::vector<uint8_t>> masks;
+  for (int n = 1; n <= 8; ++n)
+    masks.push_back(silhouette("Bird_" + std::to_string(n)));
+  double most = 0;
+  for (size_t i = 0; i < masks.size(); ++i)
+    for (size_t j = i + 1; j < masks.size(); ++j) {
+      int both = 0, either = 0;
+      for (size_t k = 0; k < masks[i].size(); ++k) {
+        both += masks[i][k] & masks[j][k];
+        either += masks[i][k] | masks[j][k];
+      }
+      ASSERT_GT(either, 1000) << "the birds draw almost nothing";
+      double iou = double(both) / either;
+      most = std::max(most, iou);
+      EXPECT_LT(iou, 0.85) << "Bird_" << i + 1 << " and Bird_" << j + 1 << " have one shape";
+    }
+  std::printf("the birds' silhouettes overlap by at most %.2f\n", most);
+}
+
 TEST_F(PackTest, SoundsDecodeToTheirLength) {
   for (const Item& it : manifest().items) {
     if (!endsWith(it.file, ".mp3")) continue;
@@ -348,6 +425,8 @@ double noteFrequency(const std::string& name) {
 
 TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
   const auto& targets = manifest().tables.at("loudness");
+  // groups set on their loudest 400 ms: each sound near the target, the group within 2 LU
+  std::map<std::string, std::pair<double, double>> loudestRange;
   double ceiling = std::atof(manifest().tables.at("truepeak").at("ceiling").c_str());
   EXPECT_LE(ceiling, -1.0);
   std::map<std::string, int> perGroup;
@@ -356,7 +435,13 @@ TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
     ASSERT_TRUE(targets.count(group)) << h.item->file << " has no loudness group with a target";
     ASSERT_FALSE(h.samples.empty()) << h.item->file << " does not decode";
     assetgen::Loudness l = assetgen::measureLoudness(h.samples, h.rate);
-    EXPECT_NEAR(l.lufs, std::atof(targets.at(group).c_str()), 1.0)
+    double level = l.lufs;
+    if (assetgen::levelledOnLoudest(*h.item, manifest())) {
+      level = assetgen::measureLoudestWindows(h.samples, h.rate).momentary;
+      auto [it, fresh] = loudestRange.try_emplace(group, level, level);
+      it->second = {std::min(it->second.first, level), std::max(it->second.second, level)};
+    }
+    EXPECT_NEAR(level, std::atof(targets.at(group).c_str()), 1.0)
         << h.item->file << " (" << group << ")";
     EXPECT_LE(l.truePeak, ceiling) << h.item->file;
     ++perGroup[group];
@@ -364,6 +449,9 @@ TEST_F(PackTest, EverySoundIsAtItsGroupLoudnessUnderTheTruePeakCeiling) {
   // every group of the table is used, so a typo in a loudness= cannot hide in an empty group
   for (const auto& [group, target] : targets)
     EXPECT_GT(perGroup[group], 0) << group;
+  EXPECT_EQ(loudestRange.size(), manifest().tables.at("measure").size());
+  for (const auto& [group, range] : loudestRange)
+    EXPECT_LE(range.second - range.first, 2.0) << group << " spreads over its loudest 400 ms";
 }
 
 TEST_F(PackTest, TunedNotesSoundAtTheirPitch) {
@@ -580,12 +668,82 @@ TEST_F(PackTest, SkeletonsStandAtTheSizeOfTheirRow) {
   }
 }
 
-TEST_F(PackTest, TheFontOpens) {
+// The closed counters of `text` drawn in `font`: regions of background that the outside cannot
+// reach (4-connected), ignoring specks of a few pixels.
+int enclosedHoles(TTF_Font* font, const char* text) {
+  SDL_Surface* drawn = TTF_RenderUTF8_Solid(font, text, SDL_Color{255, 255, 255, 255});
+  if (!drawn) return -1;
+  int w = drawn->w + 2, h = drawn->h + 2;
+  std::vector<int> cell(size_t(w * h), 0); // 0 background, 1 ink, 2 reached
+  for (int y = 0; y < drawn->h; ++y)
+    for (int x = 0; x < drawn->w; ++x)
+      if (static_cast<uint8_t*>(drawn->pixels)[y * drawn->pitch + x] != 0)
+        cell[size_t((y + 1) * w + x + 1)] = 1;
+  SDL_FreeSurface(drawn);
+  auto fill = [&](int start) {
+    std::vector<int> stack{start};
+    cell[size_t(start)] = 2;
+    int n = 0;
+    while (!stack.empty()) {
+      int at = stack.back();
+      stack.pop_back();
+      ++n;
+      int x = at % w, y = at / w;
+      for (int next : {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1,
+                       y + 1 < h ? at + w : -1})
+        if (next >= 0 && cell[size_t(next)] == 0) cell[size_t(next)] = 2, stack.push_back(next);
+    }
+    return n;
+  };
+  fill(0);
+  int holes = 0;
+  for (int i = 0; i < w * h; ++i)
+    if (cell[size_t(i)] == 0 && fill(i) > 8) ++holes;
+  return holes;
+}
+
+TEST_F(PackTest, CategoryButtonsCarryAPictureInTheirOwnColours) {
+  // A child who cannot read chooses by the picture: above the word, each button shows at least
+  // two clear colours besides its own face (a word alone is white on the face), together over a
+  // sixth of the area at least. Hues are counted in twelve buckets of 30 degrees; a bucket counts
+  // when it covers 1 % of the area.
+  for (const char* state : {"off", "on"})
+    for (int n = 1; n <= 9; ++n) {
+      std::string file = "Sound_button_" + std::string(state) + std::to_string(n) + ".png";
+      Png png(file);
+      ASSERT_NE(png.s, nullptr) << file;
+      const uint8_t* face = png.rgba(png.s->w / 2, png.s->h * 9 / 10 - 2);
+      double faceHue = hueOf(face);
+      int buckets[12] = {};
+      int area = 0;
+      for (int y = png.s->h / 10; y < png.s->h * 6 / 10; ++y)
+        for (int x = png.s->w / 8; x < png.s->w * 7 / 8; ++x, ++area) {
+          double h = hueOf(png.rgba(x, y));
+          if (h < 0 || (faceHue >= 0 && std::fabs(h - faceHue) < 20)) continue;
+          ++buckets[int(h / 30) % 12];
+        }
+      int colours = 0, coloured = 0;
+      for (int b : buckets) {
+        colours += b * 100 >= area;
+        coloured += b;
+      }
+      EXPECT_GE(colours, 2) << file << " shows no picture";
+      EXPECT_GE(coloured * 6, area) << file << " shows no picture";
+    }
+}
+
+TEST_F(PackTest, TheFontOpensAndIsTheReadersFace) {
+  // the file keeps the name the game asks for; inside it is Andika, made for beginning readers
   TTF_Font* font = TTF_OpenFont(path("Courier Prime Sans Bold.ttf").c_str(), 45);
   ASSERT_NE(font, nullptr) << TTF_GetError();
+  ASSERT_NE(TTF_FontFaceFamilyName(font), nullptr);
+  EXPECT_STREQ(TTF_FontFaceFamilyName(font), "Andika");
   int w = 0, h = 0;
   EXPECT_EQ(TTF_SizeUTF8(font, "DO RE MI", &w, &h), 0);
   EXPECT_GT(w, 0);
+  // the g children learn to write has one closed bowl, a typewriter's two-storey g has two
+  EXPECT_EQ(enclosedHoles(font, "g"), 1);
+  EXPECT_EQ(enclosedHoles(font, "B"), 2); // and the count itself works
   TTF_CloseFont(font);
 }
 

@@ -201,6 +201,8 @@ protected:
     eng::resetAssetErrors(); // each test is a run of its own
     traceSink_ = eng::trace::addSink([this](const std::string& line) { trace_.push_back(line); });
     ASSERT_TRUE(eng::audio::init(eng::audio::Output::Headless));
+    // these tests measure the levels the voices and volumes give, not the loudness control's
+    eng::audio::setLoudnessControl(false);
     ASSERT_TRUE(eng::audio::startWav(path("heard.wav")));
   }
 

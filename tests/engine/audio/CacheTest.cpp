@@ -50,6 +50,7 @@ TEST(EffectCache, APlayingVoiceOutlivesEviction) {
   writeFile(std::string(dir) + "/a.wav", wavBytes(sine(500.0, 0.5), 1, kRate));
   writeFile(std::string(dir) + "/b.wav", wavBytes(sine(1500.0, 0.5), 1, kRate));
   ASSERT_TRUE(system.init(Output::Headless));
+  system.setLoudnessControl(false); // exact levels
   uint32_t a = system.playEffect("a.wav", {});
   std::weak_ptr<const Pcm> aPcm = system.effectCache().find("a.wav");
   system.playEffect("b.wav", {});
