@@ -9,10 +9,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -232,17 +228,6 @@ void Renderer::endFrame() {
   SDL_Renderer* r = sdlRenderer();
   SDL_Window* window = backend_ ? backend_->window() : nullptr;
   if (r && !window) backend_->finish();
-#if defined(__GLIBC__)
-  // Uploaded images let their pixels go, many of them decoded (so allocated) on the decoding
-  // threads, whose allocator arenas keep freed pages. Once a screenful has gone, hand the pages
-  // back to the system.
-  constexpr size_t kTrimBytes = size_t(8) << 20;
-  trimBytes_ += Texture::takeDroppedBytes();
-  if (trimBytes_ >= kTrimBytes) {
-    malloc_trim(0);
-    trimBytes_ = 0;
-  }
-#endif
   if (!r || !window || !screen_) return;
   SDL_SetRenderTarget(r, nullptr);
   SDL_Texture* screen = screen_->sdlTexture(r);

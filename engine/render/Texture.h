@@ -63,8 +63,8 @@ public:
   // NOTE: a render target's pixels exist only on the renderer that drew them; on another one it
   // starts transparent again. Null when SDL refuses.
   SDL_Texture* sdlTexture(SDL_Renderer* renderer);
-  // Bytes of pixels let go after upload since the last call (the renderer hands them back to the
-  // system now and then).
+  // Bytes of pixels let go after upload since the last call (the texture cache hands them back
+  // to the system at a scene change).
   static size_t takeDroppedBytes();
   // Forgets every SDL texture made on `renderer`, which is about to be destroyed.
   static void forgetRenderer(SDL_Renderer* renderer);
