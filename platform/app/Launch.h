@@ -16,6 +16,9 @@ struct GameHooks {
   std::function<bool()> isTall;
   // The built-in tour: a script that visits every screen and takes screenshots.
   std::function<std::string()> tourScript;
+  // The part of the running screen that is shown (a board, a scene, an instrument); "" when the
+  // screen has no parts. --profile files frames under "Screen/part".
+  std::function<std::string()> subScreen;
 };
 
 // The hooks of the real game (Classes/app).
