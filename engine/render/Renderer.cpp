@@ -316,7 +316,13 @@ void Renderer::drawGeometry(const Command& c) {
   if (c.texture) {
     texture = c.texture->sdlTexture(r);
     if (!texture) return;
-    SDL_SetTextureBlendMode(texture, toSdl(c.mode));
+    // An opaque image at full opacity in the normal blend leaves exactly its own texels, as a
+    // plain copy does; both back ends copy several times faster than they blend (a full-screen
+    // background is a quarter of a frame's pixels).
+    const bool covers = c.mode == BlendMode::Normal && c.texture->isOpaque() &&
+                        std::all_of(c.vertices.begin(), c.vertices.end(),
+                                    [](const Vertex& v) { return v.color.a == 255; });
+    SDL_SetTextureBlendMode(texture, toSdl(covers ? BlendMode::Opaque : c.mode));
   } else {
     SDL_SetRenderDrawBlendMode(r, toSdl(c.mode));
   }

@@ -51,6 +51,8 @@ public:
   bool hasAlphaMask() const { return !target_; }
   // The colour of every texel when they are all the same (a flash, a dimmer), else null.
   const Color4B* uniformColour() const { return uniform_ ? &uniformColour_ : nullptr; }
+  // Every texel fully opaque (known once the pixels are decoded; false for render targets).
+  bool isOpaque() const { return alphaAll_ == 255; }
   // Asks for a pending decode to be done before the others waiting: the image is drawn soon.
   void hurryDecode() { pending_.hurry(); }
   // Whether the RGBA pixels are held in memory right now (tests and benchmarks).
