@@ -53,7 +53,9 @@ public:
 
 private:
   EffectWorker() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     std::thread([this] { work(); }).detach();
+#endif
   }
   void work() {
     for (;;) {
