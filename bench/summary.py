@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and prints one table of the figures the engine is held to.
 
-Every script in bench/scripts/ is played headless with --profile on both back ends, then the
-whole tour, each PIPIT_BENCH_RUNS times (default 3), and every figure is the median of its runs;
-the Google Benchmark programs run with their output kept in build/bench/logs/.
+Every script in bench/scripts/ is played headless with --profile on both back ends at 1024x768 and
+on GL at 2048x1536 (a tablet's pixels), then the whole tour, each PIPIT_BENCH_RUNS times (default
+3), and every figure is the median of its runs; a screen with parts (boards, scenes, instruments)
+has a line per part. The Google Benchmark programs run with their output kept in
+build/bench/logs/. bench/today.json holds the figures measured before the latest speed work,
+printed beside the ones measured now.
 A new screen's script is one more file in bench/scripts/. Figures are measured, never asserted:
 the table marks each against its goal and the exit status stays 0.
 """
@@ -21,8 +24,9 @@ LOGS = os.path.join(BUILD, "bench", "logs")
 RENDERERS = ("gl", "software")
 DEVICE_FRAMES, RATE = 256, 48000  # the desktop audio device's buffer (engine/audio/DeviceSink)
 
-GOALS = {"frame": 4.0, "update": 0.3, "build": 20.0, "hit_us": 10.0, "rss_mb": 200.0, "tap": 15.0,
-         "jni_us": 5.0}
+# Sizes played, each with its back ends and its frame goal (ms).
+SIZES = (("1024x768", RENDERERS, 4.0), ("2048x1536", ("gl",), 8.0))
+GOALS = {"update": 0.3, "build": 20.0, "hit_us": 10.0, "rss_mb": 200.0, "tap": 15.0, "jni_us": 5.0}
 
 
 def run_measured(cmd, log):
@@ -50,10 +54,10 @@ def profile_events(trace):
     return events
 
 
-def play(name, renderer, script):
-    tag = f"{name}-{renderer}"
+def play(name, renderer, size, script):
+    tag = f"{name}-{renderer}-{size}"
     trace = os.path.join(LOGS, tag + ".trace")
-    cmd = [PIPIT, "--headless", "--profile", "--renderer", renderer, "--trace", trace,
+    cmd = [PIPIT, "--headless", "--profile", "--renderer", renderer, "--size", size, "--trace", trace,
            "--out", os.path.join(BUILD, "bench", "out", tag),
            "--data", os.path.join(BUILD, "bench", "data", tag)]
     if script:
@@ -113,81 +117,110 @@ def mark(value, goal):
     return "ok" if value <= goal else "over"
 
 
+def load_today():
+    try:
+        with open(os.path.join(ROOT, "bench", "today.json")) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
+
+
 def main():
     os.makedirs(LOGS, exist_ok=True)
-    worst_frame = {r: 0.0 for r in RENDERERS}
-    worst_update = {r: 0.0 for r in RENDERERS}
-    peak = {r: 0.0 for r in RENDERERS}
     runs_each = max(1, int(os.environ.get("PIPIT_BENCH_RUNS", "3")))
-    figures = {}  # (run, screen, renderer) -> [(frame, update, build)] over the repeats
-    rss_runs = {}  # (run, renderer) -> [peak MB]
+    columns = [(r, size) for size, renderers, _ in SIZES for r in renderers]
+    frame_goal = {(r, size): goal for size, renderers, goal in SIZES for r in renderers}
+    label = {c: c[0] if c[1] == SIZES[0][0] else f"{c[0]} {c[1]}" for c in columns}
+    figures = {}  # (run, screen, column) -> [(frame, update, build)] over the repeats
+    rss_runs = {}  # (run, column) -> [peak MB]
     scripts = sorted(glob.glob(os.path.join(ROOT, "bench", "scripts", "*.txt")))
     runs = [(os.path.splitext(os.path.basename(s))[0], s) for s in scripts] + [("tour", None)]
     for _ in range(runs_each):
-        for renderer in RENDERERS:
+        for column in columns:
             for name, script in runs:
-                rss, events = play(name, renderer, script)
-                rss_runs.setdefault((name, renderer), []).append(rss)
+                rss, events = play(name, column[0], column[1], script)
+                rss_runs.setdefault((name, column), []).append(rss)
                 for e in events:
                     frame = e.get("frame_ms", e["update_ms"])[1]
-                    figures.setdefault((name, e["screen"], renderer), []).append(
+                    figures.setdefault((name, e["screen"], column), []).append(
                         (frame, e["update_ms"][1], float(e.get("build_ms", 0))))
+    worst = {k: {c: 0.0 for c in columns} for k in ("frame", "update", "build", "rss")}
     screens = []
-    for (name, screen, renderer), values in figures.items():
+    for (name, screen, column), values in figures.items():
         frame, update, build = (statistics.median(v[i] for v in values) for i in range(3))
-        screens.append((name, screen, renderer, frame, update, build))
+        screens.append((name, screen, column, frame, update, build))
+        worst["build"][column] = max(worst["build"][column], build)
+        # The tour's frames include its screenshots; its lines are shown, not counted.
         if name != "tour":
-            worst_frame[renderer] = max(worst_frame[renderer], frame)
-            worst_update[renderer] = max(worst_update[renderer], update)
-    screens.sort(key=lambda s: (RENDERERS.index(s[2]), [r[0] for r in runs].index(s[0])))
-    for (name, renderer), values in rss_runs.items():
-        peak[renderer] = max(peak[renderer], max(values))
+            worst["frame"][column] = max(worst["frame"][column], frame)
+            worst["update"][column] = max(worst["update"][column], update)
+    screens.sort(key=lambda s: (columns.index(s[2]), [r[0] for r in runs].index(s[0])))
+    for (name, column), values in rss_runs.items():
+        worst["rss"][column] = max(worst["rss"][column], statistics.median(values))
 
     benches = google_benchmarks()
-    hit = {r: 0.0 for r in RENDERERS}
+    hit = {c: 0.0 for c in columns}
     for name, b in benches.items():
         if name.startswith("BM_HitTest/"):
             renderer = "gl" if "gl:1" in name else "software"
-            hit[renderer] = max(hit[renderer], to_us(b))
+            for c in columns:
+                if c[0] == renderer:
+                    hit[c] = max(hit[c], to_us(b))
 
     print()
-    print(f"{'run':<10} {'screen':<18} {'renderer':<9} {'frame p95':>10} {'update p95':>11} "
-          f"{'build':>9}   (ms; goals {GOALS['frame']:g} / {GOALS['update']:g} / "
-          f"{GOALS['build']:g})")
-    for name, screen, renderer, frame, update, build in screens:
+    print(f"{'run':<16} {'screen':<30} {'back end':<14} {'frame p95':>10} {'update p95':>11} "
+          f"{'build':>9}   (ms; goals frame 4, 8 at 2048x1536 / update {GOALS['update']:g} / "
+          f"build {GOALS['build']:g})")
+    for name, screen, column, frame, update, build in screens:
         flags = " ".join(
-            f for f, over in (("frame", frame > GOALS["frame"]),
+            f for f, over in (("frame", frame > frame_goal[column]),
                               ("update", update > GOALS["update"]),
-                              ("build", build > GOALS["build"])) if over)
-        print(f"{name:<10} {screen:<18} {renderer:<9} {frame:>10.3f} {update:>11.3f} "
+                              ("build", build > GOALS["build"] and column[1] == SIZES[0][0]))
+            if over)
+        print(f"{name:<16} {screen:<30} {label[column]:<14} {frame:>10.3f} {update:>11.3f} "
               f"{build:>9.3f}   {('over: ' + flags) if flags else 'ok'}")
     print()
+    today = load_today()
     period_ms = 1000.0 * DEVICE_FRAMES / RATE
-    print(f"{'figure (median of ' + str(runs_each) + ' runs)':<44} {'gl':>10} {'software':>10}   goal")
-    def line(what, values, goal, fmt="{:>10.3f}"):
-        cells = " ".join(fmt.format(values[r]) for r in RENDERERS)
-        verdict = " ".join(f"{r}:{mark(values[r], goal)}" for r in RENDERERS)
-        print(f"{what:<44} {cells}   <= {goal:g}  {verdict}")
-    line("frame p95, worst scripted screen (ms)", worst_frame, GOALS["frame"])
-    line("update p95, worst scripted screen (ms)", worst_update, GOALS["update"])
-    line("build frame, worst screen (ms)",
-         {r: max([s[5] for s in screens if s[2] == r] or [0]) for r in RENDERERS}, GOALS["build"])
-    line("hit test per call (us)", hit, GOALS["hit_us"])
-    line("peak RSS of a run, tour included (MB)", peak, GOALS["rss_mb"], "{:>10.1f}")
+    head = " ".join(f"{label[c]:>20}" for c in columns)
+    print(f"{'figure (median of ' + str(runs_each) + ' runs; now / before)':<46} {head}")
+
+    def line(key, what, values, goal, fmt="{:.2f}"):
+        cells = []
+        for c in columns:
+            g = goal(c) if callable(goal) else goal
+            before = today.get(key, {}).get(label[c])
+            cell = fmt.format(values[c]) + " / " + ("-" if before is None else fmt.format(before))
+            if g is not None:
+                cell += " " + ("ok" if values[c] <= g else "over")
+            cells.append(f"{cell:>20}")
+        goals = " ".join("-" if (goal(c) if callable(goal) else goal) is None else
+                         f"{goal(c) if callable(goal) else goal:g}" for c in columns)
+        print(f"{what:<46} {' '.join(cells)}   goals {goals}")
+
+    line("frame", "frame p95, worst scripted screen (ms)", worst["frame"],
+         lambda c: frame_goal[c])
+    line("update", "update p95, worst scripted screen (ms)", worst["update"], GOALS["update"])
+    line("build", "build frame, worst screen (ms)", worst["build"],
+         lambda c: GOALS["build"] if c[1] == SIZES[0][0] else None)
+    line("hit_us", "hit test per call (us)", hit, GOALS["hit_us"])
+    line("rss_mb", "peak RSS of a run, tour included (MB)", worst["rss"], GOALS["rss_mb"],
+         "{:.1f}")
     # A tap waits at worst for the frame being drawn when it arrives (input is waited on, not
     # polled), is handled in the next frame's update, and its voice starts at the next device
     # callback. An effect decoded ahead (audio::preloadEffect) costs nothing more; one that is not
     # adds its first-play decode, shown on the line after.
-    tap = {r: worst_frame[r] + worst_update[r] + period_ms for r in RENDERERS}
-    line(f"tap to first sample, worst (ms; {period_ms:.1f} ms device period)", tap, GOALS["tap"])
+    tap = {c: worst["frame"][c] + worst["update"][c] + period_ms for c in columns}
+    line("tap", f"tap to first sample, worst (ms; {period_ms:.1f} ms period)", tap,
+         lambda c: GOALS["tap"] if c[1] == SIZES[0][0] else None)
     first = benches.get("BM_FirstPlayOfUncachedEffect")
     if first:
         ms = to_us(first) / 1000.0
-        print(f"{'  + first play of an effect not decoded ahead':<44} {ms:>10.3f} {ms:>10.3f}")
+        print(f"{'  + first play of an effect not decoded ahead':<46} {ms:>20.3f}")
     jni = jvm_host_call_us()
     if jni is not None:
-        print(f"{'host call over JNI, after its lookup (us)':<44} {jni:>10.3f} {'':>10}   "
-              f"<= {GOALS['jni_us']:g}  {mark(jni, GOALS['jni_us'])}")
+        print(f"{'host call over JNI, after its lookup (us)':<46} {jni:>20.3f}   "
+              f"goal {GOALS['jni_us']:g}  {mark(jni, GOALS['jni_us'])}")
     print(f"\nlogs, traces and Google Benchmark results: {LOGS}")
     return 0
 

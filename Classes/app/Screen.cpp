@@ -103,3 +103,10 @@ void screenBuildFailed(const char* mangledTypeName) {
   std::free(name);
 }
 } // namespace detail
+
+std::string runningSubScreen() {
+  eng::Scene* scene = eng::Director::instance().getRunningScene();
+  if (!scene || scene->getChildren().empty()) return {};
+  const auto* screen = dynamic_cast<const ScreenBase*>(scene->getChildren().front());
+  return screen ? screen->subScreen() : std::string();
+}

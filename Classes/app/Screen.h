@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
+#include <string>
 #include <typeinfo>
 
 // The fit scale: window width / (768 when narrower than tall, else 1024), and height / (768 when
@@ -57,6 +58,10 @@ public:
 
   // A fixed-priority listener does not die with its node, so clean-up removes it.
   void cleanup() override;
+
+  // The part of the screen shown now (its board, scene or instrument); "" for a screen of one
+  // part. Names frames in --profile.
+  virtual std::string subScreen() const { return {}; }
 
   // The last touch position in this screen's node space; zero until the first touch.
   eng::Vec2 Touch_Location;
@@ -116,3 +121,6 @@ public:
 protected:
   using Base::Base;
 };
+
+// The running screen's subScreen() ("" when there is none).
+std::string runningSubScreen();

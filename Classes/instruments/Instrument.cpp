@@ -750,3 +750,10 @@ void Instrument::burst(const char* plist, eng::Node* parent, int z, eng::Vec2 at
   effect->setPosition(at);
   parent->addChild(effect, z);
 }
+
+std::string Instrument::subScreen() const {
+  static const char* const kNames[] = {"", "drums", "piano", "guitar", "trumpet", "xylophone"};
+  return Selected_Instrument >= kDrum && Selected_Instrument <= kXylophone
+             ? kNames[Selected_Instrument]
+             : std::string();
+}

@@ -38,6 +38,8 @@ public:
   static std::vector<std::string> firstImages();
   // Shows Selected_Instrument and hides the others; runs at the peak of the switching flash.
   void Change_Instrument();
+  // The instrument shown: "drums", "piano", "guitar", "trumpet" or "xylophone".
+  std::string subScreen() const override;
 
   // Fields, in the order of the screen's design (Touch_Location, Touch_Listener: ScreenBase).
   eng::Sprite* Inst_Thumb[6] = {};

@@ -88,3 +88,8 @@ void BoardMenu::ChangeScreen() {
   removeChildByTag(kBoardTag, true);
   addBoard(Selected);
 }
+
+std::string BoardMenu::subScreen() const {
+  const eng::Node* board = getChildByTag(kBoardTag);
+  return board ? board->typeName() : std::string();
+}

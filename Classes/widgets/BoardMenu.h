@@ -50,6 +50,8 @@ public:
   void Press_btn(eng::Ref* sender);
   // At the peak of the flash: the board of the button chosen last replaces the one shown.
   void ChangeScreen();
+  // The class of the board shown.
+  std::string subScreen() const override;
 
   Setting_panel* Setting_Layer = nullptr;
   std::vector<eng::MenuItemImage*> Buttons; // button n at n; 0 unused (null when not made)

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -71,6 +72,9 @@ void AudioSystem::shutdown() {
   finished_.clear();
   music_.reset();
   musicFile_.clear();
+  for (auto& [file, pending] : decoding_)
+    pending.cancel();
+  decoding_.clear();
   cache_.clear();
   reported_.clear();
   effectsVolume_ = musicVolume_ = 1.0f;
@@ -82,6 +86,7 @@ void AudioSystem::advance(double seconds) {
   else
     refillMusic();
   freeFinished();
+  collectDecodes(!sink_ || !sink_->isDevice());
 }
 
 bool AudioSystem::startWav(const std::string& path) {
@@ -115,17 +120,55 @@ Bytes AudioSystem::load(const std::string& file) {
 
 std::shared_ptr<const Pcm> AudioSystem::effect(const std::string& file) {
   if (auto cached = cache_.find(file)) return cached;
-  std::shared_ptr<const Pcm> pcm;
-  if (Bytes bytes = load(file)) {
-    std::string error;
-    pcm = Pcm::decode(std::move(bytes), error);
-    if (!error.empty()) reportOnce(file, error);
-  } else {
-    pcm = std::make_shared<const Pcm>(); // silent and undecodable
+  for (auto it = decoding_.begin(); it != decoding_.end(); ++it) {
+    if (it->first != file) continue;
+    DecodedEffect decoded = it->second.take(); // waits for the worker, or decodes here
+    decoding_.erase(it);
+    return cacheDecoded(file, std::move(decoded));
   }
-  // Failures are cached too, so a broken file is not read again on every play.
-  cache_.insert(file, pcm);
-  return pcm;
+  DecodedEffect decoded;
+  if (Bytes bytes = load(file)) decoded.pcm = Pcm::decode(std::move(bytes), decoded.error);
+  return cacheDecoded(file, std::move(decoded));
+}
+
+std::shared_ptr<const Pcm> AudioSystem::cacheDecoded(const std::string& file,
+                                                     DecodedEffect decoded) {
+  if (!decoded.error.empty()) reportOnce(file, decoded.error);
+  // Failures are cached too (silent, undecodable), so a broken file is not read again on every
+  // play.
+  if (!decoded.pcm) decoded.pcm = std::make_shared<const Pcm>();
+  cache_.insert(file, decoded.pcm);
+  return decoded.pcm;
+}
+
+void AudioSystem::preloadEffect(const std::string& file) {
+  if (cache_.find(file) || isDecoding(file)) return;
+  Bytes bytes = load(file);
+  if (!bytes) {
+    cacheDecoded(file, {});
+    return;
+  }
+  decoding_.emplace_back(file, PendingEffect(std::move(bytes)));
+}
+
+bool AudioSystem::isDecoding(const std::string& file) const {
+  return std::any_of(decoding_.begin(), decoding_.end(),
+                     [&](const auto& entry) { return entry.first == file; });
+}
+
+void AudioSystem::collectDecodes(bool wait) {
+  // Without a worker each frame decodes one sound, so no frame decodes them all.
+  if (!PendingEffect::decodesAhead() && !decoding_.empty()) {
+    auto first = std::move(decoding_.front());
+    decoding_.erase(decoding_.begin());
+    cacheDecoded(first.first, first.second.take());
+    return;
+  }
+  std::erase_if(decoding_, [&](auto& entry) {
+    if (!wait && !entry.second.ready()) return false;
+    cacheDecoded(entry.first, entry.second.take());
+    return true;
+  });
 }
 
 void AudioSystem::freeFinished() {
@@ -236,6 +279,7 @@ void AudioSystem::setEffectsVolume(float volume) {
 bool AudioSystem::isEffectPlaying(uint32_t id) { return id != 0 && mixer_.live(id); }
 
 double AudioSystem::durationOf(const std::string& file) {
+  if (isDecoding(file)) effect(file); // cheaper to finish that decode than to count frames
   if (auto cached = cache_.find(file)) return cached->decodable() ? cached->seconds() : -1.0;
   Bytes bytes = load(file);
   if (!bytes) return -1.0;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/EffectCache.h"
+#include "engine/audio/EffectDecoder.h"
 #include "engine/audio/Format.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MusicStream.h"
@@ -46,7 +47,11 @@ public:
   bool isMusicPlaying();
 
   uint32_t playEffect(const std::string& file, const VoiceParams& params);
-  void preloadEffect(const std::string& file) { effect(file); }
+  // Reads the file now and decodes it on the effects' worker; the sound joins the cache at a
+  // frame's end (advance), or at its first play, whichever comes first. With headless output
+  // every decode asked for in a frame is waited for at that frame's end, so what happens does
+  // not depend on the worker's timing.
+  void preloadEffect(const std::string& file);
   void stopEffect(uint32_t id);
   void stopAllEffects();
   void pauseAllEffects();
@@ -69,6 +74,11 @@ private:
   void reportOnce(const std::string& file, const std::string& what);
   void refillMusic();
   void freeFinished();
+  // Moves finished decodes into the cache in the order they were asked for; `wait` finishes
+  // them all first.
+  void collectDecodes(bool wait);
+  bool isDecoding(const std::string& file) const;
+  std::shared_ptr<const Pcm> cacheDecoded(const std::string& file, DecodedEffect decoded);
 
   AudioConfig config_;
   Mixer mixer_;
@@ -77,6 +87,7 @@ private:
   std::unique_ptr<MusicStream> music_;
   std::string musicFile_;
   std::unordered_set<std::string> reported_;
+  std::vector<std::pair<std::string, PendingEffect>> decoding_; // in the order asked for
   uint32_t nextId_ = 1;
   float effectsVolume_ = 1.0f;
   float musicVolume_ = 1.0f;

@@ -96,6 +96,14 @@ void compositeOver(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
       int dx = x + sx;
       if (dx < 0 || dx >= dst->w) continue;
       uint32_t s = in[sx], d = out[dx];
+      // Most texels of a line are empty or solid, or land where nothing is yet: those leave
+      // exactly what the blend below would.
+      const uint32_t srcAlpha = s >> 24;
+      if (srcAlpha == 0) continue;
+      if (srcAlpha == 255 || (d >> 24) == 0) {
+        out[dx] = s;
+        continue;
+      }
       float sa = float(s >> 24) / 255.f, da = float(d >> 24) / 255.f;
       float oa = sa + da * (1 - sa);
       if (oa <= 0) continue;

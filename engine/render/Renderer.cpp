@@ -9,10 +9,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -266,17 +262,6 @@ void Renderer::endFrame() {
   SDL_Renderer* r = sdlRenderer();
   SDL_Window* window = backend_ ? backend_->window() : nullptr;
   if (r && !window) backend_->finish();
-#if defined(__GLIBC__)
-  // Uploaded images let their pixels go, many of them decoded (so allocated) on the decoding
-  // threads, whose allocator arenas keep freed pages. Once a screenful has gone, hand the pages
-  // back to the system.
-  constexpr size_t kTrimBytes = size_t(8) << 20;
-  trimBytes_ += Texture::takeDroppedBytes();
-  if (trimBytes_ >= kTrimBytes) {
-    malloc_trim(0);
-    trimBytes_ = 0;
-  }
-#endif
   if (r && window) SDL_RenderPresent(r);
 }
 
@@ -372,7 +357,13 @@ void Renderer::drawGeometry(const Command& c) {
   if (c.texture) {
     texture = c.texture->sdlTexture(r);
     if (!texture) return;
-    SDL_SetTextureBlendMode(texture, toSdl(c.mode));
+    // An opaque image at full opacity in the normal blend leaves exactly its own texels, as a
+    // plain copy does; both back ends copy several times faster than they blend (a full-screen
+    // background is a quarter of a frame's pixels).
+    const bool covers = c.mode == BlendMode::Normal && c.texture->isOpaque() &&
+                        std::all_of(c.vertices.begin(), c.vertices.end(),
+                                    [](const Vertex& v) { return v.color.a == 255; });
+    SDL_SetTextureBlendMode(texture, toSdl(covers ? BlendMode::Opaque : c.mode));
   } else {
     SDL_SetRenderDrawBlendMode(r, toSdl(c.mode));
   }

@@ -168,7 +168,6 @@ private:
   int drawCalls_ = 0, triangles_ = 0;
   std::vector<float> scratchXY_; // pixel positions of the batch being drawn
   std::optional<std::array<uint8_t, 256>> blendedAlpha_;
-  size_t trimBytes_ = 0; // image pixels freed since memory was last handed back
 };
 
 // Makes a renderer of the given back end. `Gl` falls back to `Software` with one log line when

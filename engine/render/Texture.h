@@ -51,6 +51,8 @@ public:
   bool hasAlphaMask() const { return !target_; }
   // The colour of every texel when they are all the same (a flash, a dimmer), else null.
   const Color4B* uniformColour() const { return uniform_ ? &uniformColour_ : nullptr; }
+  // Every texel fully opaque (known once the pixels are decoded; false for render targets).
+  bool isOpaque() const { return alphaAll_ == 255; }
   // Asks for a pending decode to be done before the others waiting: the image is drawn soon.
   void hurryDecode() { pending_.hurry(); }
   // Whether the RGBA pixels are held in memory right now (tests and benchmarks).
@@ -63,8 +65,8 @@ public:
   // NOTE: a render target's pixels exist only on the renderer that drew them; on another one it
   // starts transparent again. Null when SDL refuses.
   SDL_Texture* sdlTexture(SDL_Renderer* renderer);
-  // Bytes of pixels let go after upload since the last call (the renderer hands them back to the
-  // system now and then).
+  // Bytes of pixels let go after upload since the last call (the texture cache hands them back
+  // to the system at a scene change).
   static size_t takeDroppedBytes();
   // Forgets every SDL texture made on `renderer`, which is about to be destroyed.
   static void forgetRenderer(SDL_Renderer* renderer);

@@ -10,6 +10,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -21,13 +25,30 @@ SDL_Surface* decode(const std::vector<uint8_t>& bytes, std::string& why) {
   return decoded.surface;
 }
 
+// Uploaded images let their pixels go, many of them decoded (so allocated) on the decoding
+// threads, whose allocator arenas keep freed pages. Once a screenful has gone, the pages go back
+// to the system: at a scene change, where a frame is long anyway, never inside a present.
+void trimFreedPixels() {
+#if defined(__GLIBC__)
+  constexpr size_t kTrimBytes = size_t(8) << 20;
+  static size_t freed = 0;
+  freed += Texture::takeDroppedBytes();
+  if (freed < kTrimBytes) return;
+  malloc_trim(0);
+  freed = 0;
+#endif
+}
+
 } // namespace
 
 TextureCache& TextureCache::instance() {
   // Never destroyed: textures may be released during process exit.
   static TextureCache* cache = [] {
     auto* c = new TextureCache();
-    Director::instance().addSceneChangeHook([c] { c->purgeUnused(); });
+    Director::instance().addSceneChangeHook([c] {
+      c->purgeUnused();
+      trimFreedPixels();
+    });
     return c;
   }();
   return *cache;

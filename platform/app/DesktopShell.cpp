@@ -40,7 +40,7 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
     ENG_LOGW("shell", "--wav is written only with --headless; %s is not written",
              options.wav.c_str());
   std::unique_ptr<FrameProfile> profile;
-  if (options.profile) profile = std::make_unique<FrameProfile>();
+  if (options.profile) profile = std::make_unique<FrameProfile>(hooks.subScreen);
   uint64_t frames = 0;
   config.onStart = [&](eng::Renderer&) {
     eng::audio::init(eng::audio::Output::Device);

@@ -43,6 +43,8 @@ void FrameProfile::frame() {
   director.drawScene();
   double draw = msSince(t1);
   std::string screen = runningScreenName();
+  if (std::string part = subScreen_ ? subScreen_() : std::string(); !part.empty())
+    screen += "/" + part;
   auto [it, added] = screens_.try_emplace(screen);
   if (added) order_.push_back(screen);
   it->second.update.push_back(update);

@@ -3,6 +3,7 @@
 // stderr. Wall-clock time, so it is measured, never asserted. Engine thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@ namespace pipit::shell {
 
 class FrameProfile {
 public:
+  // `subScreen` names the part of the screen shown; frames of a part are filed under
+  // "Screen/part".
+  explicit FrameProfile(std::function<std::string()> subScreen = {})
+      : subScreen_(std::move(subScreen)) {}
   // Runs one frame of the director (update, then draw) and files its timings under the screen
   // that was running at the end of it. A stopped frame loop runs nothing and files nothing.
   void frame();
@@ -24,6 +29,7 @@ private:
   };
   std::map<std::string, Series> screens_;
   std::vector<std::string> order_;
+  std::function<std::string()> subScreen_;
 };
 
 // The name the trace gives the running screen: the class of its layer (of the scene when it has

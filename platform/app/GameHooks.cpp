@@ -1,6 +1,7 @@
 // The real game behind the shells' hooks.
 #include "Classes/app/GameApp.h"
 #include "Classes/app/Globals.h"
+#include "Classes/app/Screen.h"
 #include "platform/app/Launch.h"
 #include "platform/headless/Tour.h"
 
@@ -12,6 +13,7 @@ GameHooks gameHooks() {
   h.resetForLaunch = [] { resetGlobalsForLaunch(); };
   h.isTall = [] { return isIphone5; };
   h.tourScript = [] { return headless::tourScript(); };
+  h.subScreen = [] { return runningSubScreen(); };
   return h;
 }
 

@@ -25,6 +25,9 @@ struct GameHooks {
   // names (a Java host's, when the game runs inside a virtual machine). Called on the engine
   // thread.
   std::function<std::unique_ptr<eng::host::Host>()> makeHost;
+  // The part of the running screen that is shown (a board, a scene, an instrument); "" when the
+  // screen has no parts. --profile files frames under "Screen/part".
+  std::function<std::string()> subScreen;
 };
 
 // The hooks of the real game (Classes/app).

@@ -34,7 +34,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 Driver::Driver(shell::Options options, shell::GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)) {
-  if (options_.profile) profile_ = std::make_unique<shell::FrameProfile>();
+  if (options_.profile) profile_ = std::make_unique<shell::FrameProfile>(hooks_.subScreen);
 }
 
 Driver::~Driver() { finish(); }

@@ -27,6 +27,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace fs = std::filesystem;
 using namespace assetgen;
 
@@ -159,7 +163,7 @@ const char kHelp[] =
     "  --out DIR       where the pack is written (created when missing)\n"
     "  --contact DIR   also write one contact sheet per group, contact_GROUP.png: every picture\n"
     "                  and skeleton's setup pose scaled into a cell with its file name under it\n"
-    "  --jobs N        worker threads (default: one per core)\n"
+    "  --jobs N        worker threads (default: one per core this process may use)\n"
     "  --only TEXT     make only the entries whose file name contains TEXT\n"
     "  --measure DIR   print loudness (LUFS), the loudest 400 ms (LUFS), true peak (dBTP), sample\n"
     "                  peak, DC offset and length of every MP3 in DIR, then exit\n"
@@ -172,11 +176,23 @@ int usage() {
   return 2;
 }
 
+// The cores this process may run on: its CPU affinity (taskset, a container's cpuset), which
+// std::thread::hardware_concurrency() ignores; every online core where the affinity is unknown.
+unsigned usableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return unsigned(CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::string manifestDir, outDir, contactDir, only;
-  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  unsigned jobs = usableCores();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& dst) {

@@ -69,8 +69,9 @@ TEST(EffectCache, APlayingVoiceOutlivesEviction) {
   std::filesystem::remove_all(dir);
 }
 
-// A preloaded effect is decoded into the cache before it is played, and its first play takes
-// that decoded sound instead of reading the file again.
+// A preloaded effect is decoded off the engine thread and joins the cache at the frame's end
+// (headless output waits for it there, so runs do not depend on the worker's timing); its first
+// play takes that decoded sound instead of reading the file again.
 TEST(EffectCache, PreloadDecodesAheadOfTheFirstPlay) {
   AudioSystem system(AudioConfig{});
   char dir[] = "/tmp/pipit-audio-XXXXXX";
@@ -78,15 +79,53 @@ TEST(EffectCache, PreloadDecodesAheadOfTheFirstPlay) {
   eng::files::setSearchPaths({dir});
   const std::string path = std::string(dir) + "/tap.wav";
   writeFile(path, wavBytes(sine(700.0, 0.2), 1, kRate));
+  ASSERT_TRUE(system.init(Output::Headless));
   EXPECT_EQ(system.effectCache().size(), 0u);
   system.preloadEffect("tap.wav");
+  std::remove(path.c_str());       // read when asked for: nothing later needs the file
+  system.preloadEffect("tap.wav"); // asked for twice, decoded once
+  system.advance(kFrame);
   ASSERT_EQ(system.effectCache().size(), 1u);
   auto decoded = system.effectCache().find("tap.wav");
   ASSERT_NE(decoded, nullptr);
-  EXPECT_GT(decoded->frames(), 0u);
-  std::remove(path.c_str()); // the first play must not need the file any more
+  EXPECT_EQ(decoded->frames(), size_t(0.2 * kRate));
   EXPECT_NE(system.playEffect("tap.wav", VoiceParams{}), 0u);
   EXPECT_EQ(system.effectCache().find("tap.wav"), decoded);
+  system.shutdown();
   eng::files::setSearchPaths({});
   std::remove(dir);
+}
+
+// A play (or a duration) asked for while the decode ahead is unfinished takes that decode: the
+// sound is whole, the file is not read again, and a cancelled run leaves nothing behind.
+TEST(EffectCache, APlayBeforeTheDecodeAheadEndsTakesThatDecode) {
+  AudioSystem system(AudioConfig{});
+  char dir[] = "/tmp/pipit-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  eng::files::setSearchPaths({dir});
+  std::vector<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    names.push_back(eng::format("e%d.mp3", i));
+    writeFile(std::string(dir) + "/" + names.back(),
+              mp3Bytes(sine(400.0 + 100 * i, 1.0), 1, kRate));
+  }
+  ASSERT_TRUE(system.init(Output::Headless));
+  for (const auto& name : names)
+    system.preloadEffect(name);
+  for (const auto& name : names)
+    std::remove((std::string(dir) + "/" + name).c_str());
+  // The last asked for is the one least likely to have started.
+  EXPECT_NE(system.playEffect(names.back(), VoiceParams{}), 0u);
+  auto last = system.effectCache().find(names.back());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->frames(), size_t(kRate));
+  EXPECT_NEAR(system.durationOf(names[4]), 1.0, 1e-9);
+  system.shutdown(); // the rest may still be decoding
+  EXPECT_EQ(system.effectCache().size(), 0u);
+  ASSERT_TRUE(system.init(Output::Headless));
+  system.advance(kFrame);
+  EXPECT_EQ(system.effectCache().size(), 0u);
+  system.shutdown();
+  eng::files::setSearchPaths({});
+  std::filesystem::remove_all(dir);
 }

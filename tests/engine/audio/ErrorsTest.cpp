@@ -26,6 +26,19 @@ TEST_F(BadFiles, EffectsPlaySilenceAfterOneErrorPerFile) {
   EXPECT_TRUE(silent(h, 0, h.size() / 2));
 }
 
+// Decoded ahead, a broken file is reported at the end of the frame that asked for it, once, and
+// its plays are silent.
+TEST_F(BadFiles, APreloadedBrokenFileIsReportedByTheEndOfItsFrame) {
+  asset("corrupt.mp3", std::vector<uint8_t>(30000, 0xA7));
+  for (const char* file : {"corrupt.mp3", "missing.mp3"}) {
+    audio::preloadEffect(file);
+    frames(1);
+    EXPECT_EQ(count(eng::format(R"("ev":"asset_error","file":"%s")", file)), 1u) << file;
+    EXPECT_FALSE(audio::isEffectPlaying(audio::playEffect(file))) << file;
+    EXPECT_EQ(count(eng::format(R"("ev":"asset_error","file":"%s")", file)), 1u) << file;
+  }
+}
+
 TEST_F(BadFiles, AHalfMp3PlaysWhatDecodesAndIsReported) {
   std::vector<uint8_t> good = mp3Bytes(sine(440.0, 1.0, 44100), 1, 44100);
   asset("half.mp3", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)));

@@ -322,6 +322,62 @@ TEST_F(SpriteDrawTest, BlendModes) {
 // triangles; the pixels are the triangles' within two steps of rounding, or within a pixel's
 // shift where an edge or a filtered gradient falls a fraction of a pixel apart: for every
 // blend, a tint, a fade, scales and a cut of the texture, and images of one colour throughout.
+// An opaque image at full opacity is copied rather than blended: its pixels are its texels,
+// alpha 255 even over a transparent target. One transparent texel, or any fading, blends again.
+TEST_F(SpriteDrawTest, OpaqueImagesCoverExactlyAndAnythingLessStillBlends) {
+  makeRenderer(16, 16);
+  auto halves = [](bool hole) {
+    return [hole](int x, int y) {
+      if (hole && x == 1 && y == 1) return kClear;
+      return x < 4 ? Color4B{200, 10, 30, 255} : Color4B{20, 220, 40, 255};
+    };
+  };
+  writeImage("opaque.png", 8, 8, halves(false));
+  writeImage("holed.png", 8, 8, halves(true));
+  writeImage("blue.png", 16, 8, Color4B{0, 0, 255, 128});
+  const Color4B left{200, 10, 30, 255}, right{20, 220, 40, 255};
+  struct Case {
+    const char* name;
+    float rotation, scale; // 0 and 1: a rectangle copy; else triangles or a scaled copy
+  };
+  for (const Case& c : {Case{"upright", 0, 1}, Case{"scaled", 0, 1.5f}, Case{"turned", 180, 1}}) {
+    SCOPED_TRACE(c.name);
+    Node* root = Node::create();
+    Sprite* back = Sprite::create("blue.png"); // half transparent, over the top half only
+    back->setAnchorPoint(Vec2(0, 0));
+    back->setPosition(0, 8);
+    Sprite* s = Sprite::create("opaque.png");
+    s->setPosition(8, 8);
+    s->setRotation(c.rotation);
+    s->setScale(c.scale);
+    root->addChild(back);
+    root->addChild(s);
+    const bool turned = c.rotation != 0;
+    Image img = frame(root);
+    for (int y : {6, 9}) { // over the transparent target, and over the blue
+      EXPECT_EQ(img.at(6, y), turned ? right : left) << y;
+      EXPECT_EQ(img.at(9, y), turned ? left : right) << y;
+    }
+    s->setOpacity(254);
+    img = frame(root);
+    EXPECT_EQ(img.at(6, 9).a, 254) << "faded over the transparent half";
+    EXPECT_NE(img.at(6, 6).b, 0) << "faded over the blue";
+    s->setOpacity(255);
+    s->setVisible(false);
+    const Image bare = frame(root);
+    s->setVisible(true);
+    s->setTexture("holed.png");
+    img = frame(root);
+    // Texel (1, 1) from the top-left lands at pixel (5, 5), or (10, 10) turned: what is below
+    // shows through it.
+    const int hole = turned ? 10 : 5;
+    if (c.scale == 1) {
+      EXPECT_EQ(img.at(hole, hole), bare.at(hole, hole));
+    }
+    EXPECT_EQ(img.at(9, 6), turned ? left : right);
+  }
+}
+
 TEST_F(SpriteDrawTest, UprightSpritesCopiedAsRectanglesMatchTheirTriangles) {
   eng::Renderer& r = makeRenderer(64, 48);
   writeImage("pattern.png", 10, 6, [](int x, int y) {

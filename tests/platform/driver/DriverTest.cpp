@@ -346,6 +346,26 @@ TEST(Driver, ProfileCountsTheFramesEachScreenRanAndSkipsTheBackground) {
   EXPECT_EQ(probe("start\nwait 0.5\n").count("profile"), 0u);
 }
 
+// A screen with parts files each part's frames on a line of its own, in the order first shown.
+TEST(Driver, ProfileFilesTheFramesOfEachPartOfAScreenApart) {
+  pipit::shell::Options o = testOptions();
+  o.profile = true;
+  auto hooks = probeHooks();
+  int frames = 0;
+  hooks.subScreen = [&frames] { return ++frames <= 10 ? "first" : ""; };
+  auto r = runScript("start\nwait 0.5\n", o, hooks);
+  ASSERT_EQ(r.rc, 0) << r.error;
+  auto profile = r.events("profile");
+  ASSERT_EQ(profile.size(), 2u);
+  simdjson::dom::parser parser;
+  auto doc = pipit::test::parseJson(parser, profile[0]);
+  EXPECT_EQ(std::string_view(doc["screen"]), "ProbeLayer/first");
+  EXPECT_EQ(int64_t(doc["frames"]), 10);
+  doc = pipit::test::parseJson(parser, profile[1]);
+  EXPECT_EQ(std::string_view(doc["screen"]), "ProbeLayer");
+  EXPECT_EQ(int64_t(doc["frames"]), 1 + 30 - 10);
+}
+
 TEST(Monkey, TargetsAreTheVisibleNodesClippedToTheScreen) {
   eng::Node* root = eng::Node::create();
   root->retain();
