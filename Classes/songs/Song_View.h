@@ -34,7 +34,7 @@ class Setting_panel;
 
 class Song_View : public Screen<Song_View> {
 public:
-  Song_View() : Screen(kStandAloneScreen) {}
+  Song_View() : Screen(kMultiTouchScreen) {}
 
   // Declines the touch while the dimmer moves; claims it for the chooser while it is open;
   // otherwise judges every key under the finger against the marked note.
