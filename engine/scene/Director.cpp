@@ -136,7 +136,12 @@ void Director::startAnimation() {
 
 void Director::queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint, int finger) {
   if (finger < 0 || finger >= kFingerCount) return;
-  input_.push_back({InputEvent::Touch, phase, viewPoint, finger});
+  queue({InputEvent::Touch, phase, viewPoint, finger});
+}
+
+void Director::queue(const InputEvent& e) {
+  input_.push_back(e);
+  if (inputObserver_) inputObserver_(e);
 }
 
 bool Director::isFingerDown(int finger) const {
@@ -152,11 +157,11 @@ void Director::cancelTouches() {
 }
 
 void Director::queueKeyRelease(int keyCode) {
-  input_.push_back({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode});
+  queue({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode});
 }
 
 void Director::queueKeyPress(int keyCode) {
-  input_.push_back({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode});
+  queue({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode});
 }
 
 void Director::setOverlay(Overlay overlay) {
@@ -290,6 +295,7 @@ void Director::reset() {
   dispatcher_->removeAllEventListeners();
   dispatcher_->setTouchEnabled(true);
   input_.clear();
+  inputObserver_ = nullptr;
   std::fill(std::begin(fingerDown_), std::end(fingerDown_), false);
   overlayFinger_ = -1;
   ReleasePool::instance().drain();

@@ -79,6 +79,17 @@ public:
   // stops (the background), so no finger stays down where it can no longer lift.
   void cancelTouches();
   bool isFingerDown(int finger) const;
+  // One queued input: a touch (`view` in view pixels, `key` its finger) or a key (`key` its code).
+  struct InputEvent {
+    enum Kind { Touch, KeyDown, KeyUp } kind;
+    EventDispatcher::Phase phase;
+    Vec2 view;
+    int key;
+  };
+  // Sees every input as it is queued (a shell records a session with it); empty to stop.
+  void setInputObserver(std::function<void(const InputEvent&)> observer) {
+    inputObserver_ = std::move(observer);
+  }
 
   // --- services ---------------------------------------------------------------------------------
   Scheduler& getScheduler() { return *scheduler_; }
@@ -110,14 +121,9 @@ public:
 private:
   Director();
   ~Director();
-  struct InputEvent {
-    enum Kind { Touch, KeyDown, KeyUp } kind;
-    EventDispatcher::Phase phase;
-    Vec2 view;
-    int key; // the key code, or the finger of a touch
-  };
   void deliverTouch(const InputEvent& e);
   void deliverOverlayTouch(const InputEvent& e);
+  void queue(const InputEvent& e);
   void deliverInput();
   void applyPendingScene();
   void finishFade();
@@ -140,6 +146,7 @@ private:
 
   Overlay overlay_;
   std::deque<InputEvent> input_;
+  std::function<void(const InputEvent&)> inputObserver_;
   Touch touches_[kFingerCount];
   bool fingerDown_[kFingerCount] = {};
   int overlayFinger_ = -1; // the finger the overlay follows (one at a time)

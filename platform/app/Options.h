@@ -2,7 +2,7 @@
 //
 //   pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR] [--data DIR]
 //         [--host desktop|recording|none] [--renderer gl|software] [--trace FILE|-] [--out DIR]
-//         [--wav FILE] [--profile] [--monkey N]
+//         [--wav FILE] [--profile] [--monkey N] [--record-session FILE]
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@ struct Options {
   std::string wav;
   bool profile = false;
   uint64_t monkey = 0; // --monkey N (headless): N random events instead of a script
+  std::string recordSession; // --record-session FILE (window): what it received, as a script
 };
 
 const char* usage();

@@ -1,10 +1,14 @@
 // The desktop shell's window: an SDL window with a renderer, driving the director at 60 frames a
-// second. The mouse is the finger, Escape is the back key, minimising and restoring the window
+// second. The mouse is finger 0 and a touch screen's fingers are fingers 1..9 (the mouse events
+// SDL makes up from touches are dropped, so a touch is not taken twice), Escape is the back key, minimising and restoring the window
 // are the enter-background / enter-foreground hooks, resizing keeps the exact fit, closing the
 // window quits. Depends on the engine and SDL. Main thread only.
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <memory>
@@ -67,12 +71,17 @@ private:
   void resized();
   void followVisibility(const WindowConfig& config);
   eng::Vec2 toViewPixels(int x, int y) const;
+  // A touch screen's finger: its slot 1..kFingerCount-1, taken at its down (-1: all are taken or
+  // it never went down). `lift` frees the slot.
+  int fingerSlot(int64_t touchFinger, bool down, bool lift);
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<eng::Renderer> renderer_;
   bool quit_ = false;
   bool background_ = false;
   bool mouseDown_ = false;
+  int64_t touchFingers_[eng::kFingerCount] = {}; // the SDL finger in each slot
+  bool slotUsed_[eng::kFingerCount] = {};
   bool started_ = false;
   bool ranStart_ = false;
   long frame_ = 0;
