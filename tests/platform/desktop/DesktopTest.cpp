@@ -175,6 +175,57 @@ TEST_F(Desktop, MouseIsTheFingerEscapeTheBackKeyAndHidingTheBackground) {
   EXPECT_EQ(gSeen, expected);
 }
 
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = device;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// A touch screen's fingers are fingers 1..9, in the order they go down, each freed at its lift;
+// the mouse is finger 0. The mouse events SDL makes up from a touch, and the touches it makes up
+// from the mouse, are dropped, so nothing is taken twice.
+TEST_F(Desktop, TouchScreenFingersAndTheMouseAreFingersOfTheirOwn) {
+  pipit::desktop::DesktopWindow window;
+  pipit::desktop::WindowConfig config;
+  config.backend = eng::RenderBackendKind::Software;
+  config.maxFrames = 4;
+  std::vector<std::string> queued;
+  config.onStart = [&](eng::Renderer&) {
+    eng::Director::instance().setInputObserver([&](const eng::Director::InputEvent& e) {
+      const char* phase[] = {"began", "moved", "ended", "cancelled"};
+      queued.push_back(eng::format("%s %d %.0f %.0f", phase[int(e.phase)], e.key,
+                                   double(e.view.x), double(e.view.y)));
+    });
+    return true;
+  };
+  int frame = 0;
+  config.onFrame = [&] {
+    if (++frame != 2) return;
+    push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    SDL_Event madeUp = mouseButton(SDL_MOUSEBUTTONDOWN, 512, 384);
+    madeUp.button.which = SDL_TOUCH_MOUSEID;
+    push(madeUp);
+    push(finger(SDL_FINGERDOWN, 88, 0.25f, 0.25f));
+    push(finger(SDL_FINGERMOTION, 77, 0.75f, 0.5f));
+    push(finger(SDL_FINGERUP, 77, 0.75f, 0.5f));
+    push(finger(SDL_FINGERDOWN, 99, 0.5f, 0.75f)); // takes the freed slot 1
+    push(finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+    push(finger(SDL_FINGERUP, 88, 0.25f, 0.25f));
+    push(finger(SDL_FINGERUP, 99, 0.5f, 0.75f));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 10, 20));
+  };
+  ASSERT_EQ(window.run(config), 0);
+  std::vector<std::string> expected = {"began 1 512 384", "began 2 256 192", "moved 1 768 384",
+                                       "ended 1 768 384", "began 1 512 576", "began 0 10 20",
+                                       "ended 2 256 192", "ended 1 512 576", "ended 0 10 20"};
+  EXPECT_EQ(queued, expected);
+}
+
 // Between frames the loop waits on events, not on a clock: a tap ends the wait and its frame runs
 // at once, instead of after the rest of the 1/60 s. Thirty frames that each bring a tap take far
 // less than the half second thirty paced frames would; without taps they take the half second.
