@@ -29,7 +29,7 @@ struct Options {
   std::string out = ".";
   std::string wav;
   bool profile = false;
-  uint64_t monkey = 0; // --monkey N (headless): N random events instead of a script
+  uint64_t monkey = 0;       // --monkey N (headless): N random events instead of a script
   std::string recordSession; // --record-session FILE (window): what it received, as a script
 };
 

@@ -68,7 +68,8 @@ void SessionRecorder::event(const std::string& text) {
 
 void SessionRecorder::line(const std::string& text) {
   if (!file_ || failed_) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fputc('\n', file_) == EOF)
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
+      std::fputc('\n', file_) == EOF)
     fail();
 }
 

@@ -231,7 +231,7 @@ void DesktopWindow::handleEvent(const WindowConfig& config, const SDL_Event& e) 
     SDL_GetWindowSize(window_, &w, &h);
     eng::Vec2 at = toViewPixels(int(std::lround(e.tfinger.x * float(w))),
                                 int(std::lround(e.tfinger.y * float(h))));
-    Phase phase = e.type == SDL_FINGERDOWN   ? Phase::Began
+    Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
                   : e.type == SDL_FINGERUP ? Phase::Ended
                                            : Phase::Moved;
     director.queueTouch(phase, at, slot);

@@ -1,8 +1,8 @@
 // The desktop shell's window: an SDL window with a renderer, driving the director at 60 frames a
 // second. The mouse is finger 0 and a touch screen's fingers are fingers 1..9 (the mouse events
-// SDL makes up from touches are dropped, so a touch is not taken twice), Escape is the back key, minimising and restoring the window
-// are the enter-background / enter-foreground hooks, resizing keeps the exact fit, closing the
-// window quits. Depends on the engine and SDL. Main thread only.
+// SDL makes up from touches are dropped, so a touch is not taken twice), Escape is the back key,
+// minimising and restoring the window are the enter-background / enter-foreground hooks, resizing
+// keeps the exact fit, closing the window quits. Depends on the engine and SDL. Main thread only.
 #pragma once
 
 #include "engine/input/Input.h"

@@ -114,7 +114,10 @@ TEST_F(Fingers, HeldFingersAreCancelledWhereTheyCanNoLongerLift) {
   const Case cases[] = {
       {"scene change", [] { Director::instance().replaceScene(eng::Scene::create()); }},
       {"fade", [] { Director::instance().replaceScene(eng::Scene::create(), 1.0f); }},
-      {"overlay", [] { Director::instance().setOverlay({Node::create(), nullptr, nullptr}); }},
+      {"overlay",
+       [] {
+         Director::instance().setOverlay({Node::create(), nullptr, nullptr});
+       }},
       {"background", [] { Director::instance().stopAnimation(); }},
   };
   for (const Case& c : cases) {
@@ -157,8 +160,8 @@ TEST_F(Fingers, AfterACancelTheNextTouchIsAFirstFinger) {
   touch(Phase::Began, 200, 10, 0);
   touch(Phase::Ended, 200, 10, 0);
   frame();
-  std::vector<std::string> expected = {"old:began 0 100", "old:cancelled 0 100",
-                                       "new:began 0 200", "new:ended 0 200"};
+  std::vector<std::string> expected = {"old:began 0 100", "old:cancelled 0 100", "new:began 0 200",
+                                       "new:ended 0 200"};
   EXPECT_EQ(log, expected);
 }
 

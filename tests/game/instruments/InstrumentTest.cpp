@@ -897,8 +897,8 @@ TEST(InstrumentFingers, TwoFingersGlideOverTheXylophoneInOppositeDirections) {
   const int kBarX[9] = {0, 117, 231, 347, 461, 572, 688, 800, 918};
   std::string s = toInstrument(5) + "down 117 355 0\ndown 918 355 1\nframes 1\n";
   for (int i = 1; i <= 3; ++i)
-    s += "move " + std::to_string(kBarX[1 + i]) + " 355 0\nmove " +
-         std::to_string(kBarX[8 - i]) + " 355 1\nframes 1\n";
+    s += "move " + std::to_string(kBarX[1 + i]) + " 355 0\nmove " + std::to_string(kBarX[8 - i]) +
+         " 355 1\nframes 1\n";
   s += "dump held.json\nup 461 355 0\nup 572 355 1\nframes 1\ndump up.json\n";
   auto r = run(s);
   for (int i = 0; i <= 3; ++i) {

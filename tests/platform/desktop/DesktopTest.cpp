@@ -197,8 +197,8 @@ TEST_F(Desktop, TouchScreenFingersAndTheMouseAreFingersOfTheirOwn) {
   config.onStart = [&](eng::Renderer&) {
     eng::Director::instance().setInputObserver([&](const eng::Director::InputEvent& e) {
       const char* phase[] = {"began", "moved", "ended", "cancelled"};
-      queued.push_back(eng::format("%s %d %.0f %.0f", phase[int(e.phase)], e.key,
-                                   double(e.view.x), double(e.view.y)));
+      queued.push_back(eng::format("%s %d %.0f %.0f", phase[int(e.phase)], e.key, double(e.view.x),
+                                   double(e.view.y)));
     });
     return true;
   };

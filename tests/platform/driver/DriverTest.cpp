@@ -196,8 +196,8 @@ TEST(Script, ErrorsNameTheirLine) {
 TEST(Script, TouchesTakeAnOptionalFinger) {
   pipit::headless::Script script;
   std::string error;
-  ASSERT_TRUE(pipit::headless::parseScript("down 1 2\nmove 1 2 9\nup 1 2 0\ntap 3 4 5\n", script,
-                                           error))
+  ASSERT_TRUE(
+      pipit::headless::parseScript("down 1 2\nmove 1 2 9\nup 1 2 0\ntap 3 4 5\n", script, error))
       << error;
   std::vector<int> fingers;
   for (const auto& c : script.commands)
@@ -554,6 +554,9 @@ TEST(CommandLine, ValuesAreCheckedWhole) {
       {{"--trace"}, false},
       {{"--script", ""}, false}, // not the tour by accident
       {{"--headless", "--monkey", "10"}, true},
+      {{"--record-session", "s.txt"}, true},
+      {{"--headless", "--record-session", "s.txt"}, false}, // a window session only
+      {{"--record-session"}, false},
       {{"--headless", "--monkey", "0"}, false},
       {{"--headless", "--monkey", "-5"}, false},
       {{"--monkey", "10"}, false},                                    // a window has a person
