@@ -908,11 +908,12 @@ TEST(InstrumentFingers, TwoFingersGlideOverTheXylophoneInOppositeDirections) {
     ASSERT_EQ(right.size(), 1u) << i;
     EXPECT_DOUBLE_EQ(timeOf(left[0]), timeOf(right[0])) << i;
   }
-  auto held = keysOf(dumpOf(r, "held.json"), kXylophoneLayer, "xylophonebtn");
+  DumpNode heldDump = dumpOf(r, "held.json"), upDump = dumpOf(r, "up.json");
+  auto held = keysOf(heldDump, kXylophoneLayer, "xylophonebtn");
   ASSERT_EQ(held.size(), 8u);
   for (size_t i = 0; i < held.size(); ++i)
     EXPECT_EQ(held[i]->opacity, i == 3 || i == 4 ? 225 : 255) << held[i]->image;
-  for (const DumpNode* bar : keysOf(dumpOf(r, "up.json"), kXylophoneLayer, "xylophonebtn"))
+  for (const DumpNode* bar : keysOf(upDump, kXylophoneLayer, "xylophonebtn"))
     EXPECT_EQ(bar->opacity, 255) << bar->image;
 }
 
