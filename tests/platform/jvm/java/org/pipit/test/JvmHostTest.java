@@ -327,17 +327,23 @@ public final class JvmHostTest {
 
     for (int i = 0; i < before; i++) callbacks.get(i % texts.length).run(); // no game yet
     checkEqual(0, game.start(runArgs("banner")), "start");
+    // The host's thread calls back in batches of eight, each after the game has stepped again, so
+    // the lines are written over many frames however the threads are scheduled.
+    java.util.concurrent.Semaphore stepped = new java.util.concurrent.Semaphore(0);
     Thread host = new Thread(() -> {
       for (int i = 0; i < during; i++) {
         callbacks.get(i % texts.length).run();
-        if (i % 8 == 0) pause(); // spread over many frames
+        if (i % 8 == 7) stepped.acquireUninterruptibly();
       }
     }, "host-banner");
     host.start();
     // The game plays meanwhile: the main screen, its taps and the level screen, frame by frame.
     String[] play = {"wait 2.5", "tap 781 200", "tap 317 250", "tap 615.33 436.41"};
     int p = 0;
-    while (host.isAlive()) checkEqual(0, game.step(p < play.length ? play[p++] : "frames 1"), "step");
+    while (host.isAlive()) {
+      checkEqual(0, game.step(p < play.length ? play[p++] : "frames 1"), "step");
+      stepped.release();
+    }
     host.join();
     checkEqual(0, game.step("frames 1"), "a frame for the last lines");
     checkEqual(0, game.finish(), "finish");
@@ -354,14 +360,6 @@ public final class JvmHostTest {
       }
     check(frames.size() >= 10, "the lines were written over many frames while the game played (" + frames.size() + ")");
     check(game.hostCalls().isEmpty(), "the callback asks the host for nothing");
-  }
-
-  private static void pause() {
-    try {
-      Thread.sleep(1);
-    } catch (InterruptedException e) {
-      Thread.currentThread().interrupt();
-    }
   }
 
   private void monkey() throws Exception {
