@@ -12,6 +12,8 @@
 
 #include "engine/core/Ref.h"
 
+#include <tuple>
+
 namespace eng {
 
 class Node;
@@ -101,6 +103,9 @@ public:
   void step(float dt) override;
   bool isDone() const override { return done_; }
   void startWithTarget(Node* target) override;
+  // For an instant with no parameter: there is nothing to set up or to copy.
+  bool init() { return true; }
+  std::tuple<> params() const { return {}; }
 
 protected:
   bool done_ = false;
