@@ -6,6 +6,7 @@
 #include "Classes/widgets/SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Forever.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/Sprite.h"
@@ -35,9 +36,7 @@ constexpr CloudRow kCloudRows[] = {
 };
 
 // A random wait of `base` + `spread` × r / 2^32 seconds, in single precision.
-float cloudWait(float base, float spread) {
-  return base + spread * float(eng::random32()) / 4294967296.0f;
-}
+float cloudWait(float base, float spread) { return base + spread * eng::randomUnit<float>(); }
 
 // One tap: "Tap" `taps` times, then the idle loop.
 void tapOnce(skel::SkeletonNode* item, int taps) {
@@ -86,17 +85,17 @@ void PictureBoard::buildClouds() {
         eng::Sequence::create(
             eng::MoveTo::create(13, {kCloudRight, 700}), eng::DelayTime::create(right),
             eng::MoveTo::create(14, {kCloudLeft, 700}), eng::DelayTime::create(left)),
-        board::kEndless));
+        eng::kForever));
   }
   if (Cloud_2) {
     float first = cloudWait(1, 1), left = cloudWait(1, 2);
-    float right = float(1 + 0.5 * board::unit());
+    float right = float(1 + 0.5 * eng::randomUnit());
     Cloud_2->runAction(eng::Repeat::create(
         eng::Sequence::create(
             eng::DelayTime::create(first), eng::MoveTo::create(13, {kCloudLeft, 670}),
             eng::DelayTime::create(left), eng::MoveTo::create(14, {kCloudRight, 670}),
             eng::DelayTime::create(right)),
-        board::kEndless));
+        eng::kForever));
   }
 }
 

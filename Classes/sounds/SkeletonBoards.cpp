@@ -115,8 +115,8 @@ constexpr PictureBoardTable kVehicleBoard{
 
 } // namespace
 
-Animal_View::Animal_View() : BoardClass(kAnimalBoard) {}
-Bird_View::Bird_View() : BoardClass(kBirdBoard) {}
-Shape_View::Shape_View() : BoardClass(kShapeBoard) {}
-Toy_view::Toy_view() : BoardClass(kToyBoard) {}
-Vehical::Vehical() : BoardClass(kVehicleBoard) {}
+Animal_View::Animal_View() : Screen(kAnimalBoard) {}
+Bird_View::Bird_View() : Screen(kBirdBoard) {}
+Shape_View::Shape_View() : Screen(kShapeBoard) {}
+Toy_view::Toy_view() : Screen(kToyBoard) {}
+Vehical::Vehical() : Screen(kVehicleBoard) {}
