@@ -18,7 +18,6 @@ public:
   void stop() override;
   void update(float t) override;
 
-  unsigned getTimes() const { return times_; }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
 private:
