@@ -1,5 +1,6 @@
 #include "Classes/characters/CharacterScene.h"
 
+#include "Classes/app/CloudDrift.h"
 #include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Layout.h"
@@ -7,7 +8,6 @@
 #include "Classes/widgets/HitDetectHelper.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Forever.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -22,7 +22,6 @@ using eng::FiniteTimeAction;
 
 // Entries of a counted idle pattern; the character keeps its last pose once they have played.
 constexpr int kIdleEntries = 500;
-constexpr float kCloudLeftX = -300, kCloudRightX = 1400;
 
 using Row = kit::NodeRow<CharacterScene>;
 
@@ -30,8 +29,6 @@ using Row = kit::NodeRow<CharacterScene>;
 float uniformDouble(float a, float b) {
   return float(double(a) + double(b - a) * eng::randomUnit());
 }
-// U[a, b] in single precision.
-float uniformFloat(float a, float b) { return a + (b - a) * eng::randomUnit<float>(); }
 
 // The planets' skew wobble, leaning to `sign` first.
 FiniteTimeAction* skewWobble(float sign) {
@@ -62,21 +59,8 @@ eng::Action* motionOf(Motion motion, eng::Node* node) {
   case Motion::Planet3:
     return eng::RepeatForever::create(
         eng::Sequence::create(DelayTime::create(uniformDouble(0.2f, 0.4f)), skewWobble(-1)));
-  case Motion::CloudFromLeft: {
-    float a = uniformFloat(1, 3), b = uniformFloat(1, 3);
-    return eng::Repeat::create(
-        eng::Sequence::create(eng::MoveTo::create(13, {kCloudRightX, y}), DelayTime::create(a),
-                              eng::MoveTo::create(14, {kCloudLeftX, y}), DelayTime::create(b)),
-        eng::kForever);
-  }
-  case Motion::CloudFromRight: {
-    float c = uniformFloat(1, 2), d = uniformFloat(1, 3), e = uniformDouble(1, 1.5f);
-    return eng::Repeat::create(
-        eng::Sequence::create(DelayTime::create(c), eng::MoveTo::create(13, {kCloudLeftX, y}),
-                              DelayTime::create(d), eng::MoveTo::create(14, {kCloudRightX, y}),
-                              DelayTime::create(e)),
-        eng::kForever);
-  }
+  case Motion::CloudFromLeft: return kit::cloudDrift(kit::CloudDrift::FromLeft, y);
+  case Motion::CloudFromRight: return kit::cloudDrift(kit::CloudDrift::FromRight, y);
   }
   return nullptr;
 }
@@ -125,7 +109,7 @@ void CharacterScene::buildCharacter(int i) {
       kit::buildRow(this, Row{.file = json.c_str(),
                               .atlas = atlas.c_str(),
                               .pos = row.pos,
-                              .tallPos = row.wide,
+                              .tallPos = row.tallPos,
                               .scale = row.scale.value_or(eng::Vec2{uniform, uniform}),
                               .z = row.z,
                               .tag = 0});

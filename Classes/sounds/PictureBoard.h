@@ -44,7 +44,7 @@ struct ItemDrive {
 struct PictureItem {
   const char* name = nullptr; // skeleton base name; null: the board's numbered files
   eng::Vec2 pos{};
-  std::optional<eng::Vec2> tall{};
+  std::optional<eng::Vec2> tallPos{};
   eng::Vec2 scale{1, 1}; // mirrored: x -1
   int z = 0;
   const char* idle = "Idle";        // the idle loop it starts with
