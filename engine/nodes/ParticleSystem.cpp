@@ -252,7 +252,9 @@ std::shared_ptr<const ParticleDefinition> ParticleSystem::loadDefinition(const s
   auto& cache = definitionCache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
 
-  auto text = files::readText(path, kMaxPlistBytes);
+  // By its name, as the lookup above: `path` is relative when the search path is, and a
+  // relative path would be searched for again below the search path.
+  auto text = files::readText(file, kMaxPlistBytes);
   if (!text) {
     assetError(file, "particle file unreadable or larger than 8 MB");
     return nullptr;
