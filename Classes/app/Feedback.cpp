@@ -38,9 +38,11 @@ float effectsVolume() { return isSoundOnOff ? 0.0f : 1.0f; }
 
 float musicVolume(float whenOn) { return isMusicOnOff ? 0.0f : whenOn; }
 
+void setMusicVolume(float whenOn) { eng::audio::setMusicVolume(musicVolume(whenOn)); }
+
 void applyVolumes(float musicWhenOn) {
   eng::audio::setEffectsVolume(effectsVolume());
-  eng::audio::setMusicVolume(musicVolume(musicWhenOn));
+  setMusicVolume(musicWhenOn);
 }
 
 } // namespace kit

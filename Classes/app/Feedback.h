@@ -38,6 +38,8 @@ void decodeAhead(eng::Node* owner, std::vector<std::string> effects);
 float effectsVolume();
 // Music volume for the music flag: 0 when muted, else `whenOn`.
 float musicVolume(float whenOn);
+// Sets the engine's music volume to musicVolume(whenOn).
+void setMusicVolume(float whenOn);
 // Sets the engine's effects volume, and its music volume to musicVolume(musicWhenOn).
 void applyVolumes(float musicWhenOn);
 

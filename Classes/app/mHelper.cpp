@@ -1,4 +1,4 @@
-// mHelper's host-bridge half; the skeleton half is in Classes/widgets/SkeletonLoader.cpp.
+// mHelper's host-bridge half; the skeleton half is SkeletonLoader.cpp beside it.
 #include "Classes/app/mHelper.h"
 
 #include "Classes/app/GameApp.h"

@@ -1,19 +1,21 @@
 // The cows: two drifting clouds; larger on tall screens; a longer guard before "Tap2".
 #include "Classes/characters/CharacterScenes.h"
 
+#include "Classes/app/CloudDrift.h"
+
 namespace {
 
 constexpr Decoration kDecorations[] = {
-    cloud("cow_cowcloud1.png", {-300, 700}, Motion::CloudFromLeft),
-    cloud("cow_cloud2.png", {1400, 670}, Motion::CloudFromRight),
+    cloud("cow_cowcloud1.png", {kit::kCloudLeftX, 700}, Motion::CloudFromLeft),
+    cloud("cow_cloud2.png", {kit::kCloudRightX, 670}, Motion::CloudFromRight),
 };
 
-constexpr CharacterRow kCows[] = {{.pos = {432.63f, 201.8f}, .wide = {{362.01f, 274.98f}}},
-                                  {.pos = {764.09f, 204.8f}, .wide = {{816.78f, 325.3f}}},
-                                  {.pos = {931.81f, 105.46f}, .wide = {{1017.16f, 140.8f}}},
-                                  {.pos = {604.85f, 112.45f}, .wide = {{598.39f, 133.61f}}},
-                                  {.pos = {94.19f, 216.78f}, .wide = {{-18.36f, 266.59f}}},
-                                  {.pos = {267.4f, 109.95f}, .wide = {{170.03f, 122.83f}}}};
+constexpr CharacterRow kCows[] = {{.pos = {432.63f, 201.8f}, .tallPos = {{362.01f, 274.98f}}},
+                                  {.pos = {764.09f, 204.8f}, .tallPos = {{816.78f, 325.3f}}},
+                                  {.pos = {931.81f, 105.46f}, .tallPos = {{1017.16f, 140.8f}}},
+                                  {.pos = {604.85f, 112.45f}, .tallPos = {{598.39f, 133.61f}}},
+                                  {.pos = {94.19f, 216.78f}, .tallPos = {{-18.36f, 266.59f}}},
+                                  {.pos = {267.4f, 109.95f}, .tallPos = {{170.03f, 122.83f}}}};
 
 constexpr SceneSound kSounds[] = {{"Cow1.mp3", 1.88f}, {"Cow2.mp3", 2.57f}, {"cow.mp3", 0.99f}};
 

@@ -6,12 +6,12 @@ namespace {
 // Panda 1 goes to 7 before the positions, pandas 3 and 5 to 9 after them: the same calls in
 // the same row order, so one later z-order each says it.
 constexpr CharacterRow kPandas[] = {
-    {.pos = {428.64f, 73.51f}, .wide = {{378.64f, 73.51f}}, .zLater = 7},
-    {.pos = {573.4f, 323.6f}, .wide = {{563.4f, 323.6f}}},
-    {.pos = {126.14f, 69.52f}, .wide = {{6.14f, 69.52f}}, .zLater = 9},
-    {.pos = {280.88f, 286.16f}, .wide = {{210.88f, 286.16f}}},
-    {.pos = {733.14f, 58.04f}, .wide = {{803.14f, 58.04f}}, .zLater = 9},
-    {.pos = {917.33f, 260.7f}, .wide = {{1007.33f, 260.7f}}}};
+    {.pos = {428.64f, 73.51f}, .tallPos = {{378.64f, 73.51f}}, .zLater = 7},
+    {.pos = {573.4f, 323.6f}, .tallPos = {{563.4f, 323.6f}}},
+    {.pos = {126.14f, 69.52f}, .tallPos = {{6.14f, 69.52f}}, .zLater = 9},
+    {.pos = {280.88f, 286.16f}, .tallPos = {{210.88f, 286.16f}}},
+    {.pos = {733.14f, 58.04f}, .tallPos = {{803.14f, 58.04f}}, .zLater = 9},
+    {.pos = {917.33f, 260.7f}, .tallPos = {{1007.33f, 260.7f}}}};
 
 constexpr SceneSound kSounds[] = {{"panda_1.mp3", 1.72f},
                                   {"Panda1.mp3", 1.45f},

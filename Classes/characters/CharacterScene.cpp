@@ -1,5 +1,6 @@
 #include "Classes/characters/CharacterScene.h"
 
+#include "Classes/app/CloudDrift.h"
 #include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Layout.h"
@@ -21,18 +22,13 @@ using eng::FiniteTimeAction;
 
 // Entries of a counted idle pattern; the character keeps its last pose once they have played.
 constexpr int kIdleEntries = 500;
-// The clouds' sequences repeat this many times (for a child's play, forever).
-constexpr unsigned kCloudRepeats = 4294967295u;
-constexpr float kCloudLeftX = -300, kCloudRightX = 1400;
 
 using Row = kit::NodeRow<CharacterScene>;
 
-// U[a, b], in double precision as a + (b - a) r / (2^32 - 1).
-float uniformClosed(float a, float b) {
-  return float(double(a) + double(b - a) * double(eng::random32()) / 4294967295.0);
+// U[a, b], in double precision.
+float uniformDouble(float a, float b) {
+  return float(double(a) + double(b - a) * eng::randomUnit());
 }
-// U[a, b), in single precision as a + (b - a) r / 2^32.
-float uniformOpen(float a, float b) { return a + (b - a) * float(eng::random32()) / 4294967296.0f; }
 
 // The planets' skew wobble, leaning to `sign` first.
 FiniteTimeAction* skewWobble(float sign) {
@@ -49,8 +45,8 @@ eng::Action* motionOf(Motion motion, eng::Node* node) {
   switch (motion) {
   case Motion::None: return nullptr;
   case Motion::Planet1: {
-    float d1 = uniformClosed(0.1f, 0.5f), d2 = uniformClosed(0.1f, 0.5f);
-    float d3 = uniformClosed(0.4f, 1.0f);
+    float d1 = uniformDouble(0.1f, 0.5f), d2 = uniformDouble(0.1f, 0.5f);
+    float d3 = uniformDouble(0.4f, 1.0f);
     int m = int(eng::random32() % 3 + 1);
     return eng::RepeatForever::create(
         eng::Sequence::create(DelayTime::create(d1), eng::ScaleTo::create(0.3f, -sx, 0.9f * sy),
@@ -59,25 +55,12 @@ eng::Action* motionOf(Motion motion, eng::Node* node) {
   }
   case Motion::Planet2:
     return eng::RepeatForever::create(
-        eng::Sequence::create(DelayTime::create(uniformClosed(0.2f, 0.4f)), skewWobble(1)));
+        eng::Sequence::create(DelayTime::create(uniformDouble(0.2f, 0.4f)), skewWobble(1)));
   case Motion::Planet3:
     return eng::RepeatForever::create(
-        eng::Sequence::create(DelayTime::create(uniformClosed(0.2f, 0.4f)), skewWobble(-1)));
-  case Motion::CloudFromLeft: {
-    float a = uniformOpen(1, 3), b = uniformOpen(1, 3);
-    return eng::Repeat::create(
-        eng::Sequence::create(eng::MoveTo::create(13, {kCloudRightX, y}), DelayTime::create(a),
-                              eng::MoveTo::create(14, {kCloudLeftX, y}), DelayTime::create(b)),
-        kCloudRepeats);
-  }
-  case Motion::CloudFromRight: {
-    float c = uniformOpen(1, 2), d = uniformOpen(1, 3), e = uniformClosed(1, 1.5f);
-    return eng::Repeat::create(
-        eng::Sequence::create(DelayTime::create(c), eng::MoveTo::create(13, {kCloudLeftX, y}),
-                              DelayTime::create(d), eng::MoveTo::create(14, {kCloudRightX, y}),
-                              DelayTime::create(e)),
-        kCloudRepeats);
-  }
+        eng::Sequence::create(DelayTime::create(uniformDouble(0.2f, 0.4f)), skewWobble(-1)));
+  case Motion::CloudFromLeft: return kit::cloudDrift(kit::CloudDrift::FromLeft, y);
+  case Motion::CloudFromRight: return kit::cloudDrift(kit::CloudDrift::FromRight, y);
   }
   return nullptr;
 }
@@ -126,7 +109,7 @@ void CharacterScene::buildCharacter(int i) {
       kit::buildRow(this, Row{.file = json.c_str(),
                               .atlas = atlas.c_str(),
                               .pos = row.pos,
-                              .tallPos = row.wide,
+                              .tallPos = row.tallPos,
                               .scale = row.scale.value_or(eng::Vec2{uniform, uniform}),
                               .z = row.z,
                               .tag = 0});

@@ -31,8 +31,8 @@ enum class Motion {
   Planet1,        // mirror-squash, pause, hop m times, pause; forever
   Planet2,        // pause, skew left, back, right, back; forever
   Planet3,        // pause, skew right, back, left, back; forever
-  CloudFromLeft,  // across to x 1400 in 13 s, pause, back to x -300 in 14 s, pause
-  CloudFromRight, // pause, across to x -300 in 13 s, pause, back to x 1400 in 14 s, pause
+  CloudFromLeft,  // kit::CloudDrift::FromLeft
+  CloudFromRight, // kit::CloudDrift::FromRight
 };
 
 struct Decoration {
@@ -83,11 +83,11 @@ enum class Idle {
 // Character i (row i of the table, 1-based).
 struct CharacterRow {
   eng::Vec2 pos;
-  std::optional<eng::Vec2> wide{};  // replaces pos on tall screens
-  std::optional<eng::Vec2> scale{}; // this character's own (x, y); a negative x mirrors it
-  int z = 0;                        // added with
-  std::optional<int> zLater{};      // set once all six are in, in row order
-  eng::Vec2 hitShift{};             // pixel-test scenes: moves this character's hit sprite
+  std::optional<eng::Vec2> tallPos{}; // replaces pos on tall screens
+  std::optional<eng::Vec2> scale{};   // this character's own (x, y); a negative x mirrors it
+  int z = 0;                          // added with
+  std::optional<int> zLater{};        // set once all six are in, in row order
+  eng::Vec2 hitShift{};               // pixel-test scenes: moves this character's hit sprite
 };
 
 struct SceneSound {

@@ -16,8 +16,8 @@ namespace {
 // Where each card starts: odd cards above the screen, even ones below it. On tall screens the
 // cards sit 30, 20, 10 points left and 20 points right of their normal x.
 struct CardStart {
-  eng::Vec2 normal;
-  eng::Vec2 tall;
+  eng::Vec2 pos;
+  eng::Vec2 tallPos;
 };
 constexpr CardStart kCardStarts[5] = {
     {},
@@ -59,7 +59,7 @@ bool LevelScreen::buildScreen() {
     card->setScale(fit.x * kCardScale, fit.y * kCardScale);
     addChild(card, 0);
     card->setAnchorPoint({0.5f, odd ? 0.9f : 0.1f});
-    eng::Vec2 start = kit::tallAware(kCardStarts[n].normal, kCardStarts[n].tall);
+    eng::Vec2 start = kit::tallAware(kCardStarts[n].pos, kCardStarts[n].tallPos);
     card->setPosition(start);
     eng::Vec2 rest{start.x, odd ? start.y - kFlyDistance : start.y + kFlyDistance};
     card->runAction(eng::Sequence::create(

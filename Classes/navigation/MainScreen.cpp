@@ -11,6 +11,7 @@
 #include "Classes/widgets/SoundAction.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Forever.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -62,10 +63,10 @@ constexpr float kMusicVolumeToggledOn = 0.12f;
 
 // ---- [entry actions] ---------------------------------------------------------------------------
 
-// U[1, 2], drawn in single precision as 1 + r / 2^32.
-float randomOneToTwo() { return 1.0f + float(eng::random32()) / 4294967296.0f; }
-// U[0.2, 0.4], drawn in double precision as 0.2 + 0.2 r / (2^32 - 1).
-float randomFifthToTwoFifths() { return float(0.2 + 0.2 * double(eng::random32()) / 4294967295.0); }
+// U[1, 2], drawn in single precision.
+float randomOneToTwo() { return 1.0f + eng::randomUnit<float>(); }
+// U[0.2, 0.4], drawn in double precision.
+float randomFifthToTwoFifths() { return float(0.2 + 0.2 * eng::randomUnit()); }
 
 eng::Action* wobble() {
   using eng::RotateBy;
@@ -145,7 +146,7 @@ void MainScreen::startEntryActions() {
         eng::Repeat::create(eng::Sequence::create(ScaleTo::create(0.25f, 0.95f, 1.02f),
                                                   ScaleTo::create(0.25f, 1.02f, 0.95f),
                                                   ScaleTo::create(0.25f, 1, 1)),
-                            4294967295u)));
+                            eng::kForever)));
   }
   if (Sound_Button) Sound_Button->runAction(toggleDropIn());
   if (Music_Button) Music_Button->runAction(toggleDropIn());
@@ -255,7 +256,7 @@ void MainScreen::toggleMusic() {
   Music_Button->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.2f));
   isMusicOnOff = !isMusicOnOff;
   Music_Button->setTexture(isMusicOnOff ? "Music_off.png" : "Music_on.png");
-  eng::audio::setMusicVolume(kit::musicVolume(kMusicVolumeToggledOn));
+  kit::setMusicVolume(kMusicVolumeToggledOn);
 }
 
 // ---- [navigation] ------------------------------------------------------------------------------

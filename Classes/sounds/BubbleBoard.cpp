@@ -4,6 +4,7 @@
 #include "Classes/app/Globals.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Forever.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -54,7 +55,7 @@ constexpr double kFirstWaitBase = 0.1, kFirstWaitSpread = 1.4;
 
 // a + b·u in double precision, used as a single-precision duration.
 float randomDelay(double base, double spread) {
-  return float(base + spread * double(board::unitFloat()));
+  return float(base + spread * double(eng::randomUnit<float>()));
 }
 
 eng::FiniteTimeAction* skewWobble(float pause) {
@@ -80,8 +81,8 @@ void burst(eng::Node* board, const char* plist, eng::Vec2 at) {
 
 } // namespace
 
-Alphabet::Alphabet() : BoardClass(kLetters) {}
-Number_View::Number_View() : BoardClass(kNumbers) {}
+Alphabet::Alphabet() : Screen(kLetters) {}
+Number_View::Number_View() : Screen(kNumbers) {}
 
 // --- [SECTION] building -------------------------------------------------------------------------
 
@@ -139,7 +140,7 @@ void BubbleBoard::grow(eng::Sprite* bubble, float delay) {
   bubble->runAction(eng::Sequence::create(
       eng::DelayTime::create(delay), eng::ScaleTo::create(kGrowSeconds, fit.x, fit.y),
       eng::DelayTime::create(firstWait),
-      eng::Repeat::create(skews ? skewWobble(pause) : squashWobble(pause), board::kEndless)));
+      eng::Repeat::create(skews ? skewWobble(pause) : squashWobble(pause), eng::kForever)));
 }
 
 // --- [SECTION] popping --------------------------------------------------------------------------

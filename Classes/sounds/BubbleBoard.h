@@ -65,11 +65,11 @@ private:
   const BubbleTable& table_;
 };
 
-class Alphabet final : public board::BoardClass<Alphabet, BubbleBoard> {
+class Alphabet final : public Screen<Alphabet, BubbleBoard> {
 public:
   Alphabet();
 };
-class Number_View final : public board::BoardClass<Number_View, BubbleBoard> {
+class Number_View final : public Screen<Number_View, BubbleBoard> {
 public:
   Number_View();
 };

@@ -3,6 +3,7 @@
 #include "Classes/app/Feedback.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Forever.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -50,12 +51,12 @@ constexpr float kNoteStartScale = 0.2f, kNoteDrop = 10, kNoteRise = 150;
 constexpr float kNoteJumpSeconds = 0.3f, kNoteFadeSeconds = 0.3f, kNoteSink = 50;
 constexpr float kNoteEndScale = 0.1f;
 
-float uniform(double a, double b) { return float(a + (b - a) * board::unit()); }
+float uniform(double a, double b) { return float(a + (b - a) * eng::randomUnit()); }
 
 } // namespace
 
-Color_View::Color_View() : BoardClass(kBalloons) {}
-Flag::Flag() : BoardClass(kFlags) {}
+Color_View::Color_View() : Screen(kBalloons) {}
+Flag::Flag() : Screen(kFlags) {}
 
 // --- [SECTION] building -------------------------------------------------------------------------
 
@@ -89,7 +90,7 @@ void GridBoard::swing(eng::Sprite* item) {
                                                 eng::RotateTo::create(kSwingStep, kSwingAngle),
                                                 eng::RotateTo::create(kSwingBack, 0),
                                                 eng::DelayTime::create(pause)),
-                          board::kEndless)));
+                          eng::kForever)));
 }
 
 // --- [SECTION] answering ------------------------------------------------------------------------

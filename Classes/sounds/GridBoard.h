@@ -69,12 +69,12 @@ private:
   const GridBoardTable& table_;
 };
 
-class Color_View final : public board::BoardClass<Color_View, GridBoard> {
+class Color_View final : public Screen<Color_View, GridBoard> {
 public:
   Color_View();
   std::vector<eng::Sprite*>& balloons = Items; // balloon i at i
 };
-class Flag final : public board::BoardClass<Flag, GridBoard> {
+class Flag final : public Screen<Flag, GridBoard> {
 public:
   Flag();
   std::vector<eng::Sprite*>& flagThumbs = Items; // flag i at i

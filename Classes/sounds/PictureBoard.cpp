@@ -1,5 +1,6 @@
 #include "Classes/sounds/PictureBoard.h"
 
+#include "Classes/app/CloudDrift.h"
 #include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/mHelper.h"
@@ -7,7 +8,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
 #include "skeleton/node/SkeletonNode.h"
@@ -22,22 +22,23 @@ constexpr double kPopInStep = 0.15;
 constexpr int kPopInGroup = 5;
 constexpr float kPopInSeconds = 0.2f;
 
-// The clouds cross the sky between x -300 and 1400, waiting at each end.
+// The clouds cross the sky from the edge they start at (kit::CloudDrift).
 struct CloudRow {
   const char* image;
   eng::Vec2 start;
+  kit::CloudDrift drift;
   eng::Sprite* PictureBoard::*member;
 };
-constexpr float kCloudLeft = -300, kCloudRight = 1400;
 constexpr CloudRow kCloudRows[] = {
-    {"cow_cowcloud1.png", {kCloudLeft, 700}, &PictureBoard::Cloud_1},
-    {"cow_cloud2.png", {kCloudRight, 670}, &PictureBoard::Cloud_2},
+    {"cow_cowcloud1.png",
+     {kit::kCloudLeftX, 700},
+     kit::CloudDrift::FromLeft,
+     &PictureBoard::Cloud_1},
+    {"cow_cloud2.png",
+     {kit::kCloudRightX, 670},
+     kit::CloudDrift::FromRight,
+     &PictureBoard::Cloud_2},
 };
-
-// A random wait of `base` + `spread` × r / 2^32 seconds, in single precision.
-float cloudWait(float base, float spread) {
-  return base + spread * float(eng::random32()) / 4294967296.0f;
-}
 
 // One tap: "Tap" `taps` times, then the idle loop.
 void tapOnce(skel::SkeletonNode* item, int taps) {
@@ -78,25 +79,7 @@ void PictureBoard::buildClouds() {
     cloud->setPosition(c.start);
     addChild(cloud, 0);
     this->*c.member = cloud;
-  }
-  // The waits are drawn once, so every crossing of this board's clouds waits the same.
-  if (Cloud_1) {
-    float right = cloudWait(1, 2), left = cloudWait(1, 2);
-    Cloud_1->runAction(eng::Repeat::create(
-        eng::Sequence::create(
-            eng::MoveTo::create(13, {kCloudRight, 700}), eng::DelayTime::create(right),
-            eng::MoveTo::create(14, {kCloudLeft, 700}), eng::DelayTime::create(left)),
-        board::kEndless));
-  }
-  if (Cloud_2) {
-    float first = cloudWait(1, 1), left = cloudWait(1, 2);
-    float right = float(1 + 0.5 * board::unit());
-    Cloud_2->runAction(eng::Repeat::create(
-        eng::Sequence::create(
-            eng::DelayTime::create(first), eng::MoveTo::create(13, {kCloudLeft, 670}),
-            eng::DelayTime::create(left), eng::MoveTo::create(14, {kCloudRight, 670}),
-            eng::DelayTime::create(right)),
-        board::kEndless));
+    cloud->runAction(kit::cloudDrift(c.drift, c.start.y));
   }
 }
 
@@ -112,7 +95,7 @@ skel::SkeletonNode* PictureBoard::buildItem(int i, double popInDelay) {
   }
   skel::SkeletonNode* item = mHelper::createAnimation(base + ".json", base + ".atlas", 1.0f);
   if (!item) return nullptr;
-  item->setPosition(kit::tallAware(row.pos, row.tall));
+  item->setPosition(kit::tallAware(row.pos, row.tallPos));
   addChild(item, row.z);
   if (table_.has(kPopIn)) {
     eng::Vec2 fit = fitScale();
@@ -171,7 +154,7 @@ void PictureBoard::drive(skel::SkeletonNode* item, int i, const ItemDrive& drive
   eng::audio::playEffect(drive.click);
   float y = item->getPositionY();
   float width = eng::Director::instance().getWinSize().width;
-  float home = kit::tallAware(row.pos, row.tall).x;
+  float home = kit::tallAware(row.pos, row.tallPos).x;
   item->runAction(eng::Sequence::create(
       eng::MoveTo::create(drive.outSeconds, {-drive.leftOf - float(iphonPos), y}),
       eng::MoveTo::create(0, {width + float(iphonPos) + drive.rightOf, y}),

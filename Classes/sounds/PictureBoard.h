@@ -44,7 +44,7 @@ struct ItemDrive {
 struct PictureItem {
   const char* name = nullptr; // skeleton base name; null: the board's numbered files
   eng::Vec2 pos{};
-  std::optional<eng::Vec2> tall{};
+  std::optional<eng::Vec2> tallPos{};
   eng::Vec2 scale{1, 1}; // mirrored: x -1
   int z = 0;
   const char* idle = "Idle";        // the idle loop it starts with
@@ -98,23 +98,23 @@ private:
 };
 
 // The five boards. Each is its table; the class name is the node's type in the trace and dump.
-class Animal_View final : public board::BoardClass<Animal_View, PictureBoard> {
+class Animal_View final : public Screen<Animal_View, PictureBoard> {
 public:
   Animal_View();
 };
-class Bird_View final : public board::BoardClass<Bird_View, PictureBoard> {
+class Bird_View final : public Screen<Bird_View, PictureBoard> {
 public:
   Bird_View();
 };
-class Shape_View final : public board::BoardClass<Shape_View, PictureBoard> {
+class Shape_View final : public Screen<Shape_View, PictureBoard> {
 public:
   Shape_View();
 };
-class Toy_view final : public board::BoardClass<Toy_view, PictureBoard> {
+class Toy_view final : public Screen<Toy_view, PictureBoard> {
 public:
   Toy_view();
 };
-class Vehical final : public board::BoardClass<Vehical, PictureBoard> {
+class Vehical final : public Screen<Vehical, PictureBoard> {
 public:
   Vehical();
 };

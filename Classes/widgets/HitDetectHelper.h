@@ -42,7 +42,6 @@ public:
     virtual bool getPixelRead() const { return _pixelRead; }
     virtual void setPixelRead(bool read) { _pixelRead = read; }
     virtual eng::Vec2 getPixelPoint() const { return _pixelPoint; }
-    virtual void setPixelPoint(const eng::Vec2& point) { _pixelPoint = point; }
 
     // Runs inside the renderer's queue: reads the pixel at _pixelPoint (truncated) of the bound
     // target as red, green, blue, alpha.

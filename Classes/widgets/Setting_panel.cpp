@@ -168,7 +168,7 @@ void Setting_panel::menuItemFunction(eng::Ref* sender) {
     pulse(button);
     isMusicOnOff = !isMusicOnOff;
     setButtonImage(Music_Toggle, isMusicOnOff ? kOffImage : kOnImage);
-    eng::audio::setMusicVolume(kit::musicVolume(kMusicOnVolume));
+    kit::setMusicVolume(kMusicOnVolume);
     break;
   case kTagClose:
     eng::audio::playEffect(kTap);

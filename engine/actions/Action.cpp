@@ -9,7 +9,6 @@ namespace eng {
 
 void Action::startWithTarget(Node* target) {
   target_ = target;
-  originalTarget_ = target;
   started_ = true;
   ++runId_;
 }

@@ -12,6 +12,8 @@
 
 #include "engine/core/Ref.h"
 
+#include <tuple>
+
 namespace eng {
 
 class Node;
@@ -35,8 +37,6 @@ public:
   virtual void update(float t) {}
   virtual bool isDone() const { return true; }
 
-  Node* getTarget() const { return target_; }
-  Node* getOriginalTarget() const { return originalTarget_; }
   bool isStarted() const { return started_; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
@@ -48,7 +48,6 @@ protected:
   unsigned runId() const { return runId_; }
 
   Node* target_ = nullptr;
-  Node* originalTarget_ = nullptr;
   bool started_ = false;
   int tag_ = kInvalidTag;
 
@@ -84,7 +83,6 @@ public:
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override;
-  float getElapsed() const { return elapsed_; }
 
 protected:
   float elapsed_ = 0;
@@ -101,6 +99,9 @@ public:
   void step(float dt) override;
   bool isDone() const override { return done_; }
   void startWithTarget(Node* target) override;
+  // For an instant with no parameter: there is nothing to set up or to copy.
+  bool init() { return true; }
+  std::tuple<> params() const { return {}; }
 
 protected:
   bool done_ = false;

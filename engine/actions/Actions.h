@@ -8,7 +8,9 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionList.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionOf.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackIn.h"
@@ -35,3 +37,4 @@
 #include "engine/actions/Show.h"
 #include "engine/actions/SkewTo.h"
 #include "engine/actions/Spawn.h"
+#include "engine/actions/Tween.h"

@@ -2,16 +2,10 @@
 
 namespace eng {
 
-CallFunc* CallFunc::create(std::function<void()> fn) {
-  return makeAutoreleased<CallFunc>(std::move(fn));
-}
-
 bool CallFunc::init(std::function<void()> fn) {
   fn_ = std::move(fn);
   return true;
 }
-
-CallFunc* CallFunc::clone() const { return create(fn_); }
 
 void CallFunc::startWithTarget(Node* target) {
   ActionInstant::startWithTarget(target);

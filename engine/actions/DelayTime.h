@@ -1,15 +1,15 @@
+// DelayTime: an interval that does nothing, the pause between the steps of a sequence.
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Does nothing for its duration: the pause between steps of a sequence.
-class DelayTime : public ActionInterval {
+class DelayTime : public ActionOf<DelayTime, ActionInterval, float> {
 public:
-  static DelayTime* create(float duration);
   bool init(float duration) { return initWithDuration(duration); }
-  DelayTime* clone() const override;
+  std::tuple<float> params() const { return {duration_}; }
 };
 
 } // namespace eng

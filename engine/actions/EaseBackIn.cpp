@@ -4,14 +4,6 @@
 
 namespace eng {
 
-EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-  return makeAutoreleased<EaseBackIn>(action);
-}
-
-bool EaseBackIn::init(ActionInterval* action) { return initWithAction(action); }
-
-EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
-
 ActionEase* EaseBackIn::reverse() const { return EaseBackOut::create(reversedInner()); }
 
 float EaseBackIn::ease(float t) const {

@@ -2,15 +2,7 @@
 
 namespace eng {
 
-EaseBackInOut* EaseBackInOut::create(ActionInterval* action) {
-  return makeAutoreleased<EaseBackInOut>(action);
-}
-
-bool EaseBackInOut::init(ActionInterval* action) { return initWithAction(action); }
-
-EaseBackInOut* EaseBackInOut::clone() const { return create(inner_->clone()); }
-
-EaseBackInOut* EaseBackInOut::reverse() const { return EaseBackInOut::create(reversedInner()); }
+ActionEase* EaseBackInOut::reverse() const { return create(reversedInner()); }
 
 float EaseBackInOut::ease(float t) const {
   constexpr float s = 1.70158f * 1.525f;

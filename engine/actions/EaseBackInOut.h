@@ -1,17 +1,16 @@
+// EaseBackInOut: an easing that pulls back at the start and overshoots at the end
+// (overshoot 1.70158 * 1.525).
 #pragma once
 
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Pulls back at the start and overshoots at the end (overshoot 1.70158 * 1.525).
-class EaseBackInOut : public ActionEase {
+class EaseBackInOut : public ActionOf<EaseBackInOut, ActionEase, ActionInterval*> {
 public:
-  static EaseBackInOut* create(ActionInterval* action);
-  bool init(ActionInterval* action);
-  EaseBackInOut* clone() const override;
   // The same easing of the reversed action (the curve is symmetric).
-  EaseBackInOut* reverse() const override;
+  ActionEase* reverse() const override;
   float ease(float t) const override;
 };
 

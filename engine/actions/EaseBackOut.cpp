@@ -4,14 +4,6 @@
 
 namespace eng {
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-  return makeAutoreleased<EaseBackOut>(action);
-}
-
-bool EaseBackOut::init(ActionInterval* action) { return initWithAction(action); }
-
-EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
-
 ActionEase* EaseBackOut::reverse() const { return EaseBackIn::create(reversedInner()); }
 
 float EaseBackOut::ease(float t) const {

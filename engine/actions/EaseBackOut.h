@@ -1,15 +1,13 @@
+// EaseBackOut: an easing that overshoots past 1 and settles back (overshoot 1.70158).
 #pragma once
 
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Overshoots past 1 and settles back (overshoot 1.70158).
-class EaseBackOut : public ActionEase {
+class EaseBackOut : public ActionOf<EaseBackOut, ActionEase, ActionInterval*> {
 public:
-  static EaseBackOut* create(ActionInterval* action);
-  bool init(ActionInterval* action);
-  EaseBackOut* clone() const override;
   // An EaseBackIn of the reversed action.
   ActionEase* reverse() const override;
   float ease(float t) const override;

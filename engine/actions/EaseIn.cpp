@@ -4,16 +4,10 @@
 
 namespace eng {
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-  return makeAutoreleased<EaseIn>(action, rate);
-}
-
 bool EaseIn::init(ActionInterval* action, float rate) {
   rate_ = rate;
   return initWithAction(action);
 }
-
-EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
 
 ActionEase* EaseIn::reverse() const { return EaseOut::create(reversedInner(), rate_); }
 

@@ -1,15 +1,15 @@
+// EaseIn: an easing that starts slowly, progress t^rate.
 #pragma once
 
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Starts slowly: progress t^rate.
-class EaseIn : public ActionEase {
+class EaseIn : public ActionOf<EaseIn, ActionEase, ActionInterval*, float> {
 public:
-  static EaseIn* create(ActionInterval* action, float rate);
   bool init(ActionInterval* action, float rate);
-  EaseIn* clone() const override;
+  std::tuple<ActionInterval*, float> params() const { return {inner_->clone(), rate_}; }
   // An EaseOut of the reversed action, same rate.
   ActionEase* reverse() const override;
   float ease(float t) const override;

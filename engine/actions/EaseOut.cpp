@@ -4,16 +4,10 @@
 
 namespace eng {
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-  return makeAutoreleased<EaseOut>(action, rate);
-}
-
 bool EaseOut::init(ActionInterval* action, float rate) {
   rate_ = rate;
   return initWithAction(action);
 }
-
-EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 
 ActionEase* EaseOut::reverse() const { return EaseIn::create(reversedInner(), rate_); }
 

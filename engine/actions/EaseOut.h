@@ -1,17 +1,18 @@
+// EaseOut: an easing that ends slowly, progress t^(1/rate).
 #pragma once
 
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Ends slowly: progress t^(1/rate).
-class EaseOut : public ActionEase {
+class EaseOut : public ActionOf<EaseOut, ActionEase, ActionInterval*, float> {
 public:
-  static EaseOut* create(ActionInterval* action, float rate);
   bool init(ActionInterval* action, float rate);
-  EaseOut* clone() const override;
+  std::tuple<ActionInterval*, float> params() const { return {inner_->clone(), rate_}; }
   // An EaseIn of the reversed action, same rate.
   ActionEase* reverse() const override;
+  // A zero rate jumps to the end at once.
   float ease(float t) const override;
 
 private:

@@ -1,3 +1,4 @@
+// FadeIn: fades a node to full opacity over a duration.
 #pragma once
 
 #include "engine/actions/FadeTo.h"
@@ -5,11 +6,10 @@
 namespace eng {
 
 // Fades the target to full opacity from its current opacity.
-class FadeIn : public FadeTo {
+class FadeIn : public ActionOf<FadeIn, FadeTo, float> {
 public:
-  static FadeIn* create(float duration);
-  bool init(float duration);
-  FadeIn* clone() const override;
+  bool init(float duration) { return FadeTo::init(duration, 255); }
+  std::tuple<float> params() const { return {duration_}; }
   // A FadeOut of the same duration.
   FadeTo* reverse() const override;
 };

@@ -1,3 +1,4 @@
+// FadeOut: fades a node to transparent over a duration.
 #pragma once
 
 #include "engine/actions/FadeTo.h"
@@ -5,11 +6,10 @@
 namespace eng {
 
 // Fades the target to transparent from its current opacity.
-class FadeOut : public FadeTo {
+class FadeOut : public ActionOf<FadeOut, FadeTo, float> {
 public:
-  static FadeOut* create(float duration);
-  bool init(float duration);
-  FadeOut* clone() const override;
+  bool init(float duration) { return FadeTo::init(duration, 0); }
+  std::tuple<float> params() const { return {duration_}; }
   // A FadeIn of the same duration.
   FadeTo* reverse() const override;
 };

@@ -7,16 +7,10 @@
 
 namespace eng {
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-  return makeAutoreleased<FadeTo>(duration, opacity);
-}
-
 bool FadeTo::init(float duration, uint8_t opacity) {
   end_ = opacity;
   return initWithDuration(duration);
 }
-
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
 
 void FadeTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);

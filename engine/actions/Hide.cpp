@@ -5,10 +5,6 @@
 
 namespace eng {
 
-Hide* Hide::create() { return makeAutoreleased<Hide>(); }
-
-Hide* Hide::clone() const { return create(); }
-
 ActionInstant* Hide::reverse() const { return Show::create(); }
 
 void Hide::update(float t) {

@@ -1,15 +1,13 @@
+// Hide: an instant that makes a node invisible.
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Makes the target invisible.
-class Hide : public ActionInstant {
+class Hide : public ActionOf<Hide, ActionInstant> {
 public:
-  static Hide* create();
-  bool init() { return true; }
-  Hide* clone() const override;
   // Show.
   ActionInstant* reverse() const override;
   void update(float t) override;

@@ -6,20 +6,12 @@
 
 namespace eng {
 
-JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
-  return makeAutoreleased<JumpBy>(duration, delta, height, jumps);
-}
-
 bool JumpBy::init(float duration, Vec2 delta, float height, int jumps) {
   delta_ = delta;
   height_ = height;
   jumps_ = jumps < 0 ? 0 : jumps;
   return initWithDuration(duration);
 }
-
-JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
-
-JumpBy* JumpBy::reverse() const { return create(duration_, -delta_, height_, jumps_); }
 
 void JumpBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);

@@ -1,3 +1,4 @@
+// JumpTo: hops a node to a point over a duration.
 #pragma once
 
 #include "engine/actions/JumpBy.h"
@@ -5,12 +6,11 @@
 namespace eng {
 
 // Hops the target to `end` (see JumpBy). No reverse: it reverses to a copy.
-class JumpTo : public JumpBy {
+class JumpTo : public ActionOf<JumpTo, JumpBy, float, Vec2, float, int> {
 public:
-  static JumpTo* create(float duration, Vec2 end, float height, int jumps);
   bool init(float duration, Vec2 end, float height, int jumps);
-  JumpTo* clone() const override;
-  JumpTo* reverse() const override;
+  std::tuple<float, Vec2, float, int> params() const { return {duration_, end_, height_, jumps_}; }
+  JumpBy* reverse() const override { return clone(); }
   void startWithTarget(Node* target) override;
 
 private:

@@ -1,20 +1,11 @@
+// MoveTo: moves a node to a point over a duration.
 #pragma once
 
-#include "engine/actions/MoveBy.h"
+#include "engine/actions/Tween.h"
 
 namespace eng {
 
 // Moves the target to `end` over the duration. No reverse: it reverses to a copy.
-class MoveTo : public MoveBy {
-public:
-  static MoveTo* create(float duration, Vec2 end);
-  bool init(float duration, Vec2 end);
-  MoveTo* clone() const override;
-  MoveTo* reverse() const override;
-  void startWithTarget(Node* target) override;
-
-private:
-  Vec2 end_;
-};
+class MoveTo : public Tween<MoveTo, PositionProperty, TweenKind::To> {};
 
 } // namespace eng

@@ -4,10 +4,6 @@
 
 namespace eng {
 
-RemoveSelf* RemoveSelf::create() { return makeAutoreleased<RemoveSelf>(); }
-
-RemoveSelf* RemoveSelf::clone() const { return create(); }
-
 void RemoveSelf::update(float t) {
   if (!target_) return;
   // Held here too, for a caller that updates this action outside the manager. The clean-up

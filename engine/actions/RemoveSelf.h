@@ -1,6 +1,8 @@
+// RemoveSelf: an instant that takes its node out of the scene.
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
@@ -8,11 +10,8 @@ namespace eng {
 // the target). Safe while the action manager steps: the manager keeps the target alive until the
 // step is over and only clears the removed entries; the node is destroyed after that, if nothing
 // else holds it.
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public ActionOf<RemoveSelf, ActionInstant> {
 public:
-  static RemoveSelf* create();
-  bool init() { return true; }
-  RemoveSelf* clone() const override;
   void update(float t) override;
 };
 

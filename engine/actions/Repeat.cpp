@@ -6,10 +6,6 @@
 
 namespace eng {
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-  return makeAutoreleased<Repeat>(action, times);
-}
-
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
   ENG_ASSERT(action, "Repeat needs an action");
   if (!action) return false;
@@ -17,8 +13,6 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
   times_ = times;
   return initWithDuration(float(double(action->getDuration()) * times));
 }
-
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
 
 Repeat* Repeat::reverse() const { return create(inner_->reverse(), times_); }
 

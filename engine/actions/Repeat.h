@@ -1,23 +1,23 @@
+// Repeat: a combinator that runs an action a number of times.
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionOf.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
 
 // Runs an action `times` times. Each repetition restarts the inner action and ends by stopping
 // it; time left over at the end of one repetition goes to the next.
-class Repeat : public ActionInterval {
+class Repeat : public ActionOf<Repeat, ActionInterval, FiniteTimeAction*, unsigned> {
 public:
-  static Repeat* create(FiniteTimeAction* action, unsigned times);
   bool init(FiniteTimeAction* action, unsigned times);
-  Repeat* clone() const override;
+  std::tuple<FiniteTimeAction*, unsigned> params() const { return {inner_->clone(), times_}; }
   Repeat* reverse() const override;
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
 
-  unsigned getTimes() const { return times_; }
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
 private:

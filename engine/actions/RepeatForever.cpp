@@ -6,18 +6,12 @@
 
 namespace eng {
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
-  return makeAutoreleased<RepeatForever>(action);
-}
-
 bool RepeatForever::init(FiniteTimeAction* action) {
   ENG_ASSERT(action, "RepeatForever needs an action");
   if (!action) return false;
   inner_ = action;
   return true;
 }
-
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
 
 RepeatForever* RepeatForever::reverse() const { return create(inner_->reverse()); }
 

@@ -1,6 +1,8 @@
+// RepeatForever: a combinator that runs an action again and again until stopped.
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionOf.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -8,14 +10,13 @@ namespace eng {
 // Runs an action again and again until stopped. Each loop restarts the inner action and ends by
 // stopping it; time left over at the end of a loop goes to the next, so loops keep to the clock.
 // Never done, so it cannot be part of a sequence. A zero-length inner action runs once a frame.
-class RepeatForever : public Action {
+class RepeatForever : public ActionOf<RepeatForever, Action, FiniteTimeAction*> {
 public:
   // Whole loops run in one step at most: a runaway guard for tiny inner durations.
   static constexpr int kMaxLoopsPerStep = 1000;
 
-  static RepeatForever* create(FiniteTimeAction* action);
   bool init(FiniteTimeAction* action);
-  RepeatForever* clone() const override;
+  std::tuple<FiniteTimeAction*> params() const { return {inner_->clone()}; }
   RepeatForever* reverse() const override;
   void startWithTarget(Node* target) override;
   void stop() override;

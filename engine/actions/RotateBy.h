@@ -1,22 +1,14 @@
+// RotateBy: turns a node by an angle over a duration.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/actions/Tween.h"
 
 namespace eng {
 
 // Turns the target by `degrees` (clockwise positive) over the duration.
-class RotateBy : public ActionInterval {
+class RotateBy : public Tween<RotateBy, RotationProperty, TweenKind::By> {
 public:
-  static RotateBy* create(float duration, float degrees);
-  bool init(float duration, float degrees);
-  RotateBy* clone() const override;
-  RotateBy* reverse() const override;
-  void startWithTarget(Node* target) override;
-  void update(float t) override;
-
-private:
-  float delta_ = 0;
-  float start_ = 0;
+  RotateBy* reverse() const override { return create(duration_, -value_); }
 };
 
 } // namespace eng

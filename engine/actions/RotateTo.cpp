@@ -6,16 +6,10 @@
 
 namespace eng {
 
-RotateTo* RotateTo::create(float duration, float degrees) {
-  return makeAutoreleased<RotateTo>(duration, degrees);
-}
-
 bool RotateTo::init(float duration, float degrees) {
   end_ = degrees;
   return initWithDuration(duration);
 }
-
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
 
 float RotateTo::shortestTurn(float from, float to) {
   float diff = std::fmod(to - from, 360.0f); // (-360, 360)

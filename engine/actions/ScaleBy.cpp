@@ -1,32 +1,16 @@
 #include "engine/actions/ScaleBy.h"
 
-#include "engine/scene/Node.h"
-
 namespace eng {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
-
-ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
-  return makeAutoreleased<ScaleBy>(duration, sx, sy);
-}
-
-bool ScaleBy::init(float duration, float sx, float sy) {
-  factorX_ = sx;
-  factorY_ = sy;
-  return ScaleTo::init(duration, sx, sy);
-}
-
-ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
-
 ScaleBy* ScaleBy::reverse() const {
-  if (factorX_ == 0 || factorY_ == 0) return clone();
-  return create(duration_, 1.0f / factorX_, 1.0f / factorY_);
+  if (value_.x == 0 || value_.y == 0) return create(duration_, value_.x, value_.y);
+  return create(duration_, 1.0f / value_.x, 1.0f / value_.y);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
-  ScaleTo::startWithTarget(target);
-  endX_ = startX_ * factorX_;
-  endY_ = startY_ * factorY_;
+  Tween::startWithTarget(target);
+  // The value is a pair of factors: the scale ends at start * factor.
+  delta_ = Vec2(start_.x * value_.x, start_.y * value_.y) - start_;
 }
 
 } // namespace eng

@@ -1,22 +1,16 @@
+// ScaleTo: scales a node to a scale over a duration.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/actions/Tween.h"
 
 namespace eng {
 
 // Scales the target to (sx, sy) over the duration, from its scale when the action starts.
-class ScaleTo : public ActionInterval {
+class ScaleTo : public Tween<ScaleTo, ScaleProperty, TweenKind::To> {
 public:
-  static ScaleTo* create(float duration, float scale);
-  static ScaleTo* create(float duration, float sx, float sy);
-  bool init(float duration, float sx, float sy);
-  ScaleTo* clone() const override;
-  void startWithTarget(Node* target) override;
-  void update(float t) override;
-
-protected:
-  float endX_ = 1, endY_ = 1;
-  float startX_ = 1, startY_ = 1;
+  using Tween::create;
+  static ScaleTo* create(float duration, float sx, float sy) { return create(duration, {sx, sy}); }
+  static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
 };
 
 } // namespace eng

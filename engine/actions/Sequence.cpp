@@ -1,36 +1,17 @@
 #include "engine/actions/Sequence.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 
 namespace eng {
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-  return makeAutoreleased<Sequence>(actions);
-}
-
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-  return create(std::vector<FiniteTimeAction*>(actions));
-}
-
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+  keep(actions);
   double total = 0;
-  for (FiniteTimeAction* a : actions) {
-    ENG_ASSERT(a, "Sequence: null action skipped");
-    if (!a) continue;
-    children_.emplace_back(a);
+  for (const auto& c : children_) {
     starts_.push_back(total);
-    total += a->getDuration();
+    total += c->getDuration();
   }
   return initWithDuration(float(total));
-}
-
-Sequence* Sequence::clone() const {
-  std::vector<FiniteTimeAction*> copies;
-  for (const auto& c : children_)
-    copies.push_back(c->clone());
-  return create(copies);
 }
 
 Sequence* Sequence::reverse() const {

@@ -5,10 +5,6 @@
 
 namespace eng {
 
-Show* Show::create() { return makeAutoreleased<Show>(); }
-
-Show* Show::clone() const { return create(); }
-
 ActionInstant* Show::reverse() const { return Hide::create(); }
 
 void Show::update(float t) {

@@ -1,15 +1,13 @@
+// Show: an instant that makes a node visible.
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionOf.h"
 
 namespace eng {
 
-// Makes the target visible.
-class Show : public ActionInstant {
+class Show : public ActionOf<Show, ActionInstant> {
 public:
-  static Show* create();
-  bool init() { return true; }
-  Show* clone() const override;
   // Hide.
   ActionInstant* reverse() const override;
   void update(float t) override;

@@ -1,21 +1,15 @@
+// SkewTo: skews a node to angles over a duration.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/actions/Tween.h"
 
 namespace eng {
 
 // Skews the target to (sx, sy) degrees over the duration.
-class SkewTo : public ActionInterval {
+class SkewTo : public Tween<SkewTo, SkewProperty, TweenKind::To> {
 public:
-  static SkewTo* create(float duration, float sx, float sy);
-  bool init(float duration, float sx, float sy);
-  SkewTo* clone() const override;
-  void startWithTarget(Node* target) override;
-  void update(float t) override;
-
-private:
-  float endX_ = 0, endY_ = 0;
-  float startX_ = 0, startY_ = 0;
+  using Tween::create;
+  static SkewTo* create(float duration, float sx, float sy) { return create(duration, {sx, sy}); }
 };
 
 } // namespace eng

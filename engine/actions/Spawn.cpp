@@ -2,37 +2,18 @@
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Log.h"
 
 #include <algorithm>
 
 namespace eng {
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-  return makeAutoreleased<Spawn>(actions);
-}
-
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-  return create(std::vector<FiniteTimeAction*>(actions));
-}
-
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+  keep(actions);
   float longest = 0;
-  for (FiniteTimeAction* a : actions) {
-    ENG_ASSERT(a, "Spawn: null action skipped");
-    if (!a) continue;
-    children_.emplace_back(a);
-    longest = std::max(longest, a->getDuration());
-  }
+  for (const auto& c : children_)
+    longest = std::max(longest, c->getDuration());
   finished_.assign(children_.size(), 0);
   return initWithDuration(longest);
-}
-
-Spawn* Spawn::clone() const {
-  std::vector<FiniteTimeAction*> copies;
-  for (const auto& c : children_)
-    copies.push_back(c->clone());
-  return create(copies);
 }
 
 Spawn* Spawn::reverse() const {

@@ -1,9 +1,8 @@
+// Spawn: a combinator that runs actions together.
 #pragma once
 
-#include "engine/actions/Action.h"
-#include "engine/core/Ref.h"
+#include "engine/actions/ActionList.h"
 
-#include <initializer_list>
 #include <vector>
 
 namespace eng {
@@ -11,17 +10,11 @@ namespace eng {
 // Runs its actions together. Its duration is the longest child's; a shorter child completes at
 // its own duration, is stopped then and waits for the rest. Stopping the spawn stops the children
 // still running.
-class Spawn : public ActionInterval {
+class Spawn : public ActionList<Spawn> {
 public:
-  static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-  static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-  template <class... More> static Spawn* create(FiniteTimeAction* first, More*... more) {
-    return create({first, static_cast<FiniteTimeAction*>(more)...});
-  }
   // Null entries are skipped (with an assertion).
   bool init(const std::vector<FiniteTimeAction*>& actions);
 
-  Spawn* clone() const override;
   // The reversed children, each ending with the spawn (shorter ones wait first).
   Spawn* reverse() const override;
   void startWithTarget(Node* target) override;
@@ -29,7 +22,6 @@ public:
   void update(float t) override;
 
 private:
-  std::vector<RefPtr<FiniteTimeAction>> children_;
   std::vector<char> finished_;
 };
 

@@ -56,20 +56,9 @@ struct Rect {
   float minY() const { return origin.y; }
   float maxX() const { return origin.x + size.width; }
   float maxY() const { return origin.y + size.height; }
-  float midX() const { return origin.x + size.width * 0.5f; }
-  float midY() const { return origin.y + size.height * 0.5f; }
   // Inclusive of all four edges.
   bool containsPoint(Vec2 p) const {
     return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
-  }
-  bool intersectsRect(const Rect& r) const {
-    return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
-  }
-  // Smallest rectangle holding both.
-  Rect unionWith(const Rect& r) const {
-    float x0 = std::min(minX(), r.minX()), y0 = std::min(minY(), r.minY());
-    float x1 = std::max(maxX(), r.maxX()), y1 = std::max(maxY(), r.maxY());
-    return {x0, y0, x1 - x0, y1 - y0};
   }
   constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };

@@ -1,3 +1,4 @@
+// Animate: an action that flips a sprite through a list of images, a frame animation.
 #pragma once
 
 #include "engine/actions/Action.h"

@@ -201,12 +201,6 @@ void Label::setString(const std::string& text) {
   rebuild();
 }
 
-void Label::setFont(const std::string& fontFile, float pointSize) {
-  font_ = fontFile;
-  pointSize_ = pointSize;
-  rebuild();
-}
-
 void Label::setDimensions(float width, float height) {
   boxWidth_ = std::max(0.0f, width);
   boxHeight_ = std::max(0.0f, height);

@@ -31,12 +31,9 @@ public:
 
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
-  void setFont(const std::string& fontFile, float pointSize);
-  const std::string& getFontFile() const { return font_; }
   float getFontSize() const { return pointSize_; }
   // Box width (0: no wrapping) and height (0: as tall as the text).
   void setDimensions(float width, float height);
-  void setWidth(float width) { setDimensions(width, boxHeight_); }
   float getBoxWidth() const { return boxWidth_; }
   void setAlignment(TextHAlign h, TextVAlign v);
   void setAlignment(TextHAlign h) { setAlignment(h, vAlign_); }

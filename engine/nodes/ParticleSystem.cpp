@@ -39,7 +39,7 @@ constexpr float kMaxStep = 0.1f;
 float inf() { return std::numeric_limits<float>::infinity(); }
 
 // A fresh uniform number in [-1, 1] from the engine's one random source.
-float rnd() { return float(double(random32()) * (2.0 / 4294967295.0) - 1.0); }
+float rnd() { return float(2.0 * randomUnit() - 1.0); }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -252,7 +252,9 @@ std::shared_ptr<const ParticleDefinition> ParticleSystem::loadDefinition(const s
   auto& cache = definitionCache();
   if (auto it = cache.find(path); it != cache.end()) return it->second;
 
-  auto text = files::readText(path, kMaxPlistBytes);
+  // By its name, as the lookup above: `path` is relative when the search path is, and a
+  // relative path would be searched for again below the search path.
+  auto text = files::readText(file, kMaxPlistBytes);
   if (!text) {
     assetError(file, "particle file unreadable or larger than 8 MB");
     return nullptr;

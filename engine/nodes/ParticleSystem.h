@@ -87,8 +87,6 @@ public:
 
   // --- state ------------------------------------------------------------------------------------
   bool hasDefinition() const { return def_ != nullptr; }
-  const ParticleDefinition* getDefinition() const { return def_.get(); }
-  const std::string& getFile() const { return file_; }
   int getParticleCount() const { return count_; }
   // Still emitting.
   bool isActive() const { return active_; }
@@ -104,23 +102,17 @@ public:
   // finished burst plays again and a continuous effect visibly restarts.
   void setTotalParticles(int n);
   int getTotalParticles() const { return cap_; }
-  void setEmissionRate(float perSecond) { rate_ = perSecond; }
   float getEmissionRate() const { return rate_; }
   void setDuration(float seconds) { duration_ = seconds; }
   float getDuration() const { return duration_; }
   // Off by default: a finished system stays in the tree, draws nothing and is no longer updated
   // (resetSystem and setTotalParticles start it again).
   void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-  bool isAutoRemoveOnFinish() const { return autoRemove_; }
   void setPositionType(PositionType type) { positionType_ = type; }
-  PositionType getPositionType() const { return positionType_; }
   void setBlendMode(BlendMode mode) { blend_ = mode; }
   BlendMode getBlendMode() const { return blend_; }
   void setTexture(Texture* texture);
   Texture* getTexture() const { return texture_.get(); }
-  // Gravity is read every frame, so changing it affects live particles at once.
-  void setGravity(Vec2 g) { gravity_ = g; }
-  Vec2 getGravity() const { return gravity_; }
 
   // Where particle `i` (0 ≤ i < count) is drawn, in node space, with its size (diameter in
   // points), spin (degrees, clockwise) and colour.

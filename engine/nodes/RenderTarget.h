@@ -28,10 +28,8 @@ public:
   // bottom-left corner, y up), e.g. design (0, 0, winW, winH) onto (0, 0, viewW, viewH) makes a
   // 1 x 1 target hold the window pixel at the design origin.
   void setVirtualViewport(const Rect& design, const Rect& pixels);
-  void clearVirtualViewport() { viewport_.reset(); }
   // Draw with the projection of the target bound when begin() runs (normally the screen's).
   void setKeepProjection(bool keep) { keepProjection_ = keep; }
-  bool isKeepProjection() const { return keepProjection_; }
   void setAutoDraw(bool on) { autoDraw_ = on; }
   bool isAutoDraw() const { return autoDraw_; }
 

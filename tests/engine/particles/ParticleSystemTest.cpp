@@ -1,6 +1,7 @@
 // Particle systems: loading plists, the emission/ageing simulation, position types, bad files
 // and drawing. Every test runs frames of 1/60 s from seed 1.
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -496,6 +498,22 @@ TEST_F(ParticlesTest, DrawsOneBatchOfTexturedQuadsAtTheParticles) {
   renderer->endFrame();
   EXPECT_EQ(renderer->drawCallsThisFrame(), 0);
   EXPECT_EQ(renderer->readPixel(20, 40).a, 0);
+}
+
+// A search path given relative to the working directory (`--assets build/assets`): the file is
+// found by its name and read from where it was found, not looked up a second time below it.
+TEST_F(ParticlesTest, AFileOnARelativeSearchPathLoads) {
+  const std::vector<std::string> saved = eng::files::searchPaths();
+  const std::string relative =
+      std::filesystem::relative(kFixtures, std::filesystem::current_path()).string();
+  ASSERT_FALSE(relative.empty());
+  ASSERT_NE(relative.front(), '/');
+  eng::files::setSearchPaths({relative});
+  auto* ps = ParticleSystem::create("burst_sparkle.plist");
+  eng::files::setSearchPaths(saved);
+  ASSERT_NE(ps, nullptr);
+  EXPECT_TRUE(ps->hasDefinition());
+  EXPECT_EQ(assetErrors_, 0);
 }
 
 TEST_F(ParticlesTest, DumpNamesTheDefinitionFile) {

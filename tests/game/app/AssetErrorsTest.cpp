@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
 
 namespace {
@@ -43,6 +45,9 @@ const char* damageName(Damage d) {
   return "";
 }
 
+// Test output names the damage rather than printing its bytes.
+void PrintTo(Damage d, std::ostream* os) { *os << damageName(d); }
+
 std::string readFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -70,7 +75,7 @@ std::string damaged(const std::string& file, Damage d) {
   return {};
 }
 
-class AssetErrors : public ::testing::TestWithParam<std::tuple<const char*, Damage>> {};
+class AssetErrors : public ::testing::TestWithParam<std::tuple<std::string, Damage>> {};
 
 TEST_P(AssetErrors, OneErrorPerBadFileNamingItAndTheRunPlaysOn) {
   const std::string file = std::get<0>(GetParam());
@@ -113,9 +118,12 @@ TEST_P(AssetErrors, OneErrorPerBadFileNamingItAndTheRunPlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, AssetErrors,
-    ::testing::Combine(::testing::Values("mainbg.png", "complet.plist", "particle_star.png",
-                                         "Rabbit.atlas", "Rabbit.json", "Drum_key7.mp3",
-                                         "Courier Prime Sans Bold.ttf"),
+    // Strings, not pointers, so that test output prints the file names.
+    ::testing::Combine(::testing::Values(std::string("mainbg.png"), std::string("complet.plist"),
+                                         std::string("particle_star.png"),
+                                         std::string("Rabbit.atlas"), std::string("Rabbit.json"),
+                                         std::string("Drum_key7.mp3"),
+                                         std::string("Courier Prime Sans Bold.ttf")),
                        ::testing::Values(Damage::Empty, Damage::Truncated, Damage::Garbage,
                                          Damage::OtherKind, Damage::Missing)),
     [](const auto& info) {

@@ -15,7 +15,15 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+
+namespace eng {
+// Test output names the back end rather than printing its bytes (found by argument lookup).
+static void PrintTo(RenderBackendKind kind, std::ostream* os) {
+  *os << (kind == RenderBackendKind::Gl ? "gl" : "software");
+}
+} // namespace eng
 
 namespace {
 
@@ -234,8 +242,6 @@ TEST_P(HitTestEquivalence, MaskAnswerEqualsTheDrawnAnswerOverASweep) {
 INSTANTIATE_TEST_SUITE_P(Backends, HitTestEquivalence,
                          ::testing::Values(eng::RenderBackendKind::Software,
                                            eng::RenderBackendKind::Gl),
-                         [](const auto& info) {
-                           return info.param == eng::RenderBackendKind::Gl ? "gl" : "software";
-                         });
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 } // namespace

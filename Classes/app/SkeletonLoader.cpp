@@ -1,5 +1,5 @@
-// mHelper's skeleton half: the process-wide skeleton cache, the animation list and the slot
-// switches.
+// mHelper's skeleton half (the host-bridge half is mHelper.cpp): the process-wide skeleton cache,
+// the animation list and the slot switches.
 #include "Classes/app/mHelper.h"
 
 #include "engine/core/Log.h"
