@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace audiotest;
@@ -129,9 +131,9 @@ TEST(Leveller, NonFiniteInputDoesNotDisturbTheGain) {
   EXPECT_TRUE(std::isfinite(b.gain()));
 }
 
-// The pack's single sounds, each alone on the game's master bus: the loudness control leaves a
-// note, a drum or a spoken letter within 0.5 dB; a plucked guitar note and a five-string strum,
-// the peakiest of the pack, within 1 dB.
+// The pack's single sounds, each alone on the game's master bus: the loudness control leaves every
+// note the child plays (piano, guitar pluck and strum, trumpet, xylophone), every drum and every
+// spoken word within 0.5 dB.
 class OneSound : public AudioTest {};
 
 TEST_F(OneSound, PassesTheLoudnessControlWithinHalfADecibel) {
@@ -140,24 +142,30 @@ TEST_F(OneSound, PassesTheLoudnessControlWithinHalfADecibel) {
   eng::files::setSearchPaths({dir_, PIPIT_ASSET_DIR});
   struct Set {
     const char* pattern;
-    double allowedDb;
+    int count;
   };
-  const Set kSets[] = {{"Piano_white%d.mp3", 0.5}, {"Trumpet_%d.mp3", 0.5},
-                       {"Drum_key%d.mp3", 0.5},    {"alphabet_%d.mp3", 0.5},
-                       {"Guitar_%d.mp3", 1.0},     {"Guitar_Tar%d.mp3", 1.0}};
+  const Set kSets[] = {{"Piano_white%d.mp3", 8}, {"Piano_black%d.mp3", 5},  {"Guitar_%d.mp3", 8},
+                       {"Guitar_Tar%d.mp3", 8},  {"Trumpet_%d.mp3", 8},     {"Level_key%d.mp3", 8},
+                       {"Drum_key%d.mp3", 10},   {"alphabet_%d.mp3", 26},   {"Number_%d.mp3", 20},
+                       {"Color_%d.mp3", 12},     {"Shape_sound%d.mp3", 10}, {"Flag%d.mp3", 15}};
   audio::Mixer& mixer = audio::AudioSystem::instance().mixer();
   double worst = 0;
+  std::string loudest;
   for (const Set& set : kSets)
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= set.count; ++k) {
       std::string file = eng::format(set.pattern, k);
+      ASSERT_TRUE(std::filesystem::exists(std::string(PIPIT_ASSET_DIR) + "/" + file)) << file;
       audio::shutdown(); // back to a fresh bus, loudness control on
       ASSERT_TRUE(audio::init(audio::Output::Headless));
-      mixer.resetLimiterStats();
       audio::playEffect(file);
-      frames(200);
+      frames(200); // 3.3 s, past the end of the longest of them
       double down = db(mixer.levellerMinGain());
-      worst = std::min(worst, down);
-      EXPECT_GT(down, -set.allowedDb) << file;
+      if (down < worst) {
+        worst = down;
+        loudest = file;
+      }
+      EXPECT_GT(down, -0.5) << file;
     }
-  std::printf("single sounds: the loudness control took at most %.2f dB\n", -worst);
+  std::printf("single sounds: the loudness control took at most %.2f dB (%s)\n", -worst,
+              loudest.c_str());
 }
