@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -132,40 +133,37 @@ TEST(Leveller, NonFiniteInputDoesNotDisturbTheGain) {
 }
 
 // The pack's single sounds, each alone on the game's master bus: the loudness control leaves every
-// note the child plays (piano, guitar pluck and strum, trumpet, xylophone), every drum and every
-// spoken word within 0.5 dB.
+// one of them (a note, a pluck or a strum, a drum, a word, a call, a vehicle) within 0.5 dB. The
+// music loops are not single sounds and are left out.
 class OneSound : public AudioTest {};
 
 TEST_F(OneSound, PassesTheLoudnessControlWithinHalfADecibel) {
   ASSERT_TRUE(std::filesystem::exists(std::string(PIPIT_ASSET_DIR) + "/Piano_white1.mp3"))
       << "no asset pack at " << PIPIT_ASSET_DIR;
   eng::files::setSearchPaths({dir_, PIPIT_ASSET_DIR});
-  struct Set {
-    const char* pattern;
-    int count;
-  };
-  const Set kSets[] = {{"Piano_white%d.mp3", 8}, {"Piano_black%d.mp3", 5},  {"Guitar_%d.mp3", 8},
-                       {"Guitar_Tar%d.mp3", 8},  {"Trumpet_%d.mp3", 8},     {"Level_key%d.mp3", 8},
-                       {"Drum_key%d.mp3", 10},   {"alphabet_%d.mp3", 26},   {"Number_%d.mp3", 20},
-                       {"Color_%d.mp3", 12},     {"Shape_sound%d.mp3", 10}, {"Flag%d.mp3", 15}};
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(PIPIT_ASSET_DIR)) {
+    std::string name = entry.path().filename().string();
+    bool loop = name.rfind("KeyMusic", 0) == 0 || name == "background_music.mp3";
+    if (entry.path().extension() == ".mp3" && !loop) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 200u); // the whole pack, not a part of it
   audio::Mixer& mixer = audio::AudioSystem::instance().mixer();
   double worst = 0;
   std::string loudest;
-  for (const Set& set : kSets)
-    for (int k = 1; k <= set.count; ++k) {
-      std::string file = eng::format(set.pattern, k);
-      ASSERT_TRUE(std::filesystem::exists(std::string(PIPIT_ASSET_DIR) + "/" + file)) << file;
-      audio::shutdown(); // back to a fresh bus, loudness control on
-      ASSERT_TRUE(audio::init(audio::Output::Headless));
-      audio::playEffect(file);
-      frames(200); // 3.3 s, past the end of the longest of them
-      double down = db(mixer.levellerMinGain());
-      if (down < worst) {
-        worst = down;
-        loudest = file;
-      }
-      EXPECT_GT(down, -0.5) << file;
+  for (const std::string& file : files) {
+    audio::shutdown(); // back to a fresh bus, loudness control on
+    ASSERT_TRUE(audio::init(audio::Output::Headless));
+    audio::playEffect(file);
+    frames(240); // 4 s, past the end of the longest (3.7 s)
+    double down = db(mixer.levellerMinGain());
+    if (down < worst) {
+      worst = down;
+      loudest = file;
     }
+    EXPECT_GT(down, -0.5) << file;
+  }
   std::printf("single sounds: the loudness control took at most %.2f dB (%s)\n", -worst,
               loudest.c_str());
 }
