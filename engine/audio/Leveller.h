@@ -11,7 +11,8 @@
 // kQuickFallSeconds) for a sudden crowd of notes, a swipe over the keys. Above kThresholdLufs on
 // the slow one, or kQuickThresholdLufs on the quick one (each with a soft knee), every kRatio dB
 // of loudness gives one dB out; the larger of the two reductions is wanted. The thresholds sit
-// where a single note of the pack is left within half a decibel. The gain moves towards what is
+// where every single sound of the pack is left within half a decibel (the generator sets each
+// group's level to stay under them, assets/manifest/sounds.txt). The gain moves towards what is
 // wanted over kAttackSeconds down and kReleaseSeconds back up, so a steady song settles on one gain
 // instead of pumping with its beats. No look-ahead, no delay: the output is the input times the
 // gain. Pure arithmetic on the samples, so a headless run gives the same output every time.

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace audiotest;
@@ -129,35 +132,38 @@ TEST(Leveller, NonFiniteInputDoesNotDisturbTheGain) {
   EXPECT_TRUE(std::isfinite(b.gain()));
 }
 
-// The pack's single sounds, each alone on the game's master bus: the loudness control leaves a
-// note, a drum or a spoken letter within 0.5 dB; a plucked guitar note and a five-string strum,
-// the peakiest of the pack, within 1 dB.
+// The pack's single sounds, each alone on the game's master bus: the loudness control leaves every
+// one of them (a note, a pluck or a strum, a drum, a word, a call, a vehicle) within 0.5 dB. The
+// music loops are not single sounds and are left out.
 class OneSound : public AudioTest {};
 
 TEST_F(OneSound, PassesTheLoudnessControlWithinHalfADecibel) {
   ASSERT_TRUE(std::filesystem::exists(std::string(PIPIT_ASSET_DIR) + "/Piano_white1.mp3"))
       << "no asset pack at " << PIPIT_ASSET_DIR;
   eng::files::setSearchPaths({dir_, PIPIT_ASSET_DIR});
-  struct Set {
-    const char* pattern;
-    double allowedDb;
-  };
-  const Set kSets[] = {{"Piano_white%d.mp3", 0.5}, {"Trumpet_%d.mp3", 0.5},
-                       {"Drum_key%d.mp3", 0.5},    {"alphabet_%d.mp3", 0.5},
-                       {"Guitar_%d.mp3", 1.0},     {"Guitar_Tar%d.mp3", 1.0}};
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(PIPIT_ASSET_DIR)) {
+    std::string name = entry.path().filename().string();
+    bool loop = name.rfind("KeyMusic", 0) == 0 || name == "background_music.mp3";
+    if (entry.path().extension() == ".mp3" && !loop) files.push_back(name);
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 200u); // the whole pack, not a part of it
   audio::Mixer& mixer = audio::AudioSystem::instance().mixer();
   double worst = 0;
-  for (const Set& set : kSets)
-    for (int k = 1; k <= 8; ++k) {
-      std::string file = eng::format(set.pattern, k);
-      audio::shutdown(); // back to a fresh bus, loudness control on
-      ASSERT_TRUE(audio::init(audio::Output::Headless));
-      mixer.resetLimiterStats();
-      audio::playEffect(file);
-      frames(200);
-      double down = db(mixer.levellerMinGain());
-      worst = std::min(worst, down);
-      EXPECT_GT(down, -set.allowedDb) << file;
+  std::string loudest;
+  for (const std::string& file : files) {
+    audio::shutdown(); // back to a fresh bus, loudness control on
+    ASSERT_TRUE(audio::init(audio::Output::Headless));
+    audio::playEffect(file);
+    frames(240); // 4 s, past the end of the longest (3.7 s)
+    double down = db(mixer.levellerMinGain());
+    if (down < worst) {
+      worst = down;
+      loudest = file;
     }
-  std::printf("single sounds: the loudness control took at most %.2f dB\n", -worst);
+    EXPECT_GT(down, -0.5) << file;
+  }
+  std::printf("single sounds: the loudness control took at most %.2f dB (%s)\n", -worst,
+              loudest.c_str());
 }
