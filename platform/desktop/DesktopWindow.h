@@ -3,7 +3,8 @@
 // SDL makes up from touches are dropped, so a touch is not taken twice), Escape is the back key,
 // minimising and restoring the window are the enter-background / enter-foreground hooks, closing
 // the window quits. Resizing keeps the proportions the window opened with: the game's picture is
-// letterboxed (Letterbox.h) and the mouse and fingers map through the same letterbox. Depends on the engine and SDL. Main thread only.
+// letterboxed (Letterbox.h) and the mouse and fingers map through the same letterbox. Depends on
+// the engine and SDL. Main thread only.
 #pragma once
 
 #include "engine/input/Input.h"
