@@ -533,9 +533,18 @@ void Instrument::perform(Played::Kind kind, int key, int finger) {
   switch (kind) {
   case Played::Tap: strike(key, finger); break;
   case Played::Glide: glide(key, finger); break;
-  case Played::Button: pressPianoButton(key); break;
+  case Played::Button: setPianoButton(key, true); break;
+  case Played::ButtonOff: setPianoButton(key, false); break;
   case Played::Lift: releaseKeys(finger); break;
   }
+}
+
+void Instrument::setPianoButton(int n, bool on) {
+  bool isOn = Piano_Buttons[n]->getTag() == 1;
+  // A playback switching on a button that is on already starts it again, so its track starts
+  // when it did; one switching off a button that is off has nothing to do.
+  if (on && isOn) pressPianoButton(n);
+  if (on || isOn) pressPianoButton(n);
 }
 
 void Instrument::strike(int key, int finger) {
@@ -649,7 +658,7 @@ void Instrument::playPiano(eng::Vec2 world, int finger) {
   // Buttons first: the first one under the finger that is not still pulsing.
   for (int n = 1; n <= 6; ++n) {
     if (contains(Piano_Buttons[n], p) && !kit::isBusy(Piano_Buttons[n])) {
-      perform(Played::Button, n, finger);
+      perform(Piano_Buttons[n]->getTag() == 1 ? Played::ButtonOff : Played::Button, n, finger);
       break;
     }
   }

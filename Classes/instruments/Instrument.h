@@ -110,7 +110,7 @@ private:
 
   // Everything a finger plays, the child's or the playback's, goes through here: recorded
   // (the child's fingers, while recording), then sounded and lit by strike, glide,
-  // pressPianoButton or releaseKeys.
+  // setPianoButton or releaseKeys.
   void perform(Played::Kind kind, int key, int finger);
   void strike(int key, int finger);
   void glide(int key, int finger);
@@ -120,6 +120,8 @@ private:
   void playDrum(eng::Vec2 world, int finger);
   void playPiano(eng::Vec2 world, int finger);
   void pressPianoButton(int n);
+  // Piano button n switched on (or off), pressed as many times as that takes.
+  void setPianoButton(int n, bool on);
   // The glide (touch-moved).
   void glidePiano(eng::Vec2 world, int finger);
   // Drum part n bounces and sounds; piano key k sounds and is held by `finger`, struck or glided

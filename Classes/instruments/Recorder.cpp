@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kLogTag = "recording";
 constexpr const char* kHeader = "pipit-recording 1";
-constexpr char kKindLetter[] = {'t', 'g', 'l', 'b'}; // by Played::Kind
+constexpr char kKindLetter[] = {'t', 'g', 'l', 'b', 'o'}; // by Played::Kind
 
 // The keys each instrument has, for the file's check: struck or glided onto (1 drum kit, 2 piano,
 // 3 guitar, 4 trumpet, 5 xylophone), and the piano's buttons.
@@ -38,7 +38,8 @@ bool validEvent(int instrument, const Played& p) {
   switch (p.kind) {
   case Played::Tap: return p.key >= 1 && p.key <= kKeys[instrument];
   case Played::Glide: return instrument != kDrum && p.key >= 1 && p.key <= kKeys[instrument];
-  case Played::Button: return instrument == kPiano && p.key >= 1 && p.key <= kPianoButtons;
+  case Played::Button:
+  case Played::ButtonOff: return instrument == kPiano && p.key >= 1 && p.key <= kPianoButtons;
   case Played::Lift: return p.key == 0;
   }
   return false;

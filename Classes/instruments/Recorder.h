@@ -1,5 +1,6 @@
 // The instrument screen's own song: what the child plays on one instrument, recorded as what each
-// finger did (a key struck, a glide onto a key, a lift, a piano rhythm button) at its frame from
+// finger did (a key struck, a glide onto a key, a lift, a piano button switched on or off) at its
+// frame from
 // the start, and played back at the same frames through the screen's own playing code.
 //
 // The last recording of each instrument is kept in the writable directory as
@@ -18,7 +19,8 @@
 
 // One thing a finger did on the instrument.
 struct Played {
-  enum Kind : uint8_t { Tap, Glide, Lift, Button };
+  // Button: a piano button switched on; ButtonOff: switched off.
+  enum Kind : uint8_t { Tap, Glide, Lift, Button, ButtonOff };
   uint32_t frame = 0; // frames from the start of the recording
   Kind kind = Tap;
   uint8_t key = 0;    // key, bar, string, valve, drum part or piano button (1..); 0 for a lift
