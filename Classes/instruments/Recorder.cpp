@@ -6,6 +6,7 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -23,10 +24,17 @@ constexpr int kPiano = 2;
 constexpr int kDrum = 1;
 constexpr int kFingers = 10;
 
-// The recording's time limit in frames of the director.
+// Frames are written with at most four digits, so the file's size has a bound.
+constexpr uint32_t kMaxFrameNumber = 9999;
+constexpr size_t kMaxLine = 12;   // "9999 g 16 9\n"
+constexpr size_t kMaxHead = 64;   // the two header lines
+static_assert(Recorder::kMaxEvents * kMaxLine + kMaxHead <= Recorder::kMaxFileBytes);
+
+// The recording's time limit in frames of the director (3600 at 60 frames a second).
 uint32_t maxFrames() {
-  return uint32_t(std::lround(Recorder::kMaxSeconds /
-                              eng::Director::instance().getAnimationInterval()));
+  double frames =
+      std::round(Recorder::kMaxSeconds / eng::Director::instance().getAnimationInterval());
+  return uint32_t(std::clamp(frames, 1.0, double(kMaxFrameNumber)));
 }
 
 bool validInstrument(int instrument) {

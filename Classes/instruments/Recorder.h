@@ -31,7 +31,8 @@ class Recorder {
 public:
   static constexpr int kInstruments = 5;
   static constexpr double kMaxSeconds = 60;
-  static constexpr size_t kMaxEvents = 1000;
+  // A line is at most "9999 g 16 9\n": 12 bytes. 1300 of them and the header stay within 16 KB.
+  static constexpr size_t kMaxEvents = 1300;
   static constexpr size_t kMaxFileBytes = size_t(16) << 10;
 
   // Reads every instrument's kept recording from the writable directory (the screen's build).

@@ -275,7 +275,7 @@ TEST(InstrumentRecording, BusyPlayStopsAtTheEventCapWithTheFileWithinSixteenKilo
   auto options = pipit::test::testOptions();
   const int kStringY[8] = {435, 406, 379, 351, 325, 297, 271, 243};
   std::string s = toInstrument(3) + press(kRecord) + "wait 20\n";
-  for (int i = 0; i < 700; ++i) {
+  for (int i = 0; i < 800; ++i) {
     int f = i % 10, y = kStringY[i % 8];
     s += "down 200 " + std::to_string(y) + " " + std::to_string(f) + "\nframes 1\nup 200 " +
          std::to_string(y) + " " + std::to_string(f) + "\nframes 1\n";
