@@ -2,8 +2,8 @@
 
 #include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
-#include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/Layout.h"
+#include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/WhiteFlash.h"
 #include "Classes/app/mHelper.h"
 #include "Classes/widgets/HitDetectHelper.h"

@@ -26,8 +26,8 @@ constexpr int kFingers = 10;
 
 // Frames are written with at most four digits, so the file's size has a bound.
 constexpr uint32_t kMaxFrameNumber = 9999;
-constexpr size_t kMaxLine = 12;   // "9999 g 16 9\n"
-constexpr size_t kMaxHead = 64;   // the two header lines
+constexpr size_t kMaxLine = 12; // "9999 g 16 9\n"
+constexpr size_t kMaxHead = 64; // the two header lines
 static_assert(Recorder::kMaxEvents * kMaxLine + kMaxHead <= Recorder::kMaxFileBytes);
 
 // The recording's time limit in frames of the director (3600 at 60 frames a second).
@@ -148,8 +148,7 @@ void Recorder::startRecording(int instrument, uint64_t frame) {
 
 void Recorder::add(Played::Kind kind, int key, int finger, uint64_t frame) {
   if (state_ != State::Recording) return;
-  taking_.events.push_back(
-      {uint32_t(frame - startFrame_), kind, uint8_t(key), uint8_t(finger)});
+  taking_.events.push_back({uint32_t(frame - startFrame_), kind, uint8_t(key), uint8_t(finger)});
   if (taking_.events.size() >= kMaxEvents) stopRecording(frame);
 }
 

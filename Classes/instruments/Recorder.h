@@ -79,6 +79,6 @@ private:
   State state_ = State::Idle;
   int instrument_ = 0;
   uint64_t startFrame_ = 0;
-  Tune taking_;       // the recording in progress
-  size_t next_ = 0;   // the playback's next event
+  Tune taking_;     // the recording in progress
+  size_t next_ = 0; // the playback's next event
 };

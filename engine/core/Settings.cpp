@@ -13,7 +13,6 @@
 #include <set>
 #include <sstream>
 
-
 namespace eng::settings {
 namespace {
 using Value = std::variant<float, int, bool, std::string>;

@@ -50,8 +50,8 @@ std::string tuneLines(const std::string& tune, const std::string& prefix, bool t
   std::istringstream in(tune);
   std::string out, line;
   while (std::getline(in, line)) {
-    bool touch = line.rfind("down ", 0) == 0 || line.rfind("move ", 0) == 0 ||
-                 line.rfind("up ", 0) == 0;
+    bool touch =
+        line.rfind("down ", 0) == 0 || line.rfind("move ", 0) == 0 || line.rfind("up ", 0) == 0;
     if (touch && !touches) continue;
     if (line.rfind("dump ", 0) == 0) line = "dump " + prefix + "-" + line.substr(5);
     out += line + "\n";
@@ -71,8 +71,10 @@ std::vector<Op> ops(const ScriptResult& r) {
   for (const std::string& line : r.events("recording")) {
     Op o;
     char op[16] = {};
-    std::sscanf(line.c_str(), "{\"t\":%lf,\"ev\":\"recording\",\"op\":\"%15[a-z]\",\"instrument\":%d,"
-                              "\"events\":%ld", &o.t, op, &o.instrument, &o.events);
+    std::sscanf(line.c_str(),
+                "{\"t\":%lf,\"ev\":\"recording\",\"op\":\"%15[a-z]\",\"instrument\":%d,"
+                "\"events\":%ld",
+                &o.t, op, &o.instrument, &o.events);
     o.op = op;
     out.push_back(o);
   }
@@ -114,8 +116,7 @@ std::string keyState(const DumpNode& root, size_t* away = nullptr) {
     for (const char* prefix :
          {"pianokey", "guitarbutton", "guitarwire", "trumpetbtn", "xylophonebtn", "Inst_Drom"})
       if (n.image.rfind(prefix, 0) == 0) {
-        out += eng::format("%s %d %.3f %.3f; ", n.image.c_str(), n.opacity, n.scaleX,
-                                    n.scaleY);
+        out += eng::format("%s %d %.3f %.3f; ", n.image.c_str(), n.opacity, n.scaleX, n.scaleY);
         moved += n.opacity != 255 || n.image.find("on.png") != std::string::npos ||
                  std::fabs(n.scaleX - 1) > 1e-3 || std::fabs(n.scaleY - 1) > 1e-3;
       }
@@ -147,7 +148,7 @@ TEST(InstrumentRecording, PlaybackSoundsAndLightsWhatWasPlayedAtTheSameFrames) {
   };
   const Case cases[] = {
       {2,
-       "frames 6\ndown 139 150\nframes 8\nup 139 150\nframes 6\n"               // a note
+       "frames 6\ndown 139 150\nframes 8\nup 139 150\nframes 6\n"                 // a note
        "down 245 150\nframes 4\nmove 351 150\nframes 4\nmove 457 150\nframes 2\n" // a glide
        "dump glide.json\nframes 2\nup 457 150\nframes 6\n"
        "down 139 150 0\ndown 563 150 1\ndown 775 150 2\nframes 3\ndump chord.json\n" // a chord
@@ -300,8 +301,7 @@ TEST(InstrumentRecording, LeavingTheScreenOrTheInstrumentStopsRecordingAndPlayba
   for (const std::string& way : kWays) {
     SCOPED_TRACE(way);
     auto options = pipit::test::testOptions();
-    auto r = run(toInstrument(2) + press(kRecord) + "tap 139 150\nframes 5\n" + way +
-                     "wait 1.5\n",
+    auto r = run(toInstrument(2) + press(kRecord) + "tap 139 150\nframes 5\n" + way + "wait 1.5\n",
                  options);
     auto o = ops(r);
     ASSERT_EQ(o.size(), 2u);
@@ -369,16 +369,16 @@ TEST(InstrumentRecording, ADamagedOrOversizedFileGivesOneErrorLineAndNoPlayButto
   const std::string kHead = "pipit-recording 1\ninstrument 2 length 60 events ";
   const std::string kCases[] = {
       "not a recording at all",
-      kHead + "2\n10 t 1 0\n",                     // fewer events than announced
-      kHead + "1\n10 t 14 0\n",                    // no such key on the piano
-      kHead + "1\n70 t 1 0\n",                     // after the recording's end
-      kHead + "2\n20 t 1 0\n10 t 2 0\n",           // out of order
-      kHead + "1\n10 x 1 0\n",                     // no such kind
-      kHead + "1\n10 t 1 12\n",                    // no such finger
-      kHead + "1\n-5 t 1 0\n",                     // before the start
+      kHead + "2\n10 t 1 0\n",           // fewer events than announced
+      kHead + "1\n10 t 14 0\n",          // no such key on the piano
+      kHead + "1\n70 t 1 0\n",           // after the recording's end
+      kHead + "2\n20 t 1 0\n10 t 2 0\n", // out of order
+      kHead + "1\n10 x 1 0\n",           // no such kind
+      kHead + "1\n10 t 1 12\n",          // no such finger
+      kHead + "1\n-5 t 1 0\n",           // before the start
       "pipit-recording 1\ninstrument 3 length 60 events 1\n10 t 1 0\n", // another instrument's
-      kHead + "1\n10 t 1 0\n" + std::string(17 << 10, '#'), // larger than 16 KB
-      "",                                                    // a directory in its place
+      kHead + "1\n10 t 1 0\n" + std::string(17 << 10, '#'),             // larger than 16 KB
+      "",                                                               // a directory in its place
   };
   for (const std::string& content : kCases) {
     SCOPED_TRACE(content.substr(0, 60));
@@ -389,10 +389,10 @@ TEST(InstrumentRecording, ADamagedOrOversizedFileGivesOneErrorLineAndNoPlayButto
       std::filesystem::create_directory(file);
     else
       std::ofstream(file, std::ios::binary) << content;
-    auto r = run(toInstrument(2) + "dump piano.json\n" + press(kPlay) + "frames 5\n" +
-                     press(kRecord) + "tap 139 150\nframes 3\n" + press(kRecord) +
-                     "dump recorded.json\n",
-                 options);
+    auto r =
+        run(toInstrument(2) + "dump piano.json\n" + press(kPlay) + "frames 5\n" + press(kRecord) +
+                "tap 139 150\nframes 3\n" + press(kRecord) + "dump recorded.json\n",
+            options);
     auto errors = r.events("log", "\"level\":\"error\"");
     ASSERT_EQ(errors.size(), directory ? 2u : 1u);
     EXPECT_NE(errors[0].find("recording-2.txt"), std::string::npos);
@@ -427,8 +427,8 @@ TEST(InstrumentRecording, TheMonkeyAimsAtBothButtons) {
   Instrument* instrument = screen.show<Instrument>();
   ASSERT_NE(instrument, nullptr);
   ASSERT_TRUE(instrument->Play_Button->isVisible());
-  auto targets = pipit::headless::Monkey::targets(eng::Director::instance().getRunningScene(),
-                                                  1024, 768);
+  auto targets =
+      pipit::headless::Monkey::targets(eng::Director::instance().getRunningScene(), 1024, 768);
   for (eng::Sprite* button : {instrument->Record_Button, instrument->Play_Button}) {
     eng::Vec2 at = button->getPosition();
     bool aimed = false;
