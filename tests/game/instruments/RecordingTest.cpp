@@ -128,7 +128,12 @@ std::string keyState(const DumpNode& root, size_t* away = nullptr) {
   return out;
 }
 
-const DumpNode* playButton(const DumpNode& root) { return root.findImage("Record_play.png"); }
+// Whether a dump's play button is shown (a failure when it has none).
+bool playShown(const DumpNode& root) {
+  const DumpNode* button = root.findImage("Record_play.png");
+  EXPECT_NE(button, nullptr);
+  return button && button->visible;
+}
 
 std::string dataFile(const pipit::shell::Options& o, int instrument) {
   return o.data + "/recording-" + std::to_string(instrument) + ".txt";
@@ -261,8 +266,7 @@ TEST(InstrumentRecording, StopsByItselfAfterSixtySecondsAndPlaysBackToTheLastFra
   DumpNode stopped = dumpOf(r, "stopped.json");
   ASSERT_NE(stopped.findImage("Record_off.png"), nullptr);
   EXPECT_EQ(stopped.findImage("Record_off.png")->actions, 0);
-  ASSERT_NE(playButton(stopped), nullptr);
-  EXPECT_TRUE(playButton(stopped)->visible);
+  EXPECT_TRUE(playShown(stopped));
   std::ifstream in(dataFile(options, 5));
   std::string header, counts;
   std::getline(in, header);
@@ -346,12 +350,8 @@ TEST(InstrumentRecording, TheRecordingIsThereAtTheNextLaunch) {
   auto second = run(kToInstrument + "dump drum.json\ntap " + kThumb[2] + "\nwait 1.5\n" +
                         "dump piano.json\n" + press(kPlay) + "wait 1\n",
                     options);
-  const DumpNode* onDrum = playButton(dumpOf(second, "drum.json"));
-  ASSERT_NE(onDrum, nullptr);
-  EXPECT_FALSE(onDrum->visible);
-  const DumpNode* onPiano = playButton(dumpOf(second, "piano.json"));
-  ASSERT_NE(onPiano, nullptr);
-  EXPECT_TRUE(onPiano->visible);
+  EXPECT_FALSE(playShown(dumpOf(second, "drum.json")));
+  EXPECT_TRUE(playShown(dumpOf(second, "piano.json")));
   auto a = ops(first), b = ops(second);
   ASSERT_EQ(a.size(), 2u);
   ASSERT_EQ(b.size(), 2u);
@@ -396,13 +396,11 @@ TEST(InstrumentRecording, ADamagedOrOversizedFileGivesOneErrorLineAndNoPlayButto
     auto errors = r.events("log", "\"level\":\"error\"");
     ASSERT_EQ(errors.size(), directory ? 2u : 1u);
     EXPECT_NE(errors[0].find("recording-2.txt"), std::string::npos);
-    const DumpNode* button = playButton(dumpOf(r, "piano.json"));
-    ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->visible);
+    EXPECT_FALSE(playShown(dumpOf(r, "piano.json")));
     auto o = ops(r);
     ASSERT_EQ(o.size(), 2u); // the tap where the play button would be plays nothing
     EXPECT_EQ(o[0].op, "start");
-    EXPECT_TRUE(playButton(dumpOf(r, "recorded.json"))->visible);
+    EXPECT_TRUE(playShown(dumpOf(r, "recorded.json")));
     if (directory) {
       EXPECT_TRUE(std::filesystem::is_directory(file));
       continue;
