@@ -221,8 +221,8 @@ TEST(InstrumentRecording, PlaybackSoundsAndLightsWhatWasPlayedAtTheSameFrames) {
 // playback's key lit until the playback lets it go.
 TEST(InstrumentRecording, TheChildPlaysAlongWithoutReleasingThePlaybacksKeys) {
   auto r = run(toInstrument(2) + press(kRecord) + "down 139 150\nframes 40\nup 139 150\n" +
-               press(kRecord) + press(kPlay) + "frames 10\ndown 351 150 3\nframes 3\n" +
-               "dump along.json\nup 351 150 3\nframes 3\ndump lifted.json\nwait 1\n" +
+               press(kRecord) + press(kPlay) + "frames 10\ndown 351 150 0\nframes 3\n" +
+               "dump along.json\nup 351 150 0\nframes 3\ndump lifted.json\nwait 1\n" +
                "dump end.json\n");
   EXPECT_EQ(effectCount(r, "Piano_white1.mp3"), 2u);
   EXPECT_EQ(effectCount(r, "Piano_white3.mp3"), 1u);
