@@ -1,7 +1,8 @@
 // The instrument screen's own song through the headless driver: what the fingers play on each
 // instrument recorded and played back at the same frames with the same keys lit, playing along
 // on top, the 60 s limit and the event cap, leaving the screen or the instrument, the recording
-// kept across launches, damaged files, and the buttons among the monkey's targets.
+// kept across launches, damaged files, the buttons among the monkey's targets and clear of every
+// instrument on a 4:3 screen and a tall one.
 #include "support/GameScript.h"
 #include "support/InProcessScreen.h"
 
@@ -435,6 +436,57 @@ TEST(InstrumentRecording, TheMonkeyAimsAtBothButtons) {
     EXPECT_TRUE(aimed) << at.x << " " << at.y;
   }
   eng::files::setWritableDir("");
+}
+
+// --- where the buttons are ----------------------------------------------------------------------
+
+bool overlap(const double a[4], const double b[4]) {
+  return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+// On a 4:3 screen and a tall one, with a recording on every instrument, the two buttons show on
+// each instrument and cover nothing drawn over its background: no key, body, part, thumbnail or
+// the settings button (the full-screen covers, the flash and the settings overlay, left aside).
+TEST(InstrumentRecording, TheButtonsCoverNoPartOfAnyInstrument) {
+  for (const char* size : {"1024 768", "2340 1080"}) {
+    SCOPED_TRACE(size);
+    auto options = pipit::test::testOptions();
+    for (int n = 1; n <= 5; ++n)
+      std::ofstream(dataFile(options, n))
+          << "pipit-recording 1\ninstrument " << n << " length 30 events 1\n10 t 1 0\n";
+    std::string go = std::string("size ") + size + "\n" + kToInstrument;
+    auto first = run(go + "dump i1.json\n", options);
+    DumpNode drum = dumpOf(first, "i1.json");
+    std::string script = go;
+    for (int n = 2; n <= 5; ++n) {
+      const DumpNode* thumb = drum.findImage("Inst_Thumb_Off" + std::to_string(n) + ".png");
+      ASSERT_NE(thumb, nullptr);
+      script += eng::format("tap %.0f %.0f\nwait 1.5\ndump i%d.json\n", thumb->centreX(),
+                            thumb->centreY(), n);
+    }
+    options.out = pipit::test::freshTempDir("out");
+    auto r = run(script, options);
+    for (int n = 1; n <= 5; ++n) {
+      SCOPED_TRACE(n);
+      std::string name = "i" + std::to_string(n) + ".json";
+      DumpNode d = dumpOf(n == 1 ? first : r, name);
+      EXPECT_NE(d.findImage(eng::format("Inst_Thumb_On%d.png", n)), nullptr);
+      for (const char* image : {"Record_off.png", "Record_play.png"}) {
+        const DumpNode* button = d.findImage(image);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->visible);
+        d.find([&](const DumpNode& other) {
+          bool drawn = other.visible && other.opacity > 0 && !other.image.empty() &&
+                       other.image.rfind("Record_", 0) != 0 &&
+                       other.image.find("bg.png") == std::string::npos &&
+                       other.image != "WhiteScreen.png" && other.image != "Black.png";
+          if (drawn && overlap(button->wbox, other.wbox))
+            ADD_FAILURE() << image << " covers " << other.image;
+          return false;
+        });
+      }
+    }
+  }
 }
 
 } // namespace
