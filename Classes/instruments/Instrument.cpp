@@ -607,6 +607,11 @@ void Instrument::releasePlayback() {
 
 void Instrument::showRecordButtons() {
   bool recording = Tune_Recorder.isRecording(), playing = Tune_Recorder.isPlaying();
+  // Every frame asks; the buttons change only with the state they show.
+  int shown =
+      int(recording) | int(playing) << 1 | int(Tune_Recorder.hasTune(Selected_Instrument)) << 2;
+  if (shown == Record_State) return;
+  Record_State = shown;
   Record_Button->setTexture(recording ? "Record_on.png" : "Record_off.png");
   Play_Button->setVisible(!recording && Tune_Recorder.hasTune(Selected_Instrument));
   // A button in use glows: it swells and shrinks back for as long as it runs.

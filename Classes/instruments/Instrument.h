@@ -93,6 +93,7 @@ public:
   eng::Sprite* Record_Button = nullptr;
   eng::Sprite* Play_Button = nullptr;
   Recorder Tune_Recorder;
+  int32_t Record_State = -1; // what the buttons show (showRecordButtons), -1 before the first
 
 protected:
   bool buildScreen() override;
