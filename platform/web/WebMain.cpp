@@ -74,13 +74,14 @@ long long fileStamp(const std::string& path) {
 // The stamps of every file in the writable directory (the settings file and the instrument
 // screen's recordings), folded into one.
 long long dataStamp(const std::string& dir) {
-  long long stamp = 0;
+  unsigned long long stamp = 0; // unsigned: the fold wraps
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') stamp = stamp * 31 + fileStamp(eng::files::join(dir, e->d_name));
+      if (e->d_name[0] != '.')
+        stamp = stamp * 31 + (unsigned long long)fileStamp(eng::files::join(dir, e->d_name));
     closedir(d);
   }
-  return stamp;
+  return (long long)stamp;
 }
 
 // Writes /data to the browser's storage when a file in it changed since the last look.
