@@ -2,6 +2,7 @@
 
 #include "Classes/app/Feedback.h"
 #include "Classes/app/Globals.h"
+#include "Classes/app/Layout.h"
 #include "Classes/app/ScreenRegistry.h"
 #include "Classes/app/WhiteFlash.h"
 #include "Classes/app/mHelper.h"
@@ -132,6 +133,12 @@ constexpr Spot kXylophoneBars[9] = {{},
 constexpr int kXylophoneParticles = 20;
 constexpr int kXylophoneParticleZ = 100;
 
+// The record and play buttons, top right beside the thumbnail strip; outward on tall screens.
+constexpr Spot kRecordButton{876, 700};
+constexpr Spot kPlayButton{964, 700};
+constexpr int kRecordZ = 3;
+constexpr int kGlowTag = 7;
+
 constexpr int kWhiteScreenZ = 15;
 constexpr int kSettingsZ = 30;
 
@@ -201,7 +208,7 @@ std::string pianoKeyImage(int k, bool on) {
 
 std::vector<std::string> Instrument::firstImages() {
   std::vector<std::string> images = {"drum_bg.png", "Setting.png", "WhiteScreen.png",
-                                     "Inst_Thumb_On1.png"};
+                                     "Inst_Thumb_On1.png", "Record_off.png"};
   for (int n = 2; n <= 5; ++n)
     images.push_back(eng::format("Inst_Thumb_Off%d.png", n));
   for (int n = 1; n <= 10; ++n)
@@ -242,11 +249,13 @@ bool Instrument::buildScreen() {
   buildPiano();
   buildDrum();
   buildXylophone();
+  buildRecordButtons();
   // 11. The flash covers every instrument and the thumbnails, not the settings panel.
   White_Screen = kit::addWhiteCover(this, kWhiteScreenZ);
   // 12. Only the drum kit is on screen: the other containers are still beyond the design area.
   Drum_Layer->setScale(1, 1);
   // 13, 14: input and the tall-screen squeeze come with the screen contract.
+  scheduleUpdate();
   return true;
 }
 
@@ -362,11 +371,24 @@ void Instrument::buildXylophone() {
   }
 }
 
+void Instrument::buildRecordButtons() {
+  Tune_Recorder.load();
+  Record_Button =
+      plainSprite("Record_off.png", kit::tallAware(toVec(kRecordButton), {}, kit::Edge::Right));
+  addChild(Record_Button, kRecordZ);
+  Play_Button =
+      plainSprite("Record_play.png", kit::tallAware(toVec(kPlayButton), {}, kit::Edge::Right));
+  addChild(Play_Button, kRecordZ);
+  showRecordButtons();
+}
+
 // --- [SECTION] switching and the back key -------------------------------------------------------
 
 void Instrument::selectThumbnail() {
   for (int n = 1; n <= 5; ++n) {
     if (!contains(Inst_Thumb[n], Touch_Location) || n == Selected_Instrument) continue;
+    // A recording and its playback belong to the instrument they were made on.
+    stopTune();
     eng::audio::playEffect(kTap);
     Inst_Thumb[n]->runAction(kit::fitPulse(0.8f, 0.2f));
     Inst_Thumb[Selected_Instrument]->setTexture(
@@ -376,6 +398,7 @@ void Instrument::selectThumbnail() {
     // The selection changes now; the instruments at the peak of the flash.
     kit::flashToWhite(White_Screen, [this] { Change_Instrument(); });
   }
+  showRecordButtons();
 }
 
 void Instrument::Change_Instrument() {
@@ -438,8 +461,9 @@ bool Instrument::onTouchBegan(eng::Touch* touch, eng::Event* event) {
   eng::Vec2 world = worldPoint(touch);
   // The switching flash declines new touches; no moved or ended follow.
   if (kit::isBusy(White_Screen)) return false;
+  if (isFirstFinger(touch) && pressRecordButtons()) return true;
   switch (Selected_Instrument) {
-  case kDrum: playDrum(world); break;
+  case kDrum: playDrum(world, touch->getId()); break;
   case kPiano: playPiano(world, touch->getId()); break;
   default: playKeys(keyRow(), world, touch->getId()); break;
   }
@@ -461,13 +485,15 @@ void Instrument::onTouchEnded(eng::Touch* touch, eng::Event* event) {
   ENG_LOGD(kLogTag, "Trumpet_Swichs[%d]->setPosition(Vec2(%0.2f,%0.2f));", Last_Key + 1,
            double(Touch_Location.x), double(Touch_Location.y));
   if (isFirstFinger(touch)) selectThumbnail();
-  releaseKeys(touch->getId());
+  perform(Played::Lift, 0, touch->getId());
 }
 
-void Instrument::onTouchCancelled(eng::Touch* touch, eng::Event*) { releaseKeys(touch->getId()); }
+void Instrument::onTouchCancelled(eng::Touch* touch, eng::Event*) {
+  perform(Played::Lift, 0, touch->getId());
+}
 
 bool Instrument::heldByOther(int k, int finger) const {
-  for (int f = 0; f < eng::kFingerCount; ++f)
+  for (int f = 0; f < 2 * eng::kFingerCount; ++f)
     if (f != finger && Finger_Keys[f].instrument == Selected_Instrument &&
         (Finger_Keys[f].keys >> k) & 1u)
       return true;
@@ -494,9 +520,121 @@ void Instrument::releaseKeys(int finger) {
     if (!heldByOther(int(i) + 1, finger)) row.keys[i]->setOpacity(kRest);
 }
 
+// --- [SECTION] the one place a finger plays ------------------------------------------------------
+
+namespace {
+uint64_t frameNow() { return eng::Director::instance().getTotalFrames(); }
+} // namespace
+
+void Instrument::perform(Played::Kind kind, int key, int finger) {
+  // A lift that releases nothing changes nothing: not worth a line of the recording.
+  if (finger < eng::kFingerCount && (kind != Played::Lift || Finger_Keys[finger].keys != 0))
+    Tune_Recorder.add(kind, key, finger, frameNow());
+  switch (kind) {
+  case Played::Tap: strike(key, finger); break;
+  case Played::Glide: glide(key, finger); break;
+  case Played::Button: setPianoButton(key, true); break;
+  case Played::ButtonOff: setPianoButton(key, false); break;
+  case Played::Lift: releaseKeys(finger); break;
+  }
+}
+
+void Instrument::setPianoButton(int n, bool on) {
+  bool isOn = Piano_Buttons[n]->getTag() == 1;
+  // A playback switching on a button that is on already starts it again, so its track starts
+  // when it did; one switching off a button that is off has nothing to do.
+  if (on && isOn) pressPianoButton(n);
+  if (on || isOn) pressPianoButton(n);
+}
+
+void Instrument::strike(int key, int finger) {
+  switch (Selected_Instrument) {
+  case kDrum: hitDrum(key); break;
+  case kPiano: pressPianoKey(key, finger); break;
+  default: pressKey(keyRow(), key, finger); break;
+  }
+}
+
+void Instrument::glide(int key, int finger) {
+  switch (Selected_Instrument) {
+  case kDrum: break; // the drum kit has no glide
+  case kPiano: glidePianoKey(key, finger); break;
+  default: glideKey(keyRow(), key, finger); break;
+  }
+}
+
+void Instrument::update(float) {
+  Recorder::Ended ended = Tune_Recorder.tick(frameNow(), [this](const Played& p) {
+    perform(p.kind, p.key, eng::kFingerCount + p.finger);
+  });
+  if (ended == Recorder::Ended::Playback) releasePlayback();
+  showRecordButtons();
+}
+
+void Instrument::onExit() {
+  stopTune();
+  Screen::onExit();
+}
+
+bool Instrument::pressRecordButtons() {
+  if (contains(Record_Button, Touch_Location)) {
+    bool wasRecording = Tune_Recorder.isRecording();
+    stopTune();
+    if (!wasRecording) Tune_Recorder.startRecording(Selected_Instrument, frameNow());
+  } else if (Play_Button->isVisible() && contains(Play_Button, Touch_Location)) {
+    bool wasPlaying = Tune_Recorder.isPlaying();
+    stopTune();
+    if (!wasPlaying) Tune_Recorder.startPlaying(Selected_Instrument, frameNow());
+  } else {
+    return false;
+  }
+  eng::audio::playEffect(kTap);
+  showRecordButtons();
+  return true;
+}
+
+void Instrument::stopTune() {
+  bool wasPlaying = Tune_Recorder.isPlaying();
+  Tune_Recorder.stop(frameNow());
+  if (wasPlaying) releasePlayback();
+  if (Record_Button) showRecordButtons();
+}
+
+void Instrument::releasePlayback() {
+  for (int f = eng::kFingerCount; f < 2 * eng::kFingerCount; ++f)
+    if (Finger_Keys[f].keys != 0) releaseKeys(f);
+}
+
+void Instrument::showRecordButtons() {
+  bool recording = Tune_Recorder.isRecording(), playing = Tune_Recorder.isPlaying();
+  // Every frame asks; the buttons change only with the state they show.
+  int shown =
+      int(recording) | int(playing) << 1 | int(Tune_Recorder.hasTune(Selected_Instrument)) << 2;
+  if (shown == Record_State) return;
+  Record_State = shown;
+  Record_Button->setTexture(recording ? "Record_on.png" : "Record_off.png");
+  Play_Button->setVisible(!recording && Tune_Recorder.hasTune(Selected_Instrument));
+  // A button in use glows: it swells and shrinks back for as long as it runs.
+  const std::pair<eng::Sprite*, bool> glows[] = {{Record_Button, recording},
+                                                 {Play_Button, playing}};
+  for (const auto& [button, on] : glows) {
+    bool glowing = button->getActionByTag(kGlowTag) != nullptr;
+    if (on == glowing) continue;
+    if (on) {
+      eng::Action* glow = eng::RepeatForever::create(eng::Sequence::create(
+          eng::ScaleTo::create(0.4f, 1.12f), eng::ScaleTo::create(0.4f, 1.0f)));
+      glow->setTag(kGlowTag);
+      button->runAction(glow);
+    } else {
+      button->stopActionByTag(kGlowTag);
+      button->setScale(1);
+    }
+  }
+}
+
 // --- [SECTION] the five instruments -------------------------------------------------------------
 
-void Instrument::playDrum(eng::Vec2 world) {
+void Instrument::playDrum(eng::Vec2 world, int finger) {
   // Overlapping parts are tested from tag 110 down: the bounding box, not busy, then the pixels.
   for (int tag = kDrumTagBase + 10; tag > kDrumTagBase; --tag) {
     auto* part = dynamic_cast<eng::Sprite*>(getChildByTag(tag));
@@ -506,13 +644,18 @@ void Instrument::playDrum(eng::Vec2 world) {
     if (!HitDetectHelper::hitTest(part, part->convertToNodeSpace(world))) continue;
 
     ENG_LOGD(kLogTag, "Drum %d", tag - kDrumTagBase);
-    eng::Vec2 fit = fitScale();
-    part->runAction(eng::Sequence::create(eng::ScaleTo::create(0.05f, 0.8f * (fit.x + fit.y) / 2),
-                                          eng::ScaleTo::create(0.03f, fit.x, fit.y)));
-    eng::audio::playEffect(eng::format("Drum_key%d.mp3", number));
-    burst("complet.plist", this, kDrumParticleZ, part->getPosition(), 0);
+    perform(Played::Tap, number, finger);
     return;
   }
+}
+
+void Instrument::hitDrum(int n) {
+  eng::Sprite* part = Drum_Parts[n];
+  eng::Vec2 fit = fitScale();
+  part->runAction(eng::Sequence::create(eng::ScaleTo::create(0.05f, 0.8f * (fit.x + fit.y) / 2),
+                                        eng::ScaleTo::create(0.03f, fit.x, fit.y)));
+  eng::audio::playEffect(eng::format("Drum_key%d.mp3", n));
+  burst("complet.plist", this, kDrumParticleZ, part->getPosition(), 0);
 }
 
 void Instrument::playPiano(eng::Vec2 world, int finger) {
@@ -520,21 +663,25 @@ void Instrument::playPiano(eng::Vec2 world, int finger) {
   // Buttons first: the first one under the finger that is not still pulsing.
   for (int n = 1; n <= 6; ++n) {
     if (contains(Piano_Buttons[n], p) && !kit::isBusy(Piano_Buttons[n])) {
-      pressPianoButton(n);
+      perform(Piano_Buttons[n]->getTag() == 1 ? Played::ButtonOff : Played::Button, n, finger);
       break;
     }
   }
   // Then the keys, black ones (drawn on top) first.
   for (int k = kPianoKeyCount; k >= 1; --k) {
     if (!contains(Piano_Keys[k], p)) continue;
-    throwPianoNote();
-    ENG_LOGD(kLogTag, "%d", k);
-    burst("Piano_Tap.plist", Piano_Layer, 0, Piano_Keys[k]->getPosition(), 0);
-    soundPianoKey(k);
-    hold(finger, k);
-    Last_Key = k;
+    perform(Played::Tap, k, finger);
     return;
   }
+}
+
+void Instrument::pressPianoKey(int k, int finger) {
+  throwPianoNote();
+  ENG_LOGD(kLogTag, "%d", k);
+  burst("Piano_Tap.plist", Piano_Layer, 0, Piano_Keys[k]->getPosition(), 0);
+  soundPianoKey(k);
+  hold(finger, k);
+  Last_Key = k;
 }
 
 void Instrument::pressPianoButton(int n) {
@@ -579,20 +726,24 @@ void Instrument::glidePiano(eng::Vec2 world, int finger) {
       ENG_LOGD(kLogTag, "Key %d", k);
       return;
     }
-    // Only the topmost key under the finger sounds, once per entry; the rest go back to rest
-    // (but those other fingers hold).
-    for (int c = kPianoKeyCount; c >= 1; --c) {
-      if (c == k) {
-        throwPianoNote();
-        soundPianoKey(c);
-      } else if (!heldByOther(c, finger)) {
-        restPianoKey(c);
-      }
-    }
-    Finger_Keys[finger] = {};
-    hold(finger, k);
+    // Only the topmost key under the finger sounds, once per entry.
+    perform(Played::Glide, k, finger);
     return;
   }
+}
+
+void Instrument::glidePianoKey(int k, int finger) {
+  // The rest go back to rest (but those other fingers hold).
+  for (int c = kPianoKeyCount; c >= 1; --c) {
+    if (c == k) {
+      throwPianoNote();
+      soundPianoKey(c);
+    } else if (!heldByOther(c, finger)) {
+      restPianoKey(c);
+    }
+  }
+  Finger_Keys[finger] = {};
+  hold(finger, k);
 }
 
 Instrument::KeyRow Instrument::keyRow() const {
@@ -627,13 +778,17 @@ void Instrument::playKeys(const KeyRow& row, eng::Vec2 world, int finger) {
   for (size_t i = 0; i < row.keys.size(); ++i) {
     eng::Sprite* key = row.keys[i];
     if (!contains(key, p) || (row.busyBlocks && kit::isBusy(key))) continue;
-    int k = int(i) + 1;
-    (this->*row.sound)(k);
-    key->setOpacity(row.sounding);
-    hold(finger, k);
-    Last_Key = k;
+    perform(Played::Tap, int(i) + 1, finger);
     if (row.firstOnlyOnTap) return;
   }
+}
+
+void Instrument::pressKey(const KeyRow& row, int k, int finger) {
+  if (!row.container || k < 1 || size_t(k) > row.keys.size()) return;
+  (this->*row.sound)(k);
+  row.keys[size_t(k - 1)]->setOpacity(row.sounding);
+  hold(finger, k);
+  Last_Key = k;
 }
 
 void Instrument::glideKeys(const KeyRow& row, eng::Vec2 world, int finger) {
@@ -645,16 +800,21 @@ void Instrument::glideKeys(const KeyRow& row, eng::Vec2 world, int finger) {
     if (!contains(key, p) || key->getOpacity() < kNotSoundingAtLeast ||
         (row.busyBlocks && kit::isBusy(key)))
       continue;
-    (this->*row.sound)(int(i) + 1);
-    for (size_t j = 0; j < row.keys.size(); ++j)
-      if (j == i)
-        key->setOpacity(row.sounding);
-      else if (!heldByOther(int(j) + 1, finger))
-        row.keys[j]->setOpacity(kRest);
-    Finger_Keys[finger] = {};
-    hold(finger, int(i) + 1);
+    perform(Played::Glide, int(i) + 1, finger);
     if (row.firstOnlyOnGlide) return;
   }
+}
+
+void Instrument::glideKey(const KeyRow& row, int k, int finger) {
+  if (!row.container || k < 1 || size_t(k) > row.keys.size()) return;
+  (this->*row.sound)(k);
+  for (size_t j = 0; j < row.keys.size(); ++j)
+    if (int(j) + 1 == k)
+      row.keys[j]->setOpacity(row.sounding);
+    else if (!heldByOther(int(j) + 1, finger))
+      row.keys[j]->setOpacity(kRest);
+  Finger_Keys[finger] = {};
+  hold(finger, k);
 }
 
 void Instrument::soundGuitar(int k) {

@@ -2,7 +2,9 @@
 // 5 xylophone), all built at once, one shown; a strip of thumbnails switches between them behind
 // a white flash, during which the screen declines new touches. Several fingers play at once:
 // each lights and glides over keys of its own and releases only those when it lifts; the
-// thumbnails follow the first finger only.
+// thumbnails follow the first finger only. Two round buttons at the top right record what is
+// played on the selected instrument and play it back (Recorder), through the same code the
+// fingers play with.
 //
 // Depends on the screen contract, the settings panel (z-order 30), the pixel hit test (drum kit)
 // and the engine's sprites, particles, actions and audio. Fixed arrays are indexed from 1 by the
@@ -11,6 +13,7 @@
 #pragma once
 
 #include "Classes/app/Screen.h"
+#include "Classes/instruments/Recorder.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,6 +48,10 @@ public:
   void Change_Instrument();
   // The instrument shown: "drums", "piano", "guitar", "trumpet" or "xylophone".
   std::string subScreen() const override;
+  // The recording's clock and its playback, every frame.
+  void update(float dt) override;
+  // Leaving the screen ends the recording and its playback.
+  void onExit() override;
 
   // Fields, in the order of the screen's design (Touch_Location, Touch_Listener: ScreenBase).
   eng::Sprite* Inst_Thumb[6] = {};
@@ -76,12 +83,19 @@ public:
   eng::Sprite* Guitar_Body = nullptr;
   eng::Sprite* Guitar_Keys[17] = {}; // 1..8 neck buttons, 9..16 strings
   eng::Sprite* White_Screen = nullptr;
-  // The keys each finger lit and still holds: bit k for key k of `instrument`.
+  // The keys each finger lit and still holds: bit k for key k of `instrument`. The child's
+  // fingers come first, then the playback's (kFingerCount + the recorded finger).
   struct HeldKeys {
     int32_t instrument = 0;
     uint32_t keys = 0;
   };
-  HeldKeys Finger_Keys[eng::kFingerCount];
+  HeldKeys Finger_Keys[2 * eng::kFingerCount];
+  // The record button (Record_off.png, Record_on.png while recording) and the play button
+  // (Record_play.png, shown while the selected instrument has a recording and none is made).
+  eng::Sprite* Record_Button = nullptr;
+  eng::Sprite* Play_Button = nullptr;
+  Recorder Tune_Recorder;
+  int32_t Record_State = -1; // what the buttons show (showRecordButtons), -1 before the first
 
 protected:
   bool buildScreen() override;
@@ -95,14 +109,37 @@ private:
   void buildPiano();
   void buildDrum();
   void buildXylophone();
+  void buildRecordButtons();
 
-  // Playing (touch-began), one instrument each; `world` is the touch in design points.
-  // `finger` is the touch's finger (0..9).
-  void playDrum(eng::Vec2 world);
+  // Everything a finger plays, the child's or the playback's, goes through here: recorded
+  // (the child's fingers, while recording), then sounded and lit by strike, glide,
+  // setPianoButton or releaseKeys.
+  void perform(Played::Kind kind, int key, int finger);
+  void strike(int key, int finger);
+  void glide(int key, int finger);
+
+  // Finding what a touch plays (touch-began), one instrument each; `world` is the touch in
+  // design points. `finger` is the touch's finger (0..9).
+  void playDrum(eng::Vec2 world, int finger);
   void playPiano(eng::Vec2 world, int finger);
   void pressPianoButton(int n);
+  // Piano button n switched on (or off), pressed as many times as that takes.
+  void setPianoButton(int n, bool on);
   // The glide (touch-moved).
   void glidePiano(eng::Vec2 world, int finger);
+  // Drum part n bounces and sounds; piano key k sounds and is held by `finger`, struck or glided
+  // onto.
+  void hitDrum(int n);
+  void pressPianoKey(int k, int finger);
+  void glidePianoKey(int k, int finger);
+
+  // The record and play buttons: true when the touch was on one of them.
+  bool pressRecordButtons();
+  // Ends the recording and the playback, releasing what the playback holds.
+  void stopTune();
+  void releasePlayback();
+  // The buttons' pictures, visibility and glow for the recorder's state.
+  void showRecordButtons();
 
   // Guitar, trumpet and xylophone play alike: a row of keys in a container, each key sounding
   // in its own way and marked sounding by its opacity.
@@ -119,6 +156,10 @@ private:
   KeyRow keyRow() const;
   void playKeys(const KeyRow& row, eng::Vec2 world, int finger);
   void glideKeys(const KeyRow& row, eng::Vec2 world, int finger);
+  // Key k of the row sounds and is held by `finger`: struck, or glided onto (every other key
+  // that no other finger holds back to rest).
+  void pressKey(const KeyRow& row, int k, int finger);
+  void glideKey(const KeyRow& row, int k, int finger);
   void soundGuitar(int k);
   void soundTrumpet(int k);
   void soundXylophone(int n);

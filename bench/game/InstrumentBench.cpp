@@ -1,6 +1,6 @@
 // The cost of the pixel hit test per call (a 300 x 300 sprite, hit and miss, on each renderer
 // back end) and of one drum tap end to end: touch-began with its bounding-box and pixel tests,
-// the bounce, the sound and the particle burst.
+// the bounce, the sound and the particle burst; with the tap recorded or not (the recorder's cost).
 #include "Classes/app/Globals.h"
 #include "Classes/instruments/Instrument.h"
 #include "Classes/widgets/HitDetectHelper.h"
@@ -20,7 +20,10 @@
 
 #include "GameBench.h"
 
+#include <filesystem>
 #include <memory>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -65,10 +68,15 @@ BENCHMARK(BM_HitTest)
     ->Unit(benchmark::kMicrosecond);
 
 // One tap on the bass drum through the corner of part 10's box: part 10 fails its pixel test,
-// part 6 passes. The bounce, the particles and the voice are cleared between taps, untimed.
+// part 6 passes. The bounce, the particles and the voice are cleared between taps, untimed; so is
+// a new recording when one reaches its event cap (its file goes to a temporary directory).
 void BM_DrumTap(benchmark::State& state) {
   auto renderer = useRenderer(eng::RenderBackendKind::Software);
   gamebench::launchGame();
+  char dir[] = "/tmp/pipit-bench-XXXXXX";
+  if (!::mkdtemp(dir)) state.SkipWithError("no temporary directory");
+  eng::files::setWritableDir(dir);
+  const bool recording = state.range(0) != 0;
   auto& director = eng::Director::instance();
   Instrument* screen = Instrument::create();
   eng::Scene* scene = eng::Scene::create();
@@ -81,6 +89,11 @@ void BM_DrumTap(benchmark::State& state) {
   touch.setTouchInfo(0, director.convertToUI(design), design);
   size_t children = screen->getChildrenCount();
   for (auto _ : state) {
+    if (recording && !screen->Tune_Recorder.isRecording()) {
+      state.PauseTiming();
+      screen->Tune_Recorder.startRecording(1, director.getTotalFrames());
+      state.ResumeTiming();
+    }
     benchmark::DoNotOptimize(screen->onTouchBegan(&touch, nullptr));
     state.PauseTiming();
     if (screen->getChildrenCount() != children + 1) state.SkipWithError("the tap hit nothing");
@@ -91,11 +104,14 @@ void BM_DrumTap(benchmark::State& state) {
     eng::audio::advance(1.0 / 60.0);
     state.ResumeTiming();
   }
+  screen->Tune_Recorder.stop(director.getTotalFrames());
   director.reset();
   director.setRenderer(nullptr);
   eng::audio::shutdown();
+  std::filesystem::remove_all(dir);
+  eng::files::setWritableDir("");
 }
-BENCHMARK(BM_DrumTap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrumTap)->ArgName("recording")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

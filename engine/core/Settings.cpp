@@ -2,6 +2,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/StoreFile.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@
 #include <sstream>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng::settings {
@@ -38,8 +35,6 @@ constexpr size_t kMaxFile = size_t(1) << 20;
 constexpr const char* kDamagedSuffix = ".damaged";
 // Lines skipped at open that are each logged; more are counted in one line.
 constexpr size_t kLoggedLines = 10;
-// Temporary files are the store's name, this and six random characters.
-constexpr const char* kTempSuffix = ".tmp-";
 
 // Keys and strings are written with \\, \n, \t, \r, \v, \f, \s (space) and \0 escaped, so a line
 // splits on whitespace only between its fields and the printf below never meets a byte 0.
@@ -193,112 +188,28 @@ struct Disk {
   }
 };
 
-// Reads the file at `path` without ever blocking or reading more than the cap: it is opened
-// non-blocking (a FIFO does not wait for a writer), refused unless fstat calls it a regular file
-// (a directory, a FIFO, a device or a link to one), and its size is checked before the read.
+// Reads the file at `path` without ever blocking or reading more than the cap.
 Disk readDisk(const std::string& path) {
   Disk d;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return d;
-    d.state = Disk::Refused;
-    d.why = std::strerror(errno);
-    return d;
-  }
-  struct stat st {};
-  std::string text;
-  if (::fstat(fd, &st) != 0) {
-    d.state = Disk::Refused;
-    d.why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    d.state = Disk::Refused;
-    d.why = S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file";
-  } else if (uint64_t(st.st_size) > kMaxFile) {
-    d.state = Disk::Corrupt;
-    d.why = format("larger than %zu KiB", kMaxFile >> 10);
-  } else {
-    // The file may grow between fstat and read: read at most one byte past the cap.
-    text.resize(kMaxFile + 1);
-    size_t got = 0;
-    while (got < text.size()) {
-      ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        d.state = Disk::Refused;
-        d.why = std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;
-      got += size_t(n);
+  storefile::Read r = storefile::read(path, kMaxFile);
+  d.why = r.why;
+  switch (r.state) {
+  case storefile::Read::Missing: break;
+  case storefile::Read::Refused: d.state = Disk::Refused; break;
+  case storefile::Read::Oversized: d.state = Disk::Corrupt; break;
+  case storefile::Read::Whole:
+    d.text = r.text;
+    if (parse(r.text, d.values, d.kept)) {
+      d.state = Disk::Loaded;
+    } else {
+      d.state = Disk::Corrupt;
+      d.why = "not a settings file";
+      d.values.clear();
+      d.kept.clear();
     }
-    text.resize(got);
-    if (got <= kMaxFile) d.text = text;
-    if (d.state != Disk::Refused) {
-      if (got > kMaxFile) {
-        d.state = Disk::Corrupt;
-        d.why = format("larger than %zu KiB", kMaxFile >> 10);
-      } else if (!parse(text, d.values, d.kept)) {
-        d.state = Disk::Corrupt;
-        d.why = "not a settings file";
-        d.values.clear();
-        d.kept.clear();
-      } else {
-        d.state = Disk::Loaded;
-      }
-    }
+    break;
   }
-  ::close(fd);
   return d;
-}
-
-// Holds an advisory lock on the store's directory while a flush reads, merges and replaces the
-// file, so two runs sharing one directory take turns. A run that cannot get the lock within half a
-// minute (another one stopped while holding it) gives up on this flush rather than hang.
-class DirLock {
-public:
-  explicit DirLock(const std::string& dir) {
-    fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
-      why_ = std::strerror(errno);
-      return;
-    }
-    why_ = "another run holds it";
-    for (int tries = 0; tries < 3000; ++tries) { // 30 s
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        held_ = true;
-        return;
-      }
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        why_ = std::strerror(errno);
-        break;
-      }
-      ::usleep(10000);
-    }
-  }
-  ~DirLock() {
-    if (fd_ >= 0) ::close(fd_); // closing drops the lock
-  }
-  bool held() const { return held_; }
-  const std::string& why() const { return why_; }
-
-private:
-  int fd_ = -1;
-  bool held_ = false;
-  std::string why_;
-};
-
-// Temporary files are only made while the lock is held, so one found under the lock was left by
-// a run killed half-way through its write.
-void removeStaleTemporaries(const std::string& dir, const std::string& path) {
-  std::string prefix = path.substr(path.rfind('/') + 1) + kTempSuffix; // npos + 1 is 0
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-      ::unlink(files::join(dir, name).c_str());
-  }
-  ::closedir(d);
 }
 
 // The store's file: its values, then the lines kept from the file it replaces (but those whose
@@ -318,39 +229,13 @@ std::string storeText(const std::map<std::string, Value>& values,
   return text;
 }
 
-bool writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
-// Writes `text` into a temporary file of its own next to `path` and renames it over `path`, so
-// a reader (or a run killed half-way) sees the old file or the new one, whole. Sets errno.
-bool replaceFile(const std::string& path, const std::string& text) {
-  std::string tmp = path + kTempSuffix + "XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  int err = 0;
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) err = errno ? errno : EIO;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
-  if (!err) return true;
-  ::unlink(tmp.c_str());
-  errno = err;
-  return false;
-}
 // Keeps a damaged store's file as `path`.damaged before it is replaced: a hard link to it when
 // the file system allows one, else a copy of what was read.
 void copyAside(const std::string& path, const Disk& d) {
   std::string aside = path + kDamagedSuffix;
   ::unlink(aside.c_str());
-  bool kept =
-      ::link(path.c_str(), aside.c_str()) == 0 || (!d.text.empty() && replaceFile(aside, d.text));
+  bool kept = ::link(path.c_str(), aside.c_str()) == 0 ||
+              (!d.text.empty() && storefile::replace(aside, d.text));
   if (kept)
     ENG_LOGE("settings", "the damaged settings file is kept as %s", aside.c_str());
   else
@@ -386,7 +271,8 @@ void open(const std::string& dir) {
     // memory and saves none, rather than replace what someone put there.
     gRefused = true;
     ENG_LOGE("settings",
-             "cannot use settings file %s (%s): starting with empty settings, which are not saved",
+             "cannot use settings file %s (%s): starting with empty settings, "
+             "which are not saved",
              gPath.c_str(), d.why.c_str());
   }
 }
@@ -409,12 +295,12 @@ bool flush() {
   if (gRefused) return false; // said once at open
   std::string dir = files::dirName(gPath);
   files::makeDirs(dir);
-  DirLock lock(dir);
+  storefile::DirLock lock(dir);
   if (!lock.held()) {
     ENG_LOGE("settings", "cannot write settings file %s: %s", gPath.c_str(), lock.why().c_str());
     return false;
   }
-  removeStaleTemporaries(dir, gPath);
+  storefile::removeStaleTemporaries(dir, gPath);
   // Another run may have written since this one read the file: start from what is on disk and
   // lay over it only the keys this run set, so neither run's keys are lost.
   Disk d = readDisk(gPath);
@@ -429,7 +315,7 @@ bool flush() {
   std::map<std::string, Value> merged = d.state == Disk::Loaded ? std::move(d.values) : gValues;
   for (const std::string& key : gChanged)
     merged[key] = gValues[key];
-  if (!replaceFile(gPath, storeText(merged, d.kept))) {
+  if (!storefile::replace(gPath, storeText(merged, d.kept))) {
     ENG_LOGE("settings", "cannot write settings file %s: %s", gPath.c_str(), std::strerror(errno));
     return false;
   }

@@ -33,7 +33,7 @@
 #include <emscripten/html5.h>
 
 #include <SDL2/SDL.h>
-
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -66,8 +66,8 @@ struct WebRun {
   bool hidden = false, turned = false;
   // Whether the drawing buffer follows the page (no size or script fixed it).
   bool fills = false;
-  // The settings file's last seen change, so a change is written to the browser's storage.
-  long long settingsStamp = -1;
+  // The writable directory's last seen change, so a change is written to the browser's storage.
+  long long storedStamp = -1;
 };
 
 WebRun* gRun = nullptr;
@@ -80,11 +80,24 @@ long long fileStamp(const std::string& path) {
          ((long long)st.st_ino << 40) ^ (long long)st.st_size;
 }
 
-// Writes /data to the browser's storage when the settings file changed since the last look.
+// The stamps of every file in the writable directory (the settings file and the instrument
+// screen's recordings), folded into one.
+long long dataStamp(const std::string& dir) {
+  unsigned long long stamp = 0; // unsigned: the fold wraps
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.')
+        stamp = stamp * 31 + (unsigned long long)fileStamp(eng::files::join(dir, e->d_name));
+    closedir(d);
+  }
+  return (long long)stamp;
+}
+
+// Writes /data to the browser's storage when a file in it changed since the last look.
 void persistIfChanged(WebRun& run) {
-  long long stamp = fileStamp(eng::settings::path());
-  if (stamp == run.settingsStamp) return;
-  run.settingsStamp = stamp;
+  long long stamp = dataStamp(eng::files::dirName(eng::settings::path()));
+  if (stamp == run.storedStamp) return;
+  run.storedStamp = stamp;
   EM_ASM({
     if (Module.pipitPersist) Module.pipitPersist();
   });
@@ -214,7 +227,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
   web::WebRun& run = *gRun;
   shell::prepareLaunch(run.options);
   // What the storage gave back; the game's first write at launch is then a change.
-  run.settingsStamp = web::fileStamp(eng::settings::path());
+  run.storedStamp = web::dataStamp(eng::files::dirName(eng::settings::path()));
   run.host = shell::createHost(run.options.host);
   eng::host::setHost(run.host.get());
 

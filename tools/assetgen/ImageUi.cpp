@@ -58,6 +58,25 @@ void playIcon(cairo_t* cr, const std::string& name, double cx, double cy, double
   cairo_fill(cr);
 }
 
+// The record button's red dot; "rec_on" glows: a soft red halo round a brighter dot.
+void recordIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
+  bool on = name == "rec_on";
+  if (on) {
+    cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, 0.2 * s, cx, cy, 0.5 * s);
+    cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.35, 0.35, 0.9);
+    cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.35, 0.35, 0);
+    cairo_set_source(cr, halo);
+    ellipsePath(cr, cx, cy, 0.5 * s, 0.5 * s);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+  }
+  ellipsePath(cr, cx, cy, 0.26 * s, 0.26 * s);
+  fillOutline(cr, parseColour(on ? "#ff2d2d" : "#e03131"), 0.03 * s);
+  ellipsePath(cr, cx - 0.08 * s, cy - 0.09 * s, 0.07 * s, 0.05 * s);
+  setColour(cr, withAlpha(kWhite, 0.6));
+  cairo_fill(cr);
+}
+
 void soundIcon(cairo_t* cr, const std::string& name, double cx, double cy, double s, Rgba ink) {
   speakerIcon(cr, cx, cy, s, ink, name == "speaker_off");
 }
@@ -347,6 +366,8 @@ using IconFn = void (*)(cairo_t* cr, const std::string& name, double cx, double 
 const std::map<std::string, IconFn>& icons() {
   static const std::map<std::string, IconFn> table = {
       {"play", playIcon},
+      {"rec", recordIcon},
+      {"rec_on", recordIcon},
       {"speaker", soundIcon},
       {"speaker_off", soundIcon},
       {"note", musicIcon},
