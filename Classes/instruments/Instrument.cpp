@@ -169,9 +169,6 @@ constexpr eng::Vec2 kNoteAnchor{0.5f, 0.1f};
 // a note drifts up a little while it shrinks away after its jump instead of leaving the screen.
 constexpr float kNoteDriftMin = 20, kNoteDriftRange = 40;
 
-// A uniform 32-bit number as a fraction of 2^32 - 1 (double precision).
-double unit(uint32_t r) { return double(r) / 4294967295.0; }
-
 eng::Vec2 toVec(Spot s) { return {s.x, s.y}; }
 
 eng::Vec2 centre() {
@@ -868,7 +865,7 @@ void Instrument::squash(eng::Node* key) {
 void Instrument::throwPianoNote() {
   throwNote(
       this, kPianoNote.z, [] { return toVec(kPianoNoteStart); },
-      [](eng::Vec2) { return eng::Vec2(float(817.95 + 180 * unit(eng::random32())), 600.4f); },
+      [](eng::Vec2) { return eng::Vec2(float(817.95 + 180 * eng::randomUnit()), 600.4f); },
       kPianoNote.height, kPianoNote.size, 0);
 }
 
@@ -878,7 +875,7 @@ void Instrument::throwGuitarNote(int k) {
   throwNote(
       this, kGuitarNote.z, [string] { return string; },
       [string, h](eng::Vec2) {
-        float x = string.x - 30 + 80 * float(eng::random32()) / 4294967296.0f;
+        float x = string.x - 30 + 80 * eng::randomUnit<float>();
         return eng::Vec2(x, string.y + float(h));
       },
       float(h), kGuitarNote.size, k);
@@ -890,11 +887,11 @@ void Instrument::throwTrumpetNote() {
   throwNote(
       Trumpet_Layer, kTrumpetNote.z,
       [&y0] {
-        y0 = 243.27 + 100 * unit(eng::random32());
+        y0 = 243.27 + 100 * eng::randomUnit();
         return eng::Vec2(51.24f, float(y0));
       },
       [&y0](eng::Vec2) {
-        double x = -98.76 - 100 * unit(eng::random32());
+        double x = -98.76 - 100 * eng::randomUnit();
         return eng::Vec2(float(x), float(y0 + 135));
       },
       kTrumpetNote.height, kTrumpetNote.size, 0);
@@ -916,14 +913,14 @@ void Instrument::throwNote(eng::Node* parent, int z, const std::function<eng::Ve
   parent->addChild(note, z);
   if (guitarKey > 0) ENG_LOGD(kLogTag, "Tap %d", guitarKey);
   // 3. A turn of 1..360 degrees, 15 degrees per 0.1 s.
-  float angle = float(eng::random32()) * 359.0f / 4294967296.0f + 1.0f;
+  float angle = 359.0f * eng::randomUnit<float>() + 1.0f;
   note->runAction(eng::RotateTo::create(float(double(angle) * 0.1 / 15), angle));
   // 4.
   note->runAction(
       eng::Sequence::create(eng::ScaleTo::create(0.9f, size, size), eng::FadeTo::create(0.2f, 0)));
   // 5. The jump, then a short drift upwards while it shrinks away, then gone at 1.21 s.
   eng::Vec2 to = target(from);
-  float drift = float(kNoteDriftMin + kNoteDriftRange * unit(eng::random32()));
+  float drift = float(kNoteDriftMin + kNoteDriftRange * eng::randomUnit());
   note->runAction(
       eng::Sequence::create(eng::Spawn::create(eng::JumpTo::create(1.0f, to, height, 1)),
                             eng::Spawn::create(eng::ScaleTo::create(0.21f, 0.08f, 0.08f),

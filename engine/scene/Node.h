@@ -7,6 +7,7 @@
 // transform, in the parent's space. Engine thread only.
 #pragma once
 
+#include "engine/core/Forever.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -143,7 +144,7 @@ public:
   using Callback = std::function<void(float dt)>;
   // Calls `fn` `times` times in all (kRepeatForever: endlessly), the first after `delay` seconds,
   // then every `interval` seconds (0: every frame). Scheduling a key again replaces it.
-  static constexpr unsigned kRepeatForever = 0xffffffffu;
+  static constexpr unsigned kRepeatForever = kForever;
   void schedule(Callback fn, const std::string& key, float interval = 0.0f,
                 unsigned times = kRepeatForever, float delay = 0.0f);
   void scheduleOnce(Callback fn, const std::string& key, float delay);

@@ -1,5 +1,6 @@
 #include "engine/scene/Scheduler.h"
 
+#include "engine/core/Forever.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void Scheduler::update(float dt) {
       t.elapsed = due > 0 ? t.elapsed - step : 0.0f;
       t.started = true;
       float callDt = due > 0 ? due : dt;
-      if (t.remaining != 0xffffffffu && --t.remaining == 0) t.dead = true;
+      if (t.remaining != kForever && --t.remaining == 0) t.dead = true;
       Callback fn = t.fn; // the callback may unschedule itself
       fn(callDt);
       if (timers_[i].interval <= 0) break;
