@@ -147,15 +147,17 @@
           exists: stored.exists,
           text: stored.exists ? FS.readFile('/data/settings.txt', { encoding: 'utf8' }) : '',
         };
-        if (Module._pipit_web_start() !== 0) {
-          loadingEl.className = 'failed';
-          statusEl.textContent = 'The game could not start.';
-        }
+        beforeStart(function () {
+          if (Module._pipit_web_start() !== 0) {
+            loadingEl.className = 'failed';
+            statusEl.textContent = 'The game could not start.';
+          }
+        });
       });
     },
     pipitFirstFrame: function () {
       page.firstFrameAt = performance.now();
-      keepOffline();
+      afterFirstFrame();
       started = true;
       layout(); // the window's creation set the canvas's size; the page may have turned since
       loadingEl.style.display = 'none';
@@ -175,6 +177,91 @@
       loadingEl.style.display = '';
       statusEl.textContent = 'The game stopped: ' + what;
     },
+  };
+
+  // --- the pack's later part ------------------------------------------------------------------
+  // pipit.data holds what the splash, main and level screens need; the play modes' files are the
+  // part "play" beside it (pipit-play.json gives each file's bytes in pipit-play.data). Once the
+  // first frame is up the page fetches it and writes its files into /assets; a mode opened before
+  // they are here waits behind the loading bar and opens when they arrive. A script plays the
+  // same frames everywhere, so with one the part comes before the start. A failed fetch (a
+  // network gone) is tried again, less and less often.
+  var PART = 'play';
+  var scripted = new URLSearchParams(window.location.search).has('script');
+  page.part = { name: PART, loaded: 0, bytes: null, arrived: false, tries: 0, waiting: false };
+  function showPartProgress() {
+    if (!page.part.waiting) return;
+    var total = page.part.bytes || 0;
+    fillEl.style.width = (total ? 100 * page.part.loaded / total : 0) + '%';
+    statusEl.textContent = 'Getting the games ready…';
+  }
+  function readPart(index) {
+    return fetch('pipit-' + PART + '.data').then(function (r) {
+      if (!r.ok) throw new Error('pipit-' + PART + '.data: ' + r.status);
+      var bytes = new Uint8Array(index.bytes), at = 0, reader = r.body.getReader();
+      function next() {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) return bytes;
+          if (at + chunk.value.length > bytes.length) throw new Error('the part is too long');
+          bytes.set(chunk.value, at);
+          at += chunk.value.length;
+          page.part.loaded = at;
+          showPartProgress();
+          return next();
+        });
+      }
+      return next().then(function (all) {
+        if (at !== all.length) throw new Error('the part is short: ' + at + ' of ' + all.length);
+        return all;
+      });
+    });
+  }
+  function fetchPart(done) {
+    page.part.tries++;
+    fetch('pipit-' + PART + '.json').then(function (r) {
+      if (!r.ok) throw new Error('pipit-' + PART + '.json: ' + r.status);
+      return r.json();
+    }).then(function (index) {
+      page.part.bytes = index.bytes;
+      return readPart(index).then(function (bytes) {
+        index.files.forEach(function (f) {
+          FS.writeFile('/assets/' + f[0], bytes.subarray(f[1], f[2]));
+        });
+      });
+    }).then(function () {
+      page.part.arrived = true;
+      done();
+    }, function (err) {
+      page.part.loaded = 0;
+      console.warn('pipit: the play modes did not arrive (' + err + '); trying again');
+      setTimeout(function () { fetchPart(done); }, Math.min(10000, 1000 * page.part.tries));
+    });
+  }
+  // Called with the settings read, just before the game starts.
+  function beforeStart(start) {
+    if (scripted) {
+      fetchPart(start);
+      return;
+    }
+    Module.ccall('pipit_web_part_pending', null, ['string'], [PART]);
+    start();
+  }
+  function afterFirstFrame() {
+    if (scripted) {
+      keepOffline();
+      return;
+    }
+    fetchPart(function () {
+      Module.ccall('pipit_web_part_arrived', null, ['string'], [PART]);
+      keepOffline(); // after the part, so the worker finds every file in the browser's cache
+    });
+  }
+  // The game waits for the part (a mode opened early) or has stopped waiting.
+  Module.pipitWaiting = function (waiting) {
+    page.part.waiting = !!waiting;
+    loadingEl.className = waiting ? 'waiting' : '';
+    loadingEl.style.display = waiting ? '' : 'none';
+    showPartProgress();
   };
 
   // Offline play: once the game shows, the service worker (sw.js) keeps this build in the
