@@ -380,6 +380,22 @@
     }
   });
 
+  // The game's program (pipit.js, which fetches the wasm and the first part of the pack) starts
+  // once the loading bar has been drawn: those downloads never hold back the page's first paint
+  // (a frame later than the page's own script would start it).
+  function startProgram() {
+    var tag = document.getElementById('program').content.querySelector('script');
+    var script = document.createElement('script');
+    script.src = tag.getAttribute('src');
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  // A page opened hidden draws no frames: its program starts at once.
+  if (document.visibilityState === 'visible')
+    requestAnimationFrame(function () { setTimeout(startProgram, 0); });
+  else
+    startProgram();
+
   // The browser's back button is the game's back key: a history entry of our own is kept on top,
   // so going back stays on the page and tells the game instead.
   history.pushState({ pipit: true }, '');
