@@ -15,8 +15,8 @@
    nginx with the shipped configuration: the precompressed copies, types and headers, nothing
    outside the site, no listings; (web-serve) the first screens play with the play modes' part
    held back, a mode opened then waits behind the loading bar and opens when it comes; after one
-   visit the game starts from the service worker's cache with the server stopped and plays a
-   sound; a second build (two files changed, finished again)
+   visit the game starts from the service worker's cache with the server stopped, plays a
+   sound and opens a play mode; a second build (two files changed, finished again)
    replaces the first whole at the next launch, its cache the only one left.
 Throughout: the console shows no error, and no request leaves the page's origin.
 
@@ -611,6 +611,15 @@ def test_offline_and_update(b, server, site):
           f"{server.name}: offline, a click on play played no sound ({ev()[before:][:5]})")
     check(b.page("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
           == "running", f"{server.name}: offline, the audio device is not playing")
+    # The play modes' part comes from the cache too: a mode opens.
+    names = lambda: [e["name"] for e in ev() if e.get("ev") == "screen"]
+    check(b.wait(lambda: names()[-1:] == ["LevelScreen"], 10) and
+          b.wait(lambda: b.page("window.pipitPage.part.arrived"), 20),
+          f"{server.name}: offline, no level screen or no play modes ({names()})")
+    time.sleep(2.5)  # the cards fly in
+    click_design(b, start[0], 412.67, 200)  # the songs card
+    check(b.wait(lambda: names()[-1] not in ("LevelScreen", "MainScreen"), 10),
+          f"{server.name}: offline, the songs card opened nothing ({names()})")
     errors = [e for e in ev() if e.get("ev") == "asset_error"]
     check(not errors, f"{server.name}: offline, files missing from the cache: {errors[:3]}")
 
