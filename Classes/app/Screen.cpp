@@ -7,11 +7,39 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <string>
+#include <vector>
 
 namespace {
 // A tall screen shows 1024 / 0.75 layer points across: about 171 more on each side.
 constexpr float kTallScreenScaleX = 0.75f;
+
+bool gMultiTouch = true;
+
 } // namespace
+
+bool multiTouchAllowed() { return gMultiTouch; }
+
+void allowMultiTouch(bool allow) {
+  gMultiTouch = allow;
+  // Every screen of the running scene, child layers included.
+  std::vector<eng::Node*> todo;
+  if (eng::Scene* scene = eng::Director::instance().getRunningScene()) todo.push_back(scene);
+  while (!todo.empty()) {
+    eng::Node* node = todo.back();
+    todo.pop_back();
+    if (auto* screen = dynamic_cast<ScreenBase*>(node)) screen->applyMultiTouch();
+    for (eng::Node* child : node->getChildren())
+      todo.push_back(child);
+  }
+}
+
+void ScreenBase::applyMultiTouch() {
+  if (Touch_Listener) Touch_Listener->setMultiTouch(config_.multiTouch && gMultiTouch);
+}
+
+bool ScreenBase::isFirstFinger(const eng::Touch* touch) const {
+  return touch && touch->getId() == firstFinger_;
+}
 
 eng::Vec2 fitScale() {
   eng::Size win = eng::Director::instance().getWinSize();
@@ -69,10 +97,24 @@ void ScreenBase::registerInput() {
     listener->setSwallowTouches(true);
     // NOTE: the handlers capture `this`. A scene-graph listener dies with the screen; a
     // fixed-priority one is removed by cleanup() and the destructor.
-    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
+      bool first = firstFinger_ < 0;
+      if (first) firstFinger_ = t->getId();
+      bool claimed = onTouchBegan(t, e);
+      if (first && !claimed) firstFinger_ = -1;
+      return claimed;
+    };
     listener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    listener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) {
+      onTouchEnded(t, e);
+      if (t->getId() == firstFinger_) firstFinger_ = -1;
+    };
+    listener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
+      onTouchCancelled(t, e);
+      if (t->getId() == firstFinger_) firstFinger_ = -1;
+    };
     Touch_Listener = listener;
+    applyMultiTouch();
     if (config_.touch == TouchInput::FixedPriority)
       dispatcher.addEventListenerWithFixedPriority(listener, config_.fixedPriority);
     else

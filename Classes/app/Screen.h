@@ -31,11 +31,21 @@ struct ScreenConfig {
   TouchInput touch = TouchInput::SceneGraph;
   int fixedPriority = 1;        // only with TouchInput::FixedPriority
   bool squeezeWhenTall = false; // the stand-alone screens: Main, Level and the four play screens
+  // Several fingers at once (the instrument and song screens), while multiTouchAllowed(); else
+  // one finger at a time, like every menu.
+  bool multiTouch = false;
 };
 
 // A stand-alone screen (Main, Level and the play screens): its touch listener lives and dies with
 // it, and it is squeezed on tall screens. The character menu differs in its touch priority only.
 inline constexpr ScreenConfig kStandAloneScreen{TouchInput::SceneGraph, 1, true};
+// A stand-alone screen played with several fingers at once.
+inline constexpr ScreenConfig kMultiTouchScreen{TouchInput::SceneGraph, 1, true, true};
+
+// Whether the screens made for several fingers take them (mHelper::SetMultiTouch; on at launch).
+bool multiTouchAllowed();
+// Sets it, for the screens built from now on and for those in the running scene.
+void allowMultiTouch(bool allow);
 
 class ScreenBase : public eng::Layer {
 public:
@@ -47,6 +57,9 @@ public:
   virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
   virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
   virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+  // The finger was taken away (the screen changes, a host dialog opens, the game goes to the
+  // background): undo what it holds, act on nothing. Default: nothing.
+  virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event) {}
   // Called for the back key (code 6) only: the key listener drops every other code, so no
   // screen has to check it again. Default: nothing (child layers, the splash).
   virtual void onKeyReleased(int keyCode, eng::Event* event) {}
@@ -82,10 +95,17 @@ protected:
 
   const ScreenConfig& config() const { return config_; }
 
+  // True for the finger that went down first while no other finger was held on this screen:
+  // the one the screen's buttons follow when it takes several fingers.
+  bool isFirstFinger(const eng::Touch* touch) const;
+
 private:
+  friend void allowMultiTouch(bool allow);
   void removeFixedListener();
+  void applyMultiTouch();
 
   ScreenConfig config_;
+  int firstFinger_ = -1;
 };
 
 namespace detail {

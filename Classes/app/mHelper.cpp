@@ -2,10 +2,12 @@
 #include "Classes/app/mHelper.h"
 
 #include "Classes/app/GameApp.h"
+#include "Classes/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
 
 void mHelper::showFullScreenAd() {}
+void mHelper::SetMultiTouch(bool enable) { allowMultiTouch(enable); }
 void mHelper::MoreApps() { GameApp::MoreApps(); }
 void mHelper::Show_Banner() { GameApp::ShowBannerAd(); }
 void mHelper::Hide_Banner() { GameApp::HideBannerAd(); }

@@ -28,7 +28,8 @@ public:
   static bool hasInternetConnection();
   static void preloadFullScreenAd() {}
   static void openParentalGate() {}
-  static void SetMultiTouch(bool enable) {}
+  // Several fingers at once on the instrument and song screens (on at launch), or one.
+  static void SetMultiTouch(bool enable);
 
   // --- skeleton loader --------------------------------------------------------------------------
   // A new skeleton node (no parent, nothing queued, autoreleased) on the data loaded for

@@ -440,8 +440,8 @@ bool Instrument::onTouchBegan(eng::Touch* touch, eng::Event* event) {
   if (kit::isBusy(White_Screen)) return false;
   switch (Selected_Instrument) {
   case kDrum: playDrum(world); break;
-  case kPiano: playPiano(world); break;
-  default: playKeys(keyRow(), world); break;
+  case kPiano: playPiano(world, touch->getId()); break;
+  default: playKeys(keyRow(), world, touch->getId()); break;
   }
   return true;
 }
@@ -450,9 +450,9 @@ void Instrument::onTouchMoved(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
   eng::Vec2 world = worldPoint(touch);
   switch (Selected_Instrument) {
-  case kPiano: glidePiano(world); break;
+  case kPiano: glidePiano(world, touch->getId()); break;
   case kDrum: break; // the drum kit has no glide
-  default: glideKeys(keyRow(), world); break;
+  default: glideKeys(keyRow(), world, touch->getId()); break;
   }
 }
 
@@ -460,20 +460,38 @@ void Instrument::onTouchEnded(eng::Touch* touch, eng::Event* event) {
   storeTouchLocation(touch);
   ENG_LOGD(kLogTag, "Trumpet_Swichs[%d]->setPosition(Vec2(%0.2f,%0.2f));", Last_Key + 1,
            double(Touch_Location.x), double(Touch_Location.y));
-  selectThumbnail();
-  releaseKeys();
+  if (isFirstFinger(touch)) selectThumbnail();
+  releaseKeys(touch->getId());
 }
 
-void Instrument::releaseKeys() {
+void Instrument::onTouchCancelled(eng::Touch* touch, eng::Event*) { releaseKeys(touch->getId()); }
+
+bool Instrument::heldByOther(int k, int finger) const {
+  for (int f = 0; f < eng::kFingerCount; ++f)
+    if (f != finger && Finger_Keys[f].instrument == Selected_Instrument &&
+        (Finger_Keys[f].keys >> k) & 1u)
+      return true;
+  return false;
+}
+
+void Instrument::hold(int finger, int k) {
+  HeldKeys& held = Finger_Keys[finger];
+  if (held.instrument != Selected_Instrument) held = {Selected_Instrument, 0};
+  held.keys |= 1u << k;
+}
+
+void Instrument::releaseKeys(int finger) {
+  Finger_Keys[finger] = {};
   if (Selected_Instrument == kDrum) return; // nothing to release
   Last_Key = 0;
   if (Selected_Instrument == kPiano) {
     for (int k = 1; k <= kPianoKeyCount; ++k)
-      restPianoKey(k);
+      if (!heldByOther(k, finger)) restPianoKey(k);
     return;
   }
-  for (eng::Sprite* key : keyRow().keys)
-    key->setOpacity(kRest);
+  KeyRow row = keyRow();
+  for (size_t i = 0; i < row.keys.size(); ++i)
+    if (!heldByOther(int(i) + 1, finger)) row.keys[i]->setOpacity(kRest);
 }
 
 // --- [SECTION] the five instruments -------------------------------------------------------------
@@ -497,7 +515,7 @@ void Instrument::playDrum(eng::Vec2 world) {
   }
 }
 
-void Instrument::playPiano(eng::Vec2 world) {
+void Instrument::playPiano(eng::Vec2 world, int finger) {
   eng::Vec2 p = Piano_Layer->convertToNodeSpace(world);
   // Buttons first: the first one under the finger that is not still pulsing.
   for (int n = 1; n <= 6; ++n) {
@@ -513,6 +531,7 @@ void Instrument::playPiano(eng::Vec2 world) {
     ENG_LOGD(kLogTag, "%d", k);
     burst("Piano_Tap.plist", Piano_Layer, 0, Piano_Keys[k]->getPosition(), 0);
     soundPianoKey(k);
+    hold(finger, k);
     Last_Key = k;
     return;
   }
@@ -552,7 +571,7 @@ void Instrument::pressPianoButton(int n) {
   }
 }
 
-void Instrument::glidePiano(eng::Vec2 world) {
+void Instrument::glidePiano(eng::Vec2 world, int finger) {
   eng::Vec2 p = Piano_Layer->convertToNodeSpace(world);
   for (int k = kPianoKeyCount; k >= 1; --k) {
     if (!contains(Piano_Keys[k], p)) continue;
@@ -560,15 +579,18 @@ void Instrument::glidePiano(eng::Vec2 world) {
       ENG_LOGD(kLogTag, "Key %d", k);
       return;
     }
-    // Only the topmost key under the finger sounds, once per entry; the rest go back to rest.
+    // Only the topmost key under the finger sounds, once per entry; the rest go back to rest
+    // (but those other fingers hold).
     for (int c = kPianoKeyCount; c >= 1; --c) {
       if (c == k) {
         throwPianoNote();
         soundPianoKey(c);
-      } else {
+      } else if (!heldByOther(c, finger)) {
         restPianoKey(c);
       }
     }
+    Finger_Keys[finger] = {};
+    hold(finger, k);
     return;
   }
 }
@@ -599,7 +621,7 @@ Instrument::KeyRow Instrument::keyRow() const {
   }
 }
 
-void Instrument::playKeys(const KeyRow& row, eng::Vec2 world) {
+void Instrument::playKeys(const KeyRow& row, eng::Vec2 world, int finger) {
   if (!row.container) return;
   eng::Vec2 p = row.container->convertToNodeSpace(world);
   for (size_t i = 0; i < row.keys.size(); ++i) {
@@ -608,12 +630,13 @@ void Instrument::playKeys(const KeyRow& row, eng::Vec2 world) {
     int k = int(i) + 1;
     (this->*row.sound)(k);
     key->setOpacity(row.sounding);
+    hold(finger, k);
     Last_Key = k;
     if (row.firstOnlyOnTap) return;
   }
 }
 
-void Instrument::glideKeys(const KeyRow& row, eng::Vec2 world) {
+void Instrument::glideKeys(const KeyRow& row, eng::Vec2 world, int finger) {
   if (!row.container) return;
   eng::Vec2 p = row.container->convertToNodeSpace(world);
   for (size_t i = 0; i < row.keys.size(); ++i) {
@@ -623,8 +646,13 @@ void Instrument::glideKeys(const KeyRow& row, eng::Vec2 world) {
         (row.busyBlocks && kit::isBusy(key)))
       continue;
     (this->*row.sound)(int(i) + 1);
-    for (eng::Sprite* other : row.keys)
-      other->setOpacity(other == key ? row.sounding : kRest);
+    for (size_t j = 0; j < row.keys.size(); ++j)
+      if (j == i)
+        key->setOpacity(row.sounding);
+      else if (!heldByOther(int(j) + 1, finger))
+        row.keys[j]->setOpacity(kRest);
+    Finger_Keys[finger] = {};
+    hold(finger, int(i) + 1);
     if (row.firstOnlyOnGlide) return;
   }
 }

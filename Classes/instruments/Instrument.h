@@ -1,6 +1,8 @@
 // The instrument screen: five instruments (1 drum kit, 2 piano, 3 guitar, 4 trumpet,
 // 5 xylophone), all built at once, one shown; a strip of thumbnails switches between them behind
-// a white flash, during which the screen declines new touches.
+// a white flash, during which the screen declines new touches. Several fingers play at once:
+// each lights and glides over keys of its own and releases only those when it lifts; the
+// thumbnails follow the first finger only.
 //
 // Depends on the screen contract, the settings panel (z-order 30), the pixel hit test (drum kit)
 // and the engine's sprites, particles, actions and audio. Fixed arrays are indexed from 1 by the
@@ -24,14 +26,17 @@ class Setting_panel;
 
 class Instrument : public Screen<Instrument> {
 public:
-  Instrument() : Screen(kStandAloneScreen) {}
+  Instrument() : Screen(kMultiTouchScreen) {}
 
   // Claims the touch and plays the selected instrument, unless the switching flash runs.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
   // The glide across keys (piano, guitar, trumpet, xylophone).
   void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-  // Thumbnail selection, then every key of the selected instrument back to rest.
+  // Thumbnail selection (the first finger), then every key of the selected instrument that no
+  // other finger holds back to rest.
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+  // The keys the finger holds back to rest; no thumbnail.
+  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
   // Back key: stop the effects, "tap.mp3", the full-screen ad call, then the level screen.
   void onKeyReleased(int keyCode, eng::Event* event) override;
   // The images the screen shows first (the drum kit, the thumbnails, the settings button).
@@ -69,6 +74,12 @@ public:
   eng::Sprite* Guitar_Body = nullptr;
   eng::Sprite* Guitar_Keys[17] = {}; // 1..8 neck buttons, 9..16 strings
   eng::Sprite* White_Screen = nullptr;
+  // The keys each finger lit and still holds: bit k for key k of `instrument`.
+  struct HeldKeys {
+    int32_t instrument = 0;
+    uint32_t keys = 0;
+  };
+  HeldKeys Finger_Keys[eng::kFingerCount];
 
 protected:
   bool buildScreen() override;
@@ -84,11 +95,12 @@ private:
   void buildXylophone();
 
   // Playing (touch-began), one instrument each; `world` is the touch in design points.
+  // `finger` is the touch's finger (0..9).
   void playDrum(eng::Vec2 world);
-  void playPiano(eng::Vec2 world);
+  void playPiano(eng::Vec2 world, int finger);
   void pressPianoButton(int n);
   // The glide (touch-moved).
-  void glidePiano(eng::Vec2 world);
+  void glidePiano(eng::Vec2 world, int finger);
 
   // Guitar, trumpet and xylophone play alike: a row of keys in a container, each key sounding
   // in its own way and marked sounding by its opacity.
@@ -103,14 +115,19 @@ private:
   };
   // The row of the selected instrument; no keys for the drum kit and the piano.
   KeyRow keyRow() const;
-  void playKeys(const KeyRow& row, eng::Vec2 world);
-  void glideKeys(const KeyRow& row, eng::Vec2 world);
+  void playKeys(const KeyRow& row, eng::Vec2 world, int finger);
+  void glideKeys(const KeyRow& row, eng::Vec2 world, int finger);
   void soundGuitar(int k);
   void soundTrumpet(int k);
   void soundXylophone(int n);
 
   void selectThumbnail();
-  void releaseKeys();
+  // Every key of the selected instrument that no other finger holds back to rest.
+  void releaseKeys(int finger);
+  // Key k of the selected instrument is held by a finger other than `finger`. Only one finger
+  // down: never, so one finger rests every other key as it always did.
+  bool heldByOther(int k, int finger) const;
+  void hold(int finger, int k);
 
   // Piano key k sounds: its sound and pressed image (k >= 9 black), or goes back to rest.
   void soundPianoKey(int k);

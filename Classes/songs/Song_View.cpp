@@ -218,6 +218,9 @@ bool Song_View::chooserTapped(eng::Vec2 design) {
 
 void Song_View::onTouchEnded(eng::Touch* touch, eng::Event*) {
   storeTouchLocation(touch);
+  // Each finger's key is judged as it goes down; the chooser, the toggle, the animals and the
+  // buttons follow the first finger only, so nothing opens twice.
+  if (!isFirstFinger(touch)) return;
   eng::Vec2 design = eng::Director::instance().convertToGL(touch->getLocationInView());
   if (Dimmer->getOpacity() != 0) {
     chooserTapped(design);

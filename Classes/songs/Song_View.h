@@ -34,12 +34,13 @@ class Setting_panel;
 
 class Song_View : public Screen<Song_View> {
 public:
-  Song_View() : Screen(kStandAloneScreen) {}
+  Song_View() : Screen(kMultiTouchScreen) {}
 
   // Declines the touch while the dimmer moves; claims it for the chooser while it is open;
   // otherwise judges every key under the finger against the marked note.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  // The chooser's buttons, then (chooser closed) the toggle, the animals and the button row.
+  // The chooser's buttons, then (chooser closed) the toggle, the animals and the button row; for
+  // the first finger only (each finger's key was judged as it went down).
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
   // Back key: the full-screen ad call, stop the effects, "tap.mp3", the level screen. Autoplay
   // and any pending step end here, not a frame later.

@@ -1,5 +1,6 @@
-// The scene core under load: one action-manager step, one touch through many listeners, and
-// one visit of a large tree. Each fixture builds its scene once; the loop times only the step.
+// The scene core under load: one action-manager step, one touch through many listeners, one to
+// ten fingers through the director's frames, and one visit of a large tree. Each fixture builds
+// its scene once; the loop times only the step.
 #include "engine/actions/Actions.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderBackend.h"
@@ -78,6 +79,43 @@ void BM_TouchThroughListeners(benchmark::State& state) {
   Director::instance().reset();
 }
 BENCHMARK(BM_TouchThroughListeners)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// One frame of the director with F fingers going down, moving and lifting on a screen of 200
+// listeners (a multi-touch one at the bottom claims every finger): the director's per-finger
+// work is the difference between Arg(10) and Arg(1), over nine.
+void BM_FingersThroughTheDirector(benchmark::State& state) {
+  const int fingers = int(state.range(0));
+  Scene* scene = freshScene();
+  Director& d = Director::instance();
+  EventDispatcher& dispatcher = d.getEventDispatcher();
+  int began = 0;
+  for (int i = 0; i < 200; ++i) {
+    Node* n = Node::create();
+    scene->addChild(n, i == 0 ? -1 : i % 7);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setMultiTouch(i == 0);
+    l->onTouchBegan = [&began, i](Touch*, Event*) { return i == 0 && ++began > 0; };
+    l->onTouchMoved = [](Touch*, Event*) {};
+    l->onTouchEnded = [](Touch*, Event*) {};
+    dispatcher.addEventListenerWithSceneGraphPriority(l, n);
+  }
+  d.mainLoop(false);
+  for (auto _ : state) {
+    for (int f = 0; f < fingers; ++f)
+      d.queueTouch(EventDispatcher::Phase::Began, {float(100 * f), 300}, f);
+    d.mainLoop(false);
+    for (int f = 0; f < fingers; ++f)
+      d.queueTouch(EventDispatcher::Phase::Moved, {float(100 * f + 5), 300}, f);
+    d.mainLoop(false);
+    for (int f = 0; f < fingers; ++f)
+      d.queueTouch(EventDispatcher::Phase::Ended, {float(100 * f + 5), 300}, f);
+    d.mainLoop(false);
+  }
+  if (began != fingers * int(state.iterations())) state.SkipWithError("fingers not all claimed");
+  state.SetItemsProcessed(state.iterations() * fingers);
+  d.reset();
+}
+BENCHMARK(BM_FingersThroughTheDirector)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // A tree of 5,000 nodes: 100 groups of 49 children under the scene. Arg 1 moves every node
 // before each visit, so every transform is recomputed; arg 0 visits a still tree.

@@ -125,25 +125,38 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(Node* root, bool t
 
 void EventDispatcher::dispatchTouch(Phase phase, Touch* touch, Node* root) {
   if (phase == Phase::Began && !touchEnabled_) return;
+  int finger = touch->getId();
+  if (finger < 0 || finger >= kFingerCount) {
+    ENG_ASSERT(false, "touch finger out of range");
+    return;
+  }
+  const auto bit = uint16_t(1u << finger);
   std::vector<EventListener*> ordered = orderedListeners(root, true);
   // Keep every listener alive while handlers run: a handler may remove listeners or nodes.
   std::vector<RefPtr<EventListener>> keep(ordered.begin(), ordered.end());
+  bool oneFingerBusy = false;
+  if (phase == Phase::Began)
+    for (EventListener* l : listeners_) {
+      auto* t = dynamic_cast<EventListenerTouchOneByOne*>(l);
+      if (t && !t->multiTouch_ && (t->claimed_ & ~bit) != 0) oneFingerBusy = true;
+    }
   for (EventListener* l : ordered) {
     auto* t = static_cast<EventListenerTouchOneByOne*>(l);
     if (!t->registered_) continue;
     if (phase == Phase::Began) {
-      t->claimed_ = false;
+      t->claimed_ &= uint16_t(~bit);
       if (!t->enabled_ || !t->onTouchBegan) continue;
+      if (!t->multiTouch_ && oneFingerBusy) continue; // one finger at a time
       if (t->onTouchBegan(touch, nullptr)) {
-        t->claimed_ = true;
+        t->claimed_ |= bit;
         if (t->swallow_) break;
       }
     } else {
-      if (!t->claimed_) continue;
+      if (!(t->claimed_ & bit)) continue;
       if (phase == Phase::Moved) {
         if (t->onTouchMoved) t->onTouchMoved(touch, nullptr);
       } else {
-        t->claimed_ = false;
+        t->claimed_ &= uint16_t(~bit);
         auto& fn = phase == Phase::Ended ? t->onTouchEnded : t->onTouchCancelled;
         if (fn) fn(touch, nullptr);
       }
@@ -151,7 +164,7 @@ void EventDispatcher::dispatchTouch(Phase phase, Touch* touch, Node* root) {
   }
   if (phase == Phase::Ended || phase == Phase::Cancelled)
     for (EventListener* l : listeners_)
-      if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(l)) t->claimed_ = false;
+      if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(l)) t->claimed_ &= uint16_t(~bit);
 }
 
 void EventDispatcher::dispatchKey(int keyCode, bool released, Node* root) {

@@ -1,7 +1,11 @@
-// Touch and key input: one pointer, one-by-one touch listeners and key-release listeners.
+// Touch and key input: up to ten fingers, one-by-one touch listeners and key-release listeners.
 //
-// A touch listener's began handler claims the touch by returning true; moved and ended then go
-// only to the claimers; a swallowing claimer hides the touch from every later listener. Order:
+// Every touch carries its finger (0..9). A touch listener's began handler claims that finger by
+// returning true; its moved and ended then go only to the claimers of that finger; a swallowing
+// claimer hides the finger from every later listener. A listener takes one finger at a time
+// unless made multi-touch: while any one-finger listener holds a finger, no one-finger listener
+// is asked about another finger's began (so menus and screens never act twice at once), and the
+// finger goes on to the multi-touch listeners only. Order:
 // scene-graph-priority listeners from the node drawn last to the node drawn first, then
 // fixed-priority listeners by ascending priority. Listeners of nodes that are not in the running
 // scene are passed over; scene-graph listeners die with their node. Engine thread only.
@@ -21,8 +25,12 @@ class Node;
 // Key codes the game knows; the platform maps its keys onto them.
 enum KeyCode : int { kKeyBack = 6 };
 
+// Fingers are numbered 0..kFingerCount-1; the mouse is finger 0.
+inline constexpr int kFingerCount = 10;
+
 class Touch {
 public:
+  // The finger, 0..kFingerCount-1.
   int getId() const { return id_; }
   // Design points, origin bottom-left.
   Vec2 getLocation() const { return location_; }
@@ -64,6 +72,11 @@ public:
   bool init() { return true; }
   void setSwallowTouches(bool swallow) { swallow_ = swallow; }
   bool isSwallowTouches() const { return swallow_; }
+  // Multi-touch: every finger on its own. Off (the default): one finger at a time.
+  void setMultiTouch(bool multi) { multiTouch_ = multi; }
+  bool isMultiTouch() const { return multiTouch_; }
+  // True while the listener holds `finger` (claimed at its began, not yet ended).
+  bool holdsFinger(int finger) const { return (claimed_ >> finger) & 1u; }
 
   std::function<bool(Touch*, Event*)> onTouchBegan;
   std::function<void(Touch*, Event*)> onTouchMoved;
@@ -73,7 +86,8 @@ public:
 private:
   friend class EventDispatcher;
   bool swallow_ = false;
-  bool claimed_ = false;
+  bool multiTouch_ = false;
+  uint16_t claimed_ = 0; // bit f: finger f is held
 };
 
 class EventListenerKeyboard : public EventListener {
@@ -99,7 +113,8 @@ public:
   bool isTouchEnabled() const { return touchEnabled_; }
 
   enum class Phase { Began, Moved, Ended, Cancelled };
-  // Dispatches one touch event; `root` is the running scene, walked for the drawing order.
+  // Dispatches one touch event of finger touch->getId() (0..kFingerCount-1); `root` is the
+  // running scene, walked for the drawing order.
   void dispatchTouch(Phase phase, Touch* touch, Node* root);
   void dispatchKey(int keyCode, bool released, Node* root);
   size_t listenerCount() const { return listeners_.size(); }

@@ -93,6 +93,8 @@ void Director::applyPendingScene() {
   float fade = pendingFade_;
   pending_ = nullptr;
   finishFade();
+  // Fingers held on the outgoing screen end there.
+  cancelTouches();
   Scene* old = running_;
   running_ = next; // the director keeps the reference taken in replaceScene
   if (old && fade > 0.0f) {
@@ -121,6 +123,7 @@ void Director::applyPendingScene() {
 
 void Director::stopAnimation() {
   if (!animating_) return;
+  cancelTouches();
   animating_ = false;
   trace::Event("loop").flag("running", false).emit();
 }
@@ -131,30 +134,48 @@ void Director::startAnimation() {
   trace::Event("loop").flag("running", true).emit();
 }
 
-void Director::queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint) {
+void Director::queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint, int finger) {
+  if (finger < 0 || finger >= kFingerCount) return;
   // In design points now: the view may be resized before the touch is delivered (a window turned
   // or letterboxed between two frames), and the point was meant in the view it was seen in.
-  input_.push_back({InputEvent::Touch, phase, viewPoint, 0, convertToGL(viewPoint)});
+  queue({InputEvent::Touch, phase, viewPoint, finger, convertToGL(viewPoint)});
+}
+
+void Director::queue(const InputEvent& e) {
+  input_.push_back(e);
+  if (inputObserver_) inputObserver_(e);
+}
+
+bool Director::isFingerDown(int finger) const {
+  return finger >= 0 && finger < kFingerCount && fingerDown_[finger];
+}
+
+void Director::cancelTouches() {
+  for (int f = 0; f < kFingerCount; ++f) {
+    if (!fingerDown_[f]) continue;
+    fingerDown_[f] = false;
+    dispatcher_->dispatchTouch(EventDispatcher::Phase::Cancelled, &touches_[f], running_);
+  }
 }
 
 void Director::queueKeyRelease(int keyCode) {
-  input_.push_back({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode, {}});
+  queue({InputEvent::KeyUp, EventDispatcher::Phase::Ended, {}, keyCode, {}});
 }
 
 void Director::queueKeyPress(int keyCode) {
-  input_.push_back({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode, {}});
+  queue({InputEvent::KeyDown, EventDispatcher::Phase::Began, {}, keyCode, {}});
 }
 
 void Director::setOverlay(Overlay overlay) {
   if (overlay.node) {
     overlay.node->retain();
     overlay.node->onEnter();
-    // NOTE: a finger held on the game when the overlay opens never lifts there; the game's next
-    // touch must not be taken for a second finger.
-    touchDown_ = false;
+    // A finger held on the game when the overlay opens would never lift there.
+    cancelTouches();
   }
   Node* old = std::exchange(overlay_.node, nullptr);
   overlay_ = std::move(overlay);
+  overlayFinger_ = -1;
   if (old) {
     old->onExit();
     old->cleanup();
@@ -169,8 +190,8 @@ void Director::deliverInput() {
     if (overlay_.node) {
       // The overlay may close itself from its own handler: call a copy.
       Overlay current = overlay_;
-      if (e.kind == InputEvent::Touch && current.onTouch)
-        current.onTouch(e.phase, e.design);
+      if (e.kind == InputEvent::Touch)
+        deliverOverlayTouch(e);
       else if (e.kind == InputEvent::KeyUp && current.onKeyRelease)
         current.onKeyRelease(e.key);
       continue;
@@ -179,19 +200,38 @@ void Director::deliverInput() {
       dispatcher_->dispatchKey(e.key, e.kind == InputEvent::KeyUp, running_);
       continue;
     }
-    Vec2 gl = e.design;
-    if (e.phase == EventDispatcher::Phase::Began) {
-      if (touchDown_) continue; // one pointer: a second finger is ignored
-      touchDown_ = true;
-      touch_.setTouchInfo(0, e.view, gl);
-      touch_.setStart();
-    } else {
-      if (!touchDown_) continue;
-      touch_.setTouchInfo(0, e.view, gl);
-      if (e.phase != EventDispatcher::Phase::Moved) touchDown_ = false;
-    }
-    dispatcher_->dispatchTouch(e.phase, &touch_, running_);
+    deliverTouch(e);
   }
+}
+
+void Director::deliverTouch(const InputEvent& e) {
+  int f = e.key;
+  Touch& touch = touches_[f];
+  Vec2 gl = e.design;
+  if (e.phase == EventDispatcher::Phase::Began) {
+    if (fingerDown_[f]) return; // already down: a repeated began is dropped
+    fingerDown_[f] = true;
+    touch.setTouchInfo(f, e.view, gl);
+    touch.setStart();
+  } else {
+    if (!fingerDown_[f]) return;
+    touch.setTouchInfo(f, e.view, gl);
+    if (e.phase != EventDispatcher::Phase::Moved) fingerDown_[f] = false;
+  }
+  dispatcher_->dispatchTouch(e.phase, &touch, running_);
+}
+
+void Director::deliverOverlayTouch(const InputEvent& e) {
+  // The host's dialogs follow one finger: the first to go down while they show. Moves and ends
+  // with no finger followed go to them too (a finger that went down before they opened).
+  int f = e.key;
+  if (overlayFinger_ >= 0 && f != overlayFinger_) return;
+  if (e.phase == EventDispatcher::Phase::Began)
+    overlayFinger_ = f;
+  else if (e.phase != EventDispatcher::Phase::Moved)
+    overlayFinger_ = -1;
+  Overlay current = overlay_;
+  if (current.onTouch) current.onTouch(e.phase, e.design);
 }
 
 void Director::mainLoop(bool draw) {
@@ -258,7 +298,9 @@ void Director::reset() {
   dispatcher_->removeAllEventListeners();
   dispatcher_->setTouchEnabled(true);
   input_.clear();
-  touchDown_ = false;
+  inputObserver_ = nullptr;
+  std::fill(std::begin(fingerDown_), std::end(fingerDown_), false);
+  overlayFinger_ = -1;
   ReleasePool::instance().drain();
   TextureCache::instance().clear();
   totalTime_ = 0;

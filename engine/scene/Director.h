@@ -68,10 +68,30 @@ public:
   uint64_t getTotalFrames() const { return frames_; }
 
   // --- input ------------------------------------------------------------------------------------
-  // Queued, delivered at the start of the next frame.
-  void queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint);
+  // Queued, delivered at the start of the next frame in the order queued. `viewPoint` is in view
+  // pixels (origin top-left); `finger` 0..kFingerCount-1 (another value is dropped). A finger's
+  // began while it is down, or its moved or ended while it is up, is dropped.
+  void queueTouch(EventDispatcher::Phase phase, Vec2 viewPoint, int finger = 0);
   void queueKeyRelease(int keyCode);
   void queueKeyPress(int keyCode);
+  // Ends every finger that is down now: its claimers get a cancelled touch, and its later moved
+  // and ended are dropped. Runs by itself when the scene changes, an overlay opens or the loop
+  // stops (the background), so no finger stays down where it can no longer lift.
+  void cancelTouches();
+  bool isFingerDown(int finger) const;
+  // One queued input: a touch (`view` in view pixels, `key` its finger, `design` the view point in
+  // design points when it was queued) or a key (`key` its code).
+  struct InputEvent {
+    enum Kind { Touch, KeyDown, KeyUp } kind;
+    EventDispatcher::Phase phase;
+    Vec2 view;
+    int key;
+    Vec2 design;
+  };
+  // Sees every input as it is queued (a shell records a session with it); empty to stop.
+  void setInputObserver(std::function<void(const InputEvent&)> observer) {
+    inputObserver_ = std::move(observer);
+  }
 
   // --- services ---------------------------------------------------------------------------------
   Scheduler& getScheduler() { return *scheduler_; }
@@ -103,13 +123,9 @@ public:
 private:
   Director();
   ~Director();
-  struct InputEvent {
-    enum Kind { Touch, KeyDown, KeyUp } kind;
-    EventDispatcher::Phase phase;
-    Vec2 view;
-    int key;
-    Vec2 design; // touches: the view point in design points when it was queued
-  };
+  void deliverTouch(const InputEvent& e);
+  void deliverOverlayTouch(const InputEvent& e);
+  void queue(const InputEvent& e);
   void deliverInput();
   void applyPendingScene();
   void finishFade();
@@ -132,8 +148,10 @@ private:
 
   Overlay overlay_;
   std::deque<InputEvent> input_;
-  Touch touch_;
-  bool touchDown_ = false;
+  std::function<void(const InputEvent&)> inputObserver_;
+  Touch touches_[kFingerCount];
+  bool fingerDown_[kFingerCount] = {};
+  int overlayFinger_ = -1; // the finger the overlay follows (one at a time)
 
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<ActionManager> actions_;

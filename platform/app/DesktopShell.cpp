@@ -10,15 +10,36 @@
 #include "engine/scene/Director.h"
 #include "platform/app/FrameProfile.h"
 #include "platform/app/LaunchEnv.h"
+#include "platform/app/SessionRecorder.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/hosts/Hosts.h"
 
+#include <cstdio>
 #include <memory>
 #include <random>
 
 namespace pipit::shell {
 
+namespace {
+const char* hostName(HostKind kind) {
+  switch (kind) {
+  case HostKind::Desktop: return "desktop";
+  case HostKind::Recording: return "recording";
+  case HostKind::None: return "none";
+  }
+  return "desktop";
+}
+} // namespace
+
 int runDesktop(const Options& options, const GameHooks& hooks) {
+  // NOTE: the session is written as it happens rather than renamed into place at the end, so a
+  // run that crashes still leaves what led up to the crash.
+  SessionRecorder session;
+  if (!options.recordSession.empty() && !session.open(options.recordSession)) {
+    std::fprintf(stderr, "pipit: cannot write the session to %s: %s\n",
+                 options.recordSession.c_str(), session.why().c_str());
+    return 1;
+  }
   prepareLaunch(options);
   desktop::DesktopWindow window;
   // Leaving through the host's exit dialog closes the window, as its close button does.
@@ -50,9 +71,16 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
       ENG_LOGE("shell", "the game created no application");
       return false;
     }
+    if (session.isOpen()) {
+      eng::Size frame = eng::Director::instance().getFrameSize();
+      session.begin(int(frame.width), int(frame.height), options.seed, hostName(options.host));
+    }
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
     traceStart(hooks);
+    if (session.isOpen())
+      eng::Director::instance().setInputObserver(
+          [&session](const eng::Director::InputEvent& e) { session.input(e); });
     return true;
   };
   config.onFrame = [&] {
@@ -64,11 +92,14 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
       eng::Director::instance().mainLoop(true);
     // Music is decoded ahead and finished voices are freed on this thread.
     eng::audio::advance(1.0 / 60.0);
+    session.frameDone();
   };
-  config.onEnterBackground = [] {
+  config.onEnterBackground = [&session] {
+    session.background();
     if (auto* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
   };
-  config.onEnterForeground = [] {
+  config.onEnterForeground = [&session] {
+    session.foreground();
     if (auto* app = eng::Application::getInstance()) app->applicationWillEnterForeground();
   };
   config.onQuit = [&] {
@@ -78,6 +109,11 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
   };
   int rc = window.run(config);
   eng::host::setHost(nullptr);
+  if (!options.recordSession.empty() && !session.close()) {
+    std::fprintf(stderr, "pipit: cannot write the session to %s: %s\n",
+                 options.recordSession.c_str(), session.why().c_str());
+    return 1;
+  }
   return rc;
 }
 

@@ -8,7 +8,7 @@ const char* usage() {
   return "usage: pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR]\n"
          "             [--data DIR] [--host desktop|recording|none] [--renderer gl|software]\n"
          "             [--trace FILE|-] [--out DIR] [--wav FILE] [--profile] [--monkey N]\n"
-         "             [--verbose]\n";
+         "             [--verbose] [--record-session FILE]\n";
 }
 
 namespace {
@@ -116,6 +116,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.out)) return false;
     } else if (arg == "--wav") {
       if (!value(o.wav)) return false;
+    } else if (arg == "--record-session") {
+      if (!value(o.recordSession)) return false;
     } else if (arg == "--monkey") {
       if (!value(v)) return false;
       unsigned long long n = 0;
@@ -128,6 +130,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (!o.recordSession.empty() && !o.help && o.headless) {
+    error = "--record-session records a session in the window, not with --headless";
+    return false;
   }
   if (o.monkey && !o.help && (!o.headless || !o.script.empty())) {
     error = "--monkey plays instead of a script and needs --headless";

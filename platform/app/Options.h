@@ -2,7 +2,7 @@
 //
 //   pipit [--headless] [--script FILE|-] [--size WxH] [--seed N] [--assets DIR] [--data DIR]
 //         [--host desktop|recording|none] [--renderer gl|software] [--trace FILE|-] [--out DIR]
-//         [--wav FILE] [--profile] [--monkey N] [--verbose]
+//         [--wav FILE] [--profile] [--monkey N] [--verbose] [--record-session FILE]
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,9 @@ struct Options {
   std::string out = ".";
   std::string wav;
   bool profile = false;
-  bool verbose = false; // debug lines on stderr too (the trace has them either way)
-  uint64_t monkey = 0;  // --monkey N (headless): N random events instead of a script
+  bool verbose = false;      // debug lines on stderr too (the trace has them either way)
+  uint64_t monkey = 0;       // --monkey N (headless): N random events instead of a script
+  std::string recordSession; // --record-session FILE (window): what it received, as a script
 };
 
 const char* usage();

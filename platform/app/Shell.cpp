@@ -64,6 +64,9 @@ int runShell(const Options& options, const GameHooks& hooks) {
     o.headless = true;
     if (!o.hostGiven) o.host = HostKind::Recording;
     if (o.out == ".") o.out = "tour";
+    if (!o.recordSession.empty())
+      std::fprintf(stderr, "pipit: --record-session is written only in a window; %s is not\n",
+                   o.recordSession.c_str());
     rc = runHeadless(o, hooks);
   } else {
     rc = runDesktop(options, hooks);

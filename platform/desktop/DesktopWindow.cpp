@@ -6,6 +6,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace pipit::desktop {
 
 namespace {
@@ -77,6 +81,7 @@ bool DesktopWindow::open(const WindowConfig& config) {
   quit_ = false;
   background_ = false;
   mouseDown_ = false;
+  std::fill(std::begin(slotUsed_), std::end(slotUsed_), false);
   ranStart_ = true;
   started_ = !config.onStart || config.onStart(*renderer_);
   return started_;
@@ -117,6 +122,21 @@ eng::Vec2 DesktopWindow::toViewPixels(float x, float y) const {
     pw = w, ph = h;
   eng::Vec2 surface{x * float(pw) / float(std::max(1, w)), y * float(ph) / float(std::max(1, h))};
   return toPicture(picture_, surface);
+}
+
+int DesktopWindow::fingerSlot(int64_t touchFinger, bool down, bool lift) {
+  int slot = -1;
+  for (int f = 1; f < eng::kFingerCount && slot < 0; ++f)
+    if (slotUsed_[f] && touchFingers_[f] == touchFinger) slot = f;
+  if (down && slot < 0)
+    for (int f = 1; f < eng::kFingerCount && slot < 0; ++f)
+      if (!slotUsed_[f]) {
+        slot = f;
+        slotUsed_[f] = true;
+        touchFingers_[f] = touchFinger;
+      }
+  if (lift && slot >= 0) slotUsed_[slot] = false;
+  return slot;
 }
 
 void DesktopWindow::resized() {
@@ -161,6 +181,8 @@ bool DesktopWindow::waitForEvents(const WindowConfig& config, uint64_t due) {
     case SDL_QUIT:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
     case SDL_KEYUP: return true;
     default:
       if (quit_) return true;
@@ -187,20 +209,39 @@ void DesktopWindow::handleEvent(const WindowConfig& config, const SDL_Event& e) 
     }
     break;
   case SDL_MOUSEBUTTONDOWN:
+    if (e.button.which == SDL_TOUCH_MOUSEID) break; // made up from a touch: the finger has it
     if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
       mouseDown_ = true;
       director.queueTouch(Phase::Began, toViewPixels(e.button.x, e.button.y));
     }
     break;
   case SDL_MOUSEMOTION:
+    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
     if (mouseDown_) director.queueTouch(Phase::Moved, toViewPixels(e.motion.x, e.motion.y));
     break;
   case SDL_MOUSEBUTTONUP:
+    if (e.button.which == SDL_TOUCH_MOUSEID) break;
     if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
       mouseDown_ = false;
       director.queueTouch(Phase::Ended, toViewPixels(e.button.x, e.button.y));
     }
     break;
+  case SDL_FINGERDOWN:
+  case SDL_FINGERMOTION:
+  case SDL_FINGERUP: {
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break; // made up from the mouse: finger 0 has it
+    int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
+    if (slot < 0) break;
+    // Finger positions are fractions of the window.
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    eng::Vec2 at = toViewPixels(e.tfinger.x * float(w), e.tfinger.y * float(h));
+    Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
+                  : e.type == SDL_FINGERUP ? Phase::Ended
+                                           : Phase::Moved;
+    director.queueTouch(phase, at, slot);
+    break;
+  }
   case SDL_KEYUP:
     if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
       director.queueKeyRelease(kBackKey);

@@ -1,12 +1,17 @@
 // The desktop shell's window: an SDL window with a renderer, driving the director at 60 frames a
-// second. The mouse is the finger, Escape is the back key, minimising and restoring the window
-// are the enter-background / enter-foreground hooks, closing the window quits. Resizing keeps the
-// proportions the window opened with: the game's picture is letterboxed (Letterbox.h) and the mouse
-// maps through the same letterbox. Depends on the engine and SDL. Main thread only.
+// second. The mouse is finger 0 and a touch screen's fingers are fingers 1..9 (the mouse events
+// SDL makes up from touches are dropped, so a touch is not taken twice), Escape is the back key,
+// minimising and restoring the window are the enter-background / enter-foreground hooks, closing
+// the window quits. Resizing keeps the proportions the window opened with: the game's picture is
+// letterboxed (Letterbox.h) and the mouse and the fingers map through the same letterbox.
+// Depends on the engine and SDL. Main thread only.
 #pragma once
 
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "platform/desktop/Letterbox.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <memory>
@@ -71,12 +76,17 @@ private:
   bool waitForEvents(const WindowConfig& config, uint64_t due);
   void resized();
   void followVisibility(const WindowConfig& config);
+  // A touch screen's finger: its slot 1..kFingerCount-1, taken at its down (-1: all are taken or
+  // it never went down). `lift` frees the slot.
+  int fingerSlot(int64_t touchFinger, bool down, bool lift);
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<eng::Renderer> renderer_;
   bool quit_ = false;
   bool background_ = false;
   bool mouseDown_ = false;
+  int64_t touchFingers_[eng::kFingerCount] = {}; // the SDL finger in each slot
+  bool slotUsed_[eng::kFingerCount] = {};
   bool started_ = false;
   bool ranStart_ = false;
   long frame_ = 0;

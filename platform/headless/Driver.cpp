@@ -104,13 +104,13 @@ bool Driver::execute(const Command& c) {
     for (unsigned long long i = 0; i < c.n && !left_; ++i)
       frame();
     return true;
-  case Command::Down: touch(0, c.x, c.y); return true;
-  case Command::Move: touch(1, c.x, c.y); return true;
-  case Command::Up: touch(2, c.x, c.y); return true;
+  case Command::Down: touch(0, c.x, c.y, c.finger); return true;
+  case Command::Move: touch(1, c.x, c.y, c.finger); return true;
+  case Command::Up: touch(2, c.x, c.y, c.finger); return true;
   case Command::Tap:
-    touch(0, c.x, c.y);
+    touch(0, c.x, c.y, c.finger);
     frame();
-    touch(2, c.x, c.y);
+    touch(2, c.x, c.y, c.finger);
     return true;
   case Command::Key: director.queueKeyRelease(int(c.n)); return true;
   case Command::Background:
@@ -267,13 +267,13 @@ int Driver::runMonkey(uint64_t events, uint64_t seed) {
   return ok ? 0 : 1;
 }
 
-void Driver::touch(int phase, double x, double y) {
+void Driver::touch(int phase, double x, double y, int finger) {
   auto& director = eng::Director::instance();
   eng::Vec2 view = director.convertToUI({float(x), float(y)});
   auto p = phase == 0   ? eng::EventDispatcher::Phase::Began
            : phase == 1 ? eng::EventDispatcher::Phase::Moved
                         : eng::EventDispatcher::Phase::Ended;
-  director.queueTouch(p, view);
+  director.queueTouch(p, view, finger);
 }
 
 bool Driver::shot(const std::string& file) {

@@ -1,9 +1,9 @@
 // The headless driver: runs a script against the game with no window and no audio device.
 //
-// Time moves only frame by frame (1/60 s); touches are given in design points and sent through
-// the same path as the window's mouse; the trace, the scene dumps, the screenshots and the mixed
-// audio are the same bit for bit for the same script and seed. Engine thread only (it is the
-// engine thread).
+// Time moves only frame by frame (1/60 s); touches are given in design points, with their finger,
+// and sent through the same path as the window's mouse and fingers; the trace, the scene dumps, the
+// screenshots and the mixed audio are the same bit for bit for the same script and seed. Engine
+// thread only (it is the engine thread).
 #pragma once
 
 #include "platform/app/FrameProfile.h"
@@ -66,7 +66,7 @@ private:
   bool execute(const Command& c);
   bool start();
   void frame();
-  void touch(int phase, double x, double y);
+  void touch(int phase, double x, double y, int finger);
   bool shot(const std::string& file);
   // Ends a started run; false (and error()) when its recording could not be written whole.
   bool finish();

@@ -1,5 +1,6 @@
 #include "platform/headless/Monkey.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -7,12 +8,14 @@
 
 namespace pipit::headless {
 namespace {
-Command make(Command::Kind kind, double x = 0, double y = 0, unsigned long long n = 0) {
+Command make(Command::Kind kind, double x = 0, double y = 0, unsigned long long n = 0,
+             int finger = 0) {
   Command c;
   c.kind = kind;
   c.x = x;
   c.y = y;
   c.n = n;
+  c.finger = finger;
   return c;
 }
 
@@ -101,6 +104,39 @@ void Monkey::next(const eng::Node* scene, float width, float height, std::vector
   } else if (roll < 660) { // a touch left down while other things happen
     point(boxes, width, height, x, y);
     out.push_back(make(Command::Down, x, y));
+  } else if (roll < 700) { // a chord: two or three fingers down in one frame, lifted one by one
+    int count = 2 + below(2);
+    int fingers[3];
+    fingers[0] = below(eng::kFingerCount);
+    for (int i = 1; i < count; ++i)
+      fingers[i] = (fingers[i - 1] + 1 + below(3)) % eng::kFingerCount;
+    double xs[3], ys[3];
+    for (int i = 0; i < count; ++i) {
+      point(boxes, width, height, xs[i], ys[i]);
+      out.push_back(make(Command::Down, xs[i], ys[i], 0, fingers[i]));
+    }
+    for (int i = 0; i < count; ++i) {
+      out.push_back(make(Command::Frames, 0, 0, unsigned(below(10))));
+      out.push_back(make(Command::Up, xs[i], ys[i], 0, fingers[i]));
+    }
+  } else if (roll < 720) { // two fingers gliding at once, each on its own path
+    double from[2][2], to[2][2];
+    for (auto& p : from)
+      point(boxes, width, height, p[0], p[1]);
+    for (auto& p : to)
+      point(boxes, width, height, p[0], p[1]);
+    int steps = 2 + below(14);
+    for (int f = 0; f < 2; ++f)
+      out.push_back(make(Command::Down, from[f][0], from[f][1], 0, f));
+    for (int i = 1; i <= steps; ++i) {
+      out.push_back(make(Command::Frames, 0, 0, 1));
+      double k = double(i) / steps;
+      for (int f = 0; f < 2; ++f)
+        out.push_back(make(Command::Move, from[f][0] + (to[f][0] - from[f][0]) * k,
+                           from[f][1] + (to[f][1] - from[f][1]) * k, 0, f));
+    }
+    for (int f = 0; f < 2; ++f)
+      out.push_back(make(Command::Up, to[f][0], to[f][1], 0, f));
   } else { // time passing: mostly short, now and then long enough for animations to end
     unsigned frames = below(16) == 0 ? 30 + unsigned(below(150)) : 1 + unsigned(below(12));
     out.push_back(make(Command::Frames, 0, 0, frames));

@@ -1,7 +1,8 @@
 // The monkey: seeded random play for finding crashes, hangs and leaks.
 //
-// Each event is a few script commands — a tap, a glide, a rapid double tap, a long press, the
-// back key, a trip to the background, a wait, a touch off the screen or one with no start — aimed
+// Each event is a few script commands — a tap, a glide, a rapid double tap, a long press, a chord
+// of two or three fingers, two fingers gliding at once, the back key, a trip to the background, a
+// wait, a touch off the screen or one with no start — aimed
 // half the time at a node of the running scene (its box on screen, from the scene's own tree, so
 // a new screen is covered without any change here) and otherwise at a random point. The same
 // seed gives the same events against the same game. Engine thread only.

@@ -164,8 +164,12 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
         return fail("frames needs a whole number");
       c.kind = Command::Frames;
     } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
-      if (!needArgs(2) || !toNumber(w[1], c.x) || !toNumber(w[2], c.y))
-        return fail(name + " needs X Y in design points");
+      unsigned long long finger = 0;
+      if ((!needArgs(2) && !needArgs(3)) || !toNumber(w[1], c.x) || !toNumber(w[2], c.y))
+        return fail(name + " needs X Y in design points, then a finger 0..9 if any");
+      if (args == 3 && (!toCount(w[3], finger) || finger > 9))
+        return fail(name + " takes a finger from 0 to 9");
+      c.finger = int(finger);
       c.kind = name == "down"   ? Command::Down
                : name == "move" ? Command::Move
                : name == "up"   ? Command::Up

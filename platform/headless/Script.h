@@ -1,7 +1,10 @@
 // The driver's script language: one command a line, `#` starts a comment.
 //
-//   size W H | seed N | start | wait S | frames N | down X Y | move X Y | up X Y | tap X Y |
-//   key back | key N | background | foreground | shot FILE | dump FILE | quit
+//   size W H | seed N | start | wait S | frames N | down X Y [F] | move X Y [F] | up X Y [F] |
+//   tap X Y [F] | key back | key N | background | foreground | shot FILE | dump FILE | quit
+//
+// F is the finger, 0..9 (0 when left out); the touches of one frame are delivered in the order
+// of the script.
 //
 // Parsing checks every line before anything runs; an error names its line. A line holding a
 // control byte (other than tab, or the CR of a CRLF line) or longer than kMaxScriptLine is an
@@ -34,6 +37,7 @@ struct Command {
   int line = 0;
   double x = 0, y = 0; // Wait: seconds in x; Size: W, H; Frames/Seed/Key: x
   unsigned long long n = 0;
+  int finger = 0; // Down, Move, Up, Tap
   std::string file;
 };
 

@@ -1,12 +1,13 @@
 // The instrument screen through the headless driver: switching with its flash, the drum kit's
 // pixel tests, the piano's keys, glide and buttons, the guitar's strings, the release of every
-// key, the particles and notes each hit leaves, and the tall-screen strip. One case with
-// overlapping trumpet keys builds the screen in-process, since no two keys of the asset pack
-// overlap.
+// key, the particles and notes each hit leaves, the tall-screen strip, and several fingers at once
+// (chords, glides side by side, mHelper::SetMultiTouch). One case with overlapping trumpet keys
+// builds the screen in-process, since no two keys of the asset pack overlap.
 #include "support/GameScript.h"
 #include "support/InProcessScreen.h"
 
 #include "Classes/app/Globals.h"
+#include "Classes/app/mHelper.h"
 #include "Classes/instruments/Instrument.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
@@ -33,6 +34,7 @@ using pipit::test::effectCount;
 using pipit::test::kToInstrument;
 using pipit::test::run;
 using pipit::test::since;
+using pipit::test::timeOf;
 
 // The thumbnail strip (design points) and the way to each instrument: its thumbnail, then the
 // whole 1.4 s flash.
@@ -820,6 +822,150 @@ TEST_F(InstrumentInProcess, TwoOverlappingTrumpetKeysBothSoundOnTouchBegan) {
   EXPECT_EQ(notes, 0);
   touch(eng::EventDispatcher::Phase::Ended, between);
   EXPECT_EQ(screen_->Last_Key, 0);
+}
+
+// --- several fingers ----------------------------------------------------------------------------
+
+// The white piano keys lit in a dump, by number (1..8).
+std::vector<int> litWhiteKeys(const DumpNode& root) {
+  std::vector<int> lit;
+  auto keys = keysOf(root, kPianoLayer, "pianokey");
+  EXPECT_EQ(keys.size(), 13u);
+  for (size_t i = 0; i < keys.size() && i < 8; ++i) {
+    bool on = keys[i]->image.find("on.png") != std::string::npos;
+    EXPECT_EQ(on, keys[i]->opacity == 254) << keys[i]->image;
+    if (on) lit.push_back(int(i) + 1);
+  }
+  return lit;
+}
+
+// White keys 1, 2 and 3 of the piano (design points on a 4:3 screen).
+const char* const kWhiteKey[4] = {"", "139 150", "245 150", "351 150"};
+
+// Two and three fingers down in one frame: every key sounds in that frame and stays lit while
+// its finger holds it; each lift releases its own key only.
+TEST(InstrumentFingers, AChordSoundsTogetherAndEachFingerReleasesItsOwnKey) {
+  for (int count : {2, 3}) {
+    SCOPED_TRACE(count);
+    std::string s = toInstrument(2);
+    for (int f = 0; f < count; ++f)
+      s += "down " + std::string(kWhiteKey[f + 1]) + " " + std::to_string(f) + "\n";
+    s += "frames 1\ndump chord.json\n";
+    // The middle finger lifts first, then the others one by one.
+    s += "up " + std::string(kWhiteKey[2]) + " 1\nframes 1\ndump lifted1.json\n";
+    s += "up " + std::string(kWhiteKey[1]) + " 0\nframes 1\ndump lifted0.json\n";
+    if (count == 3) s += "up " + std::string(kWhiteKey[3]) + " 2\nframes 1\n";
+    s += "dump up.json\n";
+    auto r = run(s);
+    std::vector<double> times;
+    for (int k = 1; k <= count; ++k) {
+      auto played = r.events("effect", "\"file\":\"Piano_white" + std::to_string(k) + ".mp3\"");
+      ASSERT_EQ(played.size(), 1u) << k;
+      times.push_back(timeOf(played[0]));
+    }
+    for (double t : times)
+      EXPECT_DOUBLE_EQ(t, times[0]); // one frame
+    std::vector<int> all = {1, 2}, afterMiddle = {1}, afterFirst = {};
+    if (count == 3) {
+      all.push_back(3);
+      afterMiddle.push_back(3);
+      afterFirst.push_back(3);
+    }
+    EXPECT_EQ(litWhiteKeys(dumpOf(r, "chord.json")), all);
+    EXPECT_EQ(litWhiteKeys(dumpOf(r, "lifted1.json")), afterMiddle);
+    EXPECT_EQ(litWhiteKeys(dumpOf(r, "lifted0.json")), afterFirst);
+    EXPECT_TRUE(litWhiteKeys(dumpOf(r, "up.json")).empty());
+  }
+}
+
+// A finger gliding from key 1 to key 2 releases key 1 but leaves key 3, which another finger
+// holds, lit; sliding onto the other finger's key sounds nothing.
+TEST(InstrumentFingers, AGlideReleasesOnlyWhatItsOwnFingerHeld) {
+  auto r = run(toInstrument(2) + "down 139 150 0\ndown 351 150 5\nframes 1\n"
+                                 "move 245 150 0\nframes 1\ndump glided.json\n"
+                                 "move 351 150 0\nframes 1\ndump onto.json\n");
+  EXPECT_EQ(effectCount(r, "Piano_white1.mp3"), 1u);
+  EXPECT_EQ(effectCount(r, "Piano_white2.mp3"), 1u);
+  EXPECT_EQ(effectCount(r, "Piano_white3.mp3"), 1u);
+  EXPECT_EQ(litWhiteKeys(dumpOf(r, "glided.json")), (std::vector<int>{2, 3}));
+  EXPECT_EQ(litWhiteKeys(dumpOf(r, "onto.json")), (std::vector<int>{2, 3}));
+}
+
+// Two fingers from the two ends of the xylophone towards its middle, a bar a frame: every bar
+// sounds once, two in each frame, and the two bars under the fingers are the ones lit.
+TEST(InstrumentFingers, TwoFingersGlideOverTheXylophoneInOppositeDirections) {
+  const int kBarX[9] = {0, 117, 231, 347, 461, 572, 688, 800, 918};
+  std::string s = toInstrument(5) + "down 117 355 0\ndown 918 355 1\nframes 1\n";
+  for (int i = 1; i <= 3; ++i)
+    s += "move " + std::to_string(kBarX[1 + i]) + " 355 0\nmove " + std::to_string(kBarX[8 - i]) +
+         " 355 1\nframes 1\n";
+  s += "dump held.json\nup 461 355 0\nup 572 355 1\nframes 1\ndump up.json\n";
+  auto r = run(s);
+  for (int i = 0; i <= 3; ++i) {
+    auto left = r.events("effect", "Level_key" + std::to_string(1 + i) + ".mp3");
+    auto right = r.events("effect", "Level_key" + std::to_string(8 - i) + ".mp3");
+    ASSERT_EQ(left.size(), 1u) << i;
+    ASSERT_EQ(right.size(), 1u) << i;
+    EXPECT_DOUBLE_EQ(timeOf(left[0]), timeOf(right[0])) << i;
+  }
+  DumpNode heldDump = dumpOf(r, "held.json"), upDump = dumpOf(r, "up.json");
+  auto held = keysOf(heldDump, kXylophoneLayer, "xylophonebtn");
+  ASSERT_EQ(held.size(), 8u);
+  for (size_t i = 0; i < held.size(); ++i)
+    EXPECT_EQ(held[i]->opacity, i == 3 || i == 4 ? 225 : 255) << held[i]->image;
+  for (const DumpNode* bar : keysOf(upDump, kXylophoneLayer, "xylophonebtn"))
+    EXPECT_EQ(bar->opacity, 255) << bar->image;
+}
+
+// With one finger only (mHelper::SetMultiTouch(false)), a second finger on the piano plays
+// nothing and lifting it releases nothing.
+TEST(InstrumentFingers, SetMultiTouchOffTakesOneFingerAtATime) {
+  mHelper::SetMultiTouch(false);
+  auto r = run(toInstrument(2) + "down 139 150 0\nframes 1\ndown 245 150 1\nframes 1\n"
+                                 "up 245 150 1\nframes 1\ndump one.json\n");
+  mHelper::SetMultiTouch(true);
+  EXPECT_EQ(effectCount(r, "Piano_white1.mp3"), 1u);
+  EXPECT_EQ(effectCount(r, "Piano_white2.mp3"), 0u);
+  EXPECT_EQ(litWhiteKeys(dumpOf(r, "one.json")), (std::vector<int>{1}));
+}
+
+// A trace without the native entry's lines and the effect ids, which differ between the first
+// run in a process and the later ones.
+std::vector<std::string> withoutIds(const pipit::test::ScriptResult& r) {
+  std::vector<std::string> out;
+  for (std::string line : r.trace) {
+    if (line.find("pipit_native_init") != std::string::npos) continue;
+    size_t at = line.find("\"id\":");
+    if (at != std::string::npos) line.erase(at, line.find(',', at) + 1 - at);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The same script with every touch's finger written out (0, or any other finger) plays exactly
+// as the one without.
+TEST(InstrumentFingers, AFingerWrittenOutGivesTheSameTraceAsNone) {
+  std::string plain = toInstrument(2) + "tap 139 150\ndown 245 150\nframes 2\nmove 351 150\n"
+                                        "frames 2\nup 351 150\nwait 0.5\ntap 243 696\nwait 2\n";
+  run(plain); // the first run in a process loads what later ones find cached, and logs it
+  auto a = run(plain);
+  ASSERT_GT(a.trace.size(), 30u);
+  EXPECT_GT(effectCount(a, "Piano_white3.mp3"), 0u);
+  EXPECT_EQ(a.count("screen"), 4u);
+  for (const char* finger : {" 0", " 7"}) {
+    SCOPED_TRACE(finger);
+    std::string withIds;
+    for (size_t at = 0; at < plain.size();) {
+      size_t end = plain.find('\n', at);
+      std::string line = plain.substr(at, end - at);
+      at = end + 1;
+      for (const char* verb : {"down ", "move ", "up ", "tap "})
+        if (line.rfind(verb, 0) == 0 && line.find("696") == std::string::npos) line += finger;
+      withIds += line + "\n";
+    }
+    ASSERT_NE(withIds, plain);
+    EXPECT_EQ(withoutIds(run(withIds)), withoutIds(a));
+  }
 }
 
 } // namespace

@@ -222,5 +222,23 @@ TEST(LevelScreen, TheChosenModesBackKeyGoesBackToTheLevelScreen) {
   EXPECT_EQ(screenTimes(r, "LevelScreen").size(), 2u);
 }
 
+// A second finger on another card while the first is down opens nothing: the first finger's
+// card opens alone, whichever finger lifts first.
+TEST(LevelScreen, ASecondFingerOnTheCardsOpensNothingMore) {
+  ScriptResult settle = runScript(kToLevel + "wait 2\ndump rest.json\n");
+  Dump rest = sceneDump(settle, "rest.json");
+  const std::string three = cardPoint(rest, 3), four = cardPoint(rest, 4);
+  const std::string downs = "down " + three + " 0\nframes 2\ndown " + four + " 4\nframes 2\n";
+  for (const std::string& ups : {"up " + four + " 4\nframes 2\nup " + three + " 0\n",
+                                 "up " + three + " 0\nframes 2\nup " + four + " 4\n"}) {
+    SCOPED_TRACE(ups);
+    ScriptResult r = runScript(kToLevel + "wait 2\n" + downs + ups + "wait 1.5\n");
+    expectClean(r);
+    EXPECT_EQ(r.count("effect", "test2.mp3"), 1u);
+    EXPECT_EQ(screenTimes(r, "Sound_View").size(), 1u);
+    EXPECT_EQ(r.count("screen"), 4u);
+  }
+}
+
 } // namespace
 } // namespace pipit::test

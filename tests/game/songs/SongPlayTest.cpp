@@ -4,6 +4,7 @@
 #include "game/songs/SongScript.h"
 #include "support/InProcessScreen.h"
 
+#include "Classes/app/mHelper.h"
 #include "Classes/songs/SongCatalogue.h"
 #include "Classes/songs/Song_View.h"
 #include "engine/nodes/Label.h"
@@ -122,6 +123,26 @@ TEST(SongPlayAlong, ARepeatedNoteWaitsForTheKeyAndAWrongTapOnlyFlashes) {
   EXPECT_EQ(wrong.marker()->actions, 0);
   SongDump end = screenOf(r, "end.json");
   EXPECT_EQ(end.marker()->image, "1musicnote6.png");
+}
+
+// Two fingers down in one frame, each key judged on its own: the marked DO sounds and moves the
+// marker, the other key only flashes. With mHelper::SetMultiTouch(false) the second finger's key
+// is not even flashed.
+TEST(SongPlayAlong, EachFingersKeyIsJudgedOnItsOwn) {
+  for (bool multi : {true, false}) {
+    SCOPED_TRACE(multi);
+    mHelper::SetMultiTouch(multi);
+    auto r = run(kToSongs + choose(1) + "down " + at(keyX(1), 220) + " 0\ndown " +
+                 at(keyX(6), 220) + " 1\nframes 1\ndump both.json\nup " + at(keyX(1), 220) +
+                 " 0\nup " + at(keyX(6), 220) + " 1\nwait 0.3\n");
+    mHelper::SetMultiTouch(true);
+    EXPECT_EQ(notesOf(played(r, "Piano_white")), (std::vector<int>{1}));
+    EXPECT_EQ(bitCounts(r), (std::vector<int>{0, 1}));
+    SongDump both = screenOf(r, "both.json");
+    EXPECT_EQ(both.key(1)->image, "songkey1on.png");
+    EXPECT_EQ(both.key(6)->image, multi ? "songkey6on.png" : "songkey6off.png");
+    EXPECT_EQ(both.animal(6)->actions, 0); // a wrong key makes no hop
+  }
 }
 
 TEST(SongPlayAlong, ABusyAnimalSoundsItsNoteButDoesNotHopAgain) {

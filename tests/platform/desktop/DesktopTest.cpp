@@ -8,13 +8,17 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/app/DesktopShell.h"
+#include "platform/app/SessionRecorder.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/headless/Script.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,98 @@ TEST_F(Desktop, MouseIsTheFingerEscapeTheBackKeyAndHidingTheBackground) {
   for (int f = 10; f <= 16; ++f)
     expected.push_back("frame " + std::to_string(f));
   EXPECT_EQ(gSeen, expected);
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = device;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// A touch screen's fingers are fingers 1..9, in the order they go down, each freed at its lift;
+// the mouse is finger 0. The mouse events SDL makes up from a touch, and the touches it makes up
+// from the mouse, are dropped, so nothing is taken twice.
+TEST_F(Desktop, TouchScreenFingersAndTheMouseAreFingersOfTheirOwn) {
+  pipit::desktop::DesktopWindow window;
+  pipit::desktop::WindowConfig config;
+  config.backend = eng::RenderBackendKind::Software;
+  config.maxFrames = 4;
+  std::vector<std::string> queued;
+  config.onStart = [&](eng::Renderer&) {
+    eng::Director::instance().setInputObserver([&](const eng::Director::InputEvent& e) {
+      const char* phase[] = {"began", "moved", "ended", "cancelled"};
+      queued.push_back(eng::format("%s %d %.0f %.0f", phase[int(e.phase)], e.key, double(e.view.x),
+                                   double(e.view.y)));
+    });
+    return true;
+  };
+  int frame = 0;
+  config.onFrame = [&] {
+    if (++frame != 2) return;
+    push(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    SDL_Event madeUp = mouseButton(SDL_MOUSEBUTTONDOWN, 512, 384);
+    madeUp.button.which = SDL_TOUCH_MOUSEID;
+    push(madeUp);
+    push(finger(SDL_FINGERDOWN, 88, 0.25f, 0.25f));
+    push(finger(SDL_FINGERMOTION, 77, 0.75f, 0.5f));
+    push(finger(SDL_FINGERUP, 77, 0.75f, 0.5f));
+    push(finger(SDL_FINGERDOWN, 99, 0.5f, 0.75f)); // takes the freed slot 1
+    push(finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+    push(finger(SDL_FINGERUP, 88, 0.25f, 0.25f));
+    push(finger(SDL_FINGERUP, 99, 0.5f, 0.75f));
+    push(mouseButton(SDL_MOUSEBUTTONUP, 10, 20));
+  };
+  ASSERT_EQ(window.run(config), 0);
+  std::vector<std::string> expected = {"began 1 512 384", "began 2 256 192", "moved 1 768 384",
+                                       "ended 1 768 384", "began 1 512 576", "began 0 10 20",
+                                       "ended 2 256 192", "ended 1 512 576", "ended 0 10 20"};
+  EXPECT_EQ(queued, expected);
+}
+
+// The session file: the header, every input at the frame the window delivered it in (what is
+// queued after frame k is delivered in frame k + 1, which a script reaches after k frames, the
+// first being start's), and the frames up to the end; the driver reads it back as it stands.
+TEST_F(Desktop, TheSessionFileIsAScriptOfTheInputsAtTheirFrames) {
+  std::string path = pipit::test::freshTempDir("session") + "/s.txt";
+  eng::Director& d = eng::Director::instance();
+  d.setFrameSize({1024, 768});
+  d.setDesignResolutionSize(1024, 768);
+  {
+    pipit::shell::SessionRecorder session;
+    ASSERT_TRUE(session.open(path)) << session.why();
+    session.begin(1024, 768, 42, "desktop");
+    d.setInputObserver([&](const eng::Director::InputEvent& e) { session.input(e); });
+    session.frameDone(); // frame 1
+    d.queueTouch(eng::EventDispatcher::Phase::Began, d.convertToUI({100.5f, 200}), 3);
+    for (int i = 0; i < 70; ++i)
+      session.frameDone();
+    d.queueTouch(eng::EventDispatcher::Phase::Ended, d.convertToUI({100.5f, 200}), 3);
+    d.queueKeyRelease(6);
+    session.background();
+    session.frameDone();
+    session.foreground();
+    session.frameDone();
+    EXPECT_TRUE(session.close()) << session.why();
+  }
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line[0] != '#') lines.push_back(line);
+  std::vector<std::string> expected = {
+      "size 1024 768", "seed 42",        "start", "down 100.5 200 3", "frames 60",
+      "frames 10",     "up 100.5 200 3", "key 6", "background",       "frames 1",
+      "foreground",    "frames 1",       "quit"};
+  EXPECT_EQ(lines, expected);
+  std::ifstream again(path);
+  std::string text((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  pipit::headless::Script script;
+  std::string error;
+  EXPECT_TRUE(pipit::headless::parseScript(text, script, error)) << error;
 }
 
 // Between frames the loop waits on events, not on a clock: a tap ends the wait and its frame runs

@@ -84,6 +84,16 @@ TEST(HostDialogs, BackKeyShowsTheExitDialogOverTheMainScreenAndStayOrBackClosesI
   }
 }
 
+// A finger held on the main screen when the exit dialog opens is ended there: after Stay the
+// screen is not left holding it, so another finger's tap on the play button counts.
+TEST(HostDialogs, AFingerHeldWhenTheDialogOpensIsEnded) {
+  auto r = runDesktop("start\nwait 4\ndown 300 200 0\nframes 2\nkey back\nframes 2\n" + kStay +
+                      "up 300 200 0\nframes 2\ntap 615 436 1\nwait 1\n");
+  ASSERT_EQ(r.rc, 0) << r.error;
+  EXPECT_EQ(dialogOps(r), (std::vector<std::string>{"exit:shown", "exit:stay"}));
+  EXPECT_EQ(r.count("screen", "LevelScreen"), 1u);
+}
+
 TEST(HostDialogs, TouchesWhileOpenNeverReachTheGame) {
   // The play button under the panel, the rabbit and the bee outside it.
   auto r = runDesktop(kExitDialog + "tap 615 436\ntap 317 150\ntap 781 120\nwait 2\n");

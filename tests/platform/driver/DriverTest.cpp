@@ -197,6 +197,26 @@ TEST(Script, ErrorsNameTheirLine) {
   EXPECT_EQ(script.commands[1].x, 1.0);
 }
 
+// Touches take a finger 0..9 after X Y, 0 when left out; anything else is an error.
+TEST(Script, TouchesTakeAnOptionalFinger) {
+  pipit::headless::Script script;
+  std::string error;
+  ASSERT_TRUE(
+      pipit::headless::parseScript("down 1 2\nmove 1 2 9\nup 1 2 0\ntap 3 4 5\n", script, error))
+      << error;
+  std::vector<int> fingers;
+  for (const auto& c : script.commands)
+    fingers.push_back(c.finger);
+  EXPECT_EQ(fingers, (std::vector<int>{0, 9, 0, 5}));
+  for (const char* bad : {"down 1 2 10\n", "up 1 2 -1\n", "tap 1 2 x\n", "move 1 2 1.5\n"}) {
+    script = {};
+    EXPECT_FALSE(pipit::headless::parseScript(bad, script, error)) << bad;
+    EXPECT_NE(error.find("finger from 0 to 9"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(pipit::headless::parseScript("down 1 2 3 4\n", script, error));
+  EXPECT_EQ(error.rfind("line 1: down needs X Y", 0), 0u) << error;
+}
+
 TEST(Driver, RunErrorsNameTheLineAndFail) {
   auto r = probe("start\nsize 10 10\n");
   EXPECT_EQ(r.rc, 1);
@@ -389,6 +409,36 @@ TEST(Monkey, TargetsAreTheVisibleNodesClippedToTheScreen) {
   EXPECT_TRUE(near(boxes[2], 0, 0, 20, 40));
 }
 
+// Among its events the monkey plays chords and two-finger glides: several fingers down at once,
+// each lifted again, and the same seed plays the same fingers.
+TEST(Monkey, PlaysChordsAndTwoFingerGlides) {
+  auto play = [](uint64_t seed) {
+    pipit::headless::Monkey monkey(seed);
+    std::vector<pipit::headless::Command> out;
+    for (int i = 0; i < 2000; ++i)
+      monkey.next(nullptr, 1024, 768, out);
+    return out;
+  };
+  auto commands = play(3);
+  using Kind = pipit::headless::Command::Kind;
+  int down = 0, most = 0, moves = 0;
+  bool held[10] = {};
+  for (const auto& c : commands) {
+    ASSERT_GE(c.finger, 0);
+    ASSERT_LT(c.finger, 10);
+    if (c.kind == Kind::Down && !held[c.finger]) held[c.finger] = true, ++down;
+    if (c.kind == Kind::Up && held[c.finger]) held[c.finger] = false, --down;
+    if (c.kind == Kind::Move && c.finger != 0 && held[0]) ++moves;
+    most = std::max(most, down);
+  }
+  EXPECT_GE(most, 3);
+  EXPECT_GT(moves, 20); // a second finger moving while finger 0 is down
+  auto again = play(3);
+  ASSERT_EQ(again.size(), commands.size());
+  for (size_t i = 0; i < commands.size(); ++i)
+    ASSERT_EQ(again[i].finger, commands[i].finger) << i;
+}
+
 TEST(Monkey, PlaysEveryKindOfEventAimedAtTheNodesAndTheSameSeedPlaysTheSame) {
   MonkeyRun r = monkeyOnTargets(600, 7);
   ASSERT_EQ(r.rc, 0);
@@ -511,6 +561,9 @@ TEST(CommandLine, ValuesAreCheckedWhole) {
       {{"--trace"}, false},
       {{"--script", ""}, false}, // not the tour by accident
       {{"--headless", "--monkey", "10"}, true},
+      {{"--record-session", "s.txt"}, true},
+      {{"--headless", "--record-session", "s.txt"}, false}, // a window session only
+      {{"--record-session"}, false},
       {{"--headless", "--monkey", "0"}, false},
       {{"--headless", "--monkey", "-5"}, false},
       {{"--monkey", "10"}, false},                                    // a window has a person
