@@ -293,6 +293,7 @@
   // screen awake, where the browser allows it (the lock is let go while the page is hidden).
   var FINGERS = 10;
   var slots = {}; // pointerId -> finger slot
+  var lastAt = {}; // pointerId -> its last event, for a finger the page ends itself
   page.touch = { audio: null, fullscreen: null, wakeLock: null };
   function freeSlot() {
     var used = {};
@@ -348,11 +349,14 @@
     var finger = freeSlot();
     if (finger < 0 || slots.hasOwnProperty(e.pointerId)) return;
     slots[e.pointerId] = finger;
+    lastAt[e.pointerId] = { clientX: e.clientX, clientY: e.clientY };
     if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
     sendTouch(0, finger, e);
   });
   canvas.addEventListener('pointermove', function (e) {
-    if (slots.hasOwnProperty(e.pointerId)) sendTouch(1, slots[e.pointerId], e);
+    if (!slots.hasOwnProperty(e.pointerId)) return;
+    lastAt[e.pointerId] = { clientX: e.clientX, clientY: e.clientY };
+    sendTouch(1, slots[e.pointerId], e);
   });
   function lift(phase) {
     return function (e) {
@@ -360,6 +364,7 @@
       var finger = slots[e.pointerId];
       delete slots[e.pointerId];
       sendTouch(phase, finger, e);
+      delete lastAt[e.pointerId];
       if (phase === 2) {
         // Browsers let a touch's sound and full screen start only as the finger lifts.
         unlockAudio();
@@ -372,8 +377,19 @@
   ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); });
   });
+  // A hidden page may never hear its fingers lift: each one down is ended (cancelled) as the page
+  // hides, and its slot is free for the next finger; a lift that comes later is not heard.
+  function endFingers() {
+    Object.keys(slots).forEach(function (id) {
+      var finger = slots[id];
+      delete slots[id];
+      sendTouch(3, finger, lastAt[id] || { clientX: 0, clientY: 0 });
+      delete lastAt[id];
+    });
+  }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') {
+      endFingers();
       if (wakeLock) wakeLock.release();
     } else {
       keepAwake();

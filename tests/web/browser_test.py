@@ -367,24 +367,37 @@ def test_tablet(b, base, origin):
             wait_game(b, 2.5)
         tap(b, s, 361, 696)  # the piano's thumbnail
         wait_game(b, 1.5)
-        # Two fingers at once: the engine has one pointer, the first finger down.
-        n = len(b.traces())
-        d, a = design_to_css(b, s, 245, 150), design_to_css(b, s, 669, 150)
-        touches(b, "touchStart", [d, a])
-        time.sleep(0.2)
-        touches(b, "touchEnd", [])
-        check(b.wait(lambda: effects_since(n), 5) and effects_since(n) == ["Piano_white2.mp3"],
-              f"two fingers on D and A sounded {effects_since(n)}, not the first finger's D alone")
+        # Two fingers at once on D and A: a chord, each finger its own key.
+        def chord(what):
+            n = len(b.traces())
+            d, a = design_to_css(b, s, 245, 150), design_to_css(b, s, 669, 150)
+            touches(b, "touchStart", [d, a])
+            time.sleep(0.2)
+            touches(b, "touchEnd", [])
+            b.wait(lambda: len(effects_since(n)) >= 2, 5)
+            check(sorted(effects_since(n)) == ["Piano_white2.mp3", "Piano_white6.mp3"],
+                  f"two fingers on D and A {what} sounded {effects_since(n)}, not the chord")
+        chord("")
         held = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
         state = b.page("window.pipitPage.touch")
         check(held and state["audio"] == "running",
               f"after the first taps the page holds {state}: the screen is not kept awake or the "
               "sound is not on")
+        # A finger down on E as the page hides, lifted while it is hidden: it is ended, so the
+        # chord after the page is back has both its fingers (a finger left down would keep its
+        # slot, or the game would drop the next began of its number).
+        wait_game(b, 0.5)
+        n = len(b.traces())
+        touches(b, "touchStart", [design_to_css(b, s, 351, 150)])
+        check(b.wait(lambda: effects_since(n), 5), "a finger on E sounded nothing")
         set_hidden(b, True)
         gone = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "released" or None, 5)
+        touches(b, "touchEnd", [])
         set_hidden(b, False)
         back = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
         check(gone and back, "the wake lock was not let go while hidden and taken back when shown")
+        wait_game(b, 0.5)
+        chord("after a finger lifted while the page was hidden")
 
         # Turned to portrait: the picture asks to turn back and the game pauses, until it is.
         before = len(loops())
@@ -421,7 +434,7 @@ def test_tablet(b, base, origin):
         b.wait(lambda: len(effects_since(n)) >= 2, 5)
         check(effects_since(n) == ["Piano_white1.mp3", "Piano_white8.mp3"],
               f"taps on the low and the high C through the letterbox sounded {effects_since(n)}")
-        print(f"  tablet: {s['w']}x{s['h']} buffer, two fingers play one key, portrait pauses "
+        print(f"  tablet: {s['w']}x{s['h']} buffer, two fingers play a chord, portrait pauses "
               f"and shows the picture, {w}x{h} letterboxed at 1180x820; wake lock held, "
               f"full screen {state['fullscreen']}")
     finally:
