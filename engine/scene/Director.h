@@ -79,7 +79,8 @@ public:
   // stops (the background), so no finger stays down where it can no longer lift.
   void cancelTouches();
   bool isFingerDown(int finger) const;
-  // One queued input: a touch (`view` in view pixels, `key` its finger) or a key (`key` its code).
+  // One queued input: a touch (`view` in view pixels, `key` its finger, `design` the view point in
+  // design points when it was queued) or a key (`key` its code).
   struct InputEvent {
     enum Kind { Touch, KeyDown, KeyUp } kind;
     EventDispatcher::Phase phase;

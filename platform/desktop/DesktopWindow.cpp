@@ -235,8 +235,7 @@ void DesktopWindow::handleEvent(const WindowConfig& config, const SDL_Event& e) 
     // Finger positions are fractions of the window.
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    eng::Vec2 at = toViewPixels(int(std::lround(e.tfinger.x * float(w))),
-                                int(std::lround(e.tfinger.y * float(h))));
+    eng::Vec2 at = toViewPixels(e.tfinger.x * float(w), e.tfinger.y * float(h));
     Phase phase = e.type == SDL_FINGERDOWN ? Phase::Began
                   : e.type == SDL_FINGERUP ? Phase::Ended
                                            : Phase::Moved;

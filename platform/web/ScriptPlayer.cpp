@@ -7,13 +7,13 @@
 
 namespace pipit::web {
 
-void touchAtDesignPoint(int phase, double x, double y) {
+void touchAtDesignPoint(int phase, double x, double y, int finger) {
   auto& director = eng::Director::instance();
   eng::Vec2 view = director.convertToUI({float(x), float(y)});
   auto p = phase == 0   ? eng::EventDispatcher::Phase::Began
            : phase == 1 ? eng::EventDispatcher::Phase::Moved
                         : eng::EventDispatcher::Phase::Ended;
-  director.queueTouch(p, view);
+  director.queueTouch(p, view, finger);
 }
 
 bool ScriptPlayer::load(const std::string& text, std::string& error) {
@@ -63,7 +63,7 @@ bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot, const ShotFn& 
     }
     if (liftAfter_) {
       liftAfter_ = false;
-      touchAtDesignPoint(2, liftX_, liftY_);
+      touchAtDesignPoint(2, liftX_, liftY_, liftFinger_);
     }
     if (next_ >= script_.commands.size()) break;
     const Command& c = script_.commands[next_++];
@@ -85,15 +85,16 @@ bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot, const ShotFn& 
     switch (c.kind) {
     case Command::Wait: pending_ = static_cast<unsigned long long>(std::llround(c.x * 60.0)); break;
     case Command::Frames: pending_ = c.n; break;
-    case Command::Down: touchAtDesignPoint(0, c.x, c.y); break;
-    case Command::Move: touchAtDesignPoint(1, c.x, c.y); break;
-    case Command::Up: touchAtDesignPoint(2, c.x, c.y); break;
+    case Command::Down: touchAtDesignPoint(0, c.x, c.y, c.finger); break;
+    case Command::Move: touchAtDesignPoint(1, c.x, c.y, c.finger); break;
+    case Command::Up: touchAtDesignPoint(2, c.x, c.y, c.finger); break;
     case Command::Tap:
-      touchAtDesignPoint(0, c.x, c.y);
+      touchAtDesignPoint(0, c.x, c.y, c.finger);
       pending_ = 1;
       liftAfter_ = true;
       liftX_ = c.x;
       liftY_ = c.y;
+      liftFinger_ = c.finger;
       break;
     case Command::Key: eng::Director::instance().queueKeyRelease(int(c.n)); break;
     case Command::Background:

@@ -44,6 +44,7 @@ private:
   unsigned long long pending_ = 0; // frames still to run for the current command
   bool liftAfter_ = false;         // a tap's lift, due after its one frame
   double liftX_ = 0, liftY_ = 0;
+  int liftFinger_ = 0;
   bool started_ = false;
   bool done_ = false;
   unsigned long long frames_ = 0;
@@ -53,7 +54,8 @@ private:
   unsigned long long seed_ = 0;
 };
 
-// Sends a touch at design points (phase 0 down, 1 move, 2 up) the way the headless driver does.
-void touchAtDesignPoint(int phase, double x, double y);
+// Sends a touch of `finger` (0..9) at design points (phase 0 down, 1 move, 2 up) the way the
+// headless driver does.
+void touchAtDesignPoint(int phase, double x, double y, int finger);
 
 } // namespace pipit::web

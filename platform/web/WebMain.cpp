@@ -286,6 +286,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEMOTION, SDL_MOUSEWHEEL,
                       SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION})
     SDL_EventState(type, SDL_DISABLE);
+  // SDL also cancels the canvas's touch events in listeners of its own; a browser that has made
+  // a touch's end uncancelable (a page busy when the touch began) reports each such cancel as an
+  // error. The page's pointer events need no touch listener: SDL's go.
+  emscripten_set_touchstart_callback("#canvas", nullptr, 0, nullptr);
+  emscripten_set_touchmove_callback("#canvas", nullptr, 0, nullptr);
+  emscripten_set_touchend_callback("#canvas", nullptr, 0, nullptr);
+  emscripten_set_touchcancel_callback("#canvas", nullptr, 0, nullptr);
   run.running = true;
   emscripten_set_main_loop_arg(web::animationFrame, &run, 0, 0);
   return 0;
@@ -293,13 +300,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
 
 // A finger (or the mouse, or a pen) of the page: `phase` 0 down, 1 moved, 2 up, 3 cancelled;
 // `finger` the page's slot for it (0-9, in the order they came down); x, y in drawing-buffer
-// pixels from the canvas's top-left corner. The engine has one pointer: finger 0 is it, and the
-// fingers that come down while it is held are not heard.
+// pixels from the canvas's top-left corner. Each finger is the game's finger of that number; a
+// cancelled one (the browser took it: a gesture, the page hidden) ends where it is.
 extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_touch(int phase, int finger, float x, float y) {
   using Phase = eng::EventDispatcher::Phase;
   static constexpr Phase kPhases[] = {Phase::Began, Phase::Moved, Phase::Ended, Phase::Cancelled};
-  if (!gRun || !gRun->running || phase < 0 || phase > 3 || finger != 0) return;
-  eng::Director::instance().queueTouch(kPhases[phase], gRun->window.toViewPixels(x, y));
+  if (!gRun || !gRun->running || phase < 0 || phase > 3 || finger < 0 ||
+      finger >= eng::kFingerCount)
+    return;
+  eng::Director::instance().queueTouch(kPhases[phase], gRun->window.toViewPixels(x, y), finger);
 }
 
 // The page's new drawing-buffer size (it was resized or turned); the picture is letterboxed in it.

@@ -147,15 +147,17 @@
           exists: stored.exists,
           text: stored.exists ? FS.readFile('/data/settings.txt', { encoding: 'utf8' }) : '',
         };
-        if (Module._pipit_web_start() !== 0) {
-          loadingEl.className = 'failed';
-          statusEl.textContent = 'The game could not start.';
-        }
+        beforeStart(function () {
+          if (Module._pipit_web_start() !== 0) {
+            loadingEl.className = 'failed';
+            statusEl.textContent = 'The game could not start.';
+          }
+        });
       });
     },
     pipitFirstFrame: function () {
       page.firstFrameAt = performance.now();
-      keepOffline();
+      afterFirstFrame();
       started = true;
       layout(); // the window's creation set the canvas's size; the page may have turned since
       loadingEl.style.display = 'none';
@@ -175,6 +177,91 @@
       loadingEl.style.display = '';
       statusEl.textContent = 'The game stopped: ' + what;
     },
+  };
+
+  // --- the pack's later part ------------------------------------------------------------------
+  // pipit.data holds what the splash, main and level screens need; the play modes' files are the
+  // part "play" beside it (pipit-play.json gives each file's bytes in pipit-play.data). Once the
+  // first frame is up the page fetches it and writes its files into /assets; a mode opened before
+  // they are here waits behind the loading bar and opens when they arrive. A script plays the
+  // same frames everywhere, so with one the part comes before the start. A failed fetch (a
+  // network gone) is tried again, less and less often.
+  var PART = 'play';
+  var scripted = new URLSearchParams(window.location.search).has('script');
+  page.part = { name: PART, loaded: 0, bytes: null, arrived: false, tries: 0, waiting: false };
+  function showPartProgress() {
+    if (!page.part.waiting) return;
+    var total = page.part.bytes || 0;
+    fillEl.style.width = (total ? 100 * page.part.loaded / total : 0) + '%';
+    statusEl.textContent = 'Getting the games ready…';
+  }
+  function readPart(index) {
+    return fetch('pipit-' + PART + '.data').then(function (r) {
+      if (!r.ok) throw new Error('pipit-' + PART + '.data: ' + r.status);
+      var bytes = new Uint8Array(index.bytes), at = 0, reader = r.body.getReader();
+      function next() {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) return bytes;
+          if (at + chunk.value.length > bytes.length) throw new Error('the part is too long');
+          bytes.set(chunk.value, at);
+          at += chunk.value.length;
+          page.part.loaded = at;
+          showPartProgress();
+          return next();
+        });
+      }
+      return next().then(function (all) {
+        if (at !== all.length) throw new Error('the part is short: ' + at + ' of ' + all.length);
+        return all;
+      });
+    });
+  }
+  function fetchPart(done) {
+    page.part.tries++;
+    fetch('pipit-' + PART + '.json').then(function (r) {
+      if (!r.ok) throw new Error('pipit-' + PART + '.json: ' + r.status);
+      return r.json();
+    }).then(function (index) {
+      page.part.bytes = index.bytes;
+      return readPart(index).then(function (bytes) {
+        index.files.forEach(function (f) {
+          FS.writeFile('/assets/' + f[0], bytes.subarray(f[1], f[2]));
+        });
+      });
+    }).then(function () {
+      page.part.arrived = true;
+      done();
+    }, function (err) {
+      page.part.loaded = 0;
+      console.warn('pipit: the play modes did not arrive (' + err + '); trying again');
+      setTimeout(function () { fetchPart(done); }, Math.min(10000, 1000 * page.part.tries));
+    });
+  }
+  // Called with the settings read, just before the game starts.
+  function beforeStart(start) {
+    if (scripted) {
+      fetchPart(start);
+      return;
+    }
+    Module.ccall('pipit_web_part_pending', null, ['string'], [PART]);
+    start();
+  }
+  function afterFirstFrame() {
+    if (scripted) {
+      keepOffline();
+      return;
+    }
+    fetchPart(function () {
+      Module.ccall('pipit_web_part_arrived', null, ['string'], [PART]);
+      keepOffline(); // after the part, so the worker finds every file in the browser's cache
+    });
+  }
+  // The game waits for the part (a mode opened early) or has stopped waiting.
+  Module.pipitWaiting = function (waiting) {
+    page.part.waiting = !!waiting;
+    loadingEl.className = waiting ? 'waiting' : '';
+    loadingEl.style.display = waiting ? '' : 'none';
+    showPartProgress();
   };
 
   // Offline play: once the game shows, the service worker (sw.js) keeps this build in the
@@ -206,6 +293,7 @@
   // screen awake, where the browser allows it (the lock is let go while the page is hidden).
   var FINGERS = 10;
   var slots = {}; // pointerId -> finger slot
+  var lastAt = {}; // pointerId -> its last event, for a finger the page ends itself
   page.touch = { audio: null, fullscreen: null, wakeLock: null };
   function freeSlot() {
     var used = {};
@@ -261,11 +349,14 @@
     var finger = freeSlot();
     if (finger < 0 || slots.hasOwnProperty(e.pointerId)) return;
     slots[e.pointerId] = finger;
+    lastAt[e.pointerId] = { clientX: e.clientX, clientY: e.clientY };
     if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
     sendTouch(0, finger, e);
   });
   canvas.addEventListener('pointermove', function (e) {
-    if (slots.hasOwnProperty(e.pointerId)) sendTouch(1, slots[e.pointerId], e);
+    if (!slots.hasOwnProperty(e.pointerId)) return;
+    lastAt[e.pointerId] = { clientX: e.clientX, clientY: e.clientY };
+    sendTouch(1, slots[e.pointerId], e);
   });
   function lift(phase) {
     return function (e) {
@@ -273,6 +364,7 @@
       var finger = slots[e.pointerId];
       delete slots[e.pointerId];
       sendTouch(phase, finger, e);
+      delete lastAt[e.pointerId];
       if (phase === 2) {
         // Browsers let a touch's sound and full screen start only as the finger lifts.
         unlockAudio();
@@ -285,13 +377,40 @@
   ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); });
   });
+  // A hidden page may never hear its fingers lift: each one down is ended (cancelled) as the page
+  // hides, and its slot is free for the next finger; a lift that comes later is not heard.
+  function endFingers() {
+    Object.keys(slots).forEach(function (id) {
+      var finger = slots[id];
+      delete slots[id];
+      sendTouch(3, finger, lastAt[id] || { clientX: 0, clientY: 0 });
+      delete lastAt[id];
+    });
+  }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') {
+      endFingers();
       if (wakeLock) wakeLock.release();
     } else {
       keepAwake();
     }
   });
+
+  // The game's program (pipit.js, which fetches the wasm and the first part of the pack) starts
+  // once the loading bar has been drawn: those downloads never hold back the page's first paint
+  // (a frame later than the page's own script would start it).
+  function startProgram() {
+    var tag = document.getElementById('program').content.querySelector('script');
+    var script = document.createElement('script');
+    script.src = tag.getAttribute('src');
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  // A page opened hidden draws no frames: its program starts at once.
+  if (document.visibilityState === 'visible')
+    requestAnimationFrame(function () { setTimeout(startProgram, 0); });
+  else
+    startProgram();
 
   // The browser's back button is the game's back key: a history entry of our own is kept on top,
   // so going back stays on the page and tells the game instead.

@@ -13,8 +13,10 @@
    the game starts.
 5. web-serve site, nginx site: a copy of the site behind scripts/web-serve, then behind Debian's
    nginx with the shipped configuration: the precompressed copies, types and headers, nothing
-   outside the site, no listings; after one visit the game starts from the service worker's cache
-   with the server stopped and plays a sound; a second build (two files changed, finished again)
+   outside the site, no listings; (web-serve) the first screens play with the play modes' part
+   held back, a mode opened then waits behind the loading bar and opens when it comes; after one
+   visit the game starts from the service worker's cache with the server stopped, plays a
+   sound and opens a play mode; a second build (two files changed, finished again)
    replaces the first whole at the next launch, its cache the only one left.
 Throughout: the console shows no error, and no request leaves the page's origin.
 
@@ -194,17 +196,20 @@ def screens(b):
     return [e["name"] for e in b.traces() if e.get("ev") == "screen"]
 
 
-def click_play(b, start):
-    """A real click on the main screen's play button; `start` is the game's start event."""
+def click_design(b, start, x, y):
+    """A real click at design point (x, y) (y up); `start` is the game's start event."""
     canvas = b.d.find_element(By.ID, "canvas")
-    rect = b.page("(function(r){return [r.width, r.height]})"
-                  "(document.getElementById('canvas').getBoundingClientRect())")
-    # The play button's centre in design points (y up), to CSS pixels from the canvas's centre.
-    scale = start["w"] / start["design"][0]
-    px, py = 615.33 * scale, start["h"] - 436.41 * scale
-    css = rect[0] / start["w"]
+    left, top, w, h = b.page("(function(r){return [r.left, r.top, r.width, r.height]})"
+                             "(document.getElementById('canvas').getBoundingClientRect())")
+    cx, cy = design_to_css(b, start, x, y)
+    # Selenium's offsets are from the element's centre.
     ActionChains(b.d).move_to_element_with_offset(
-        canvas, int((px - start["w"] / 2) * css), int((py - start["h"] / 2) * css)).click().perform()
+        canvas, int(cx - left - w / 2), int(cy - top - h / 2)).click().perform()
+
+
+def click_play(b, start):
+    """A real click on the main screen's play button."""
+    click_design(b, start, 615.33, 436.41)
 
 
 def test_input(b, base, site):
@@ -362,24 +367,37 @@ def test_tablet(b, base, origin):
             wait_game(b, 2.5)
         tap(b, s, 361, 696)  # the piano's thumbnail
         wait_game(b, 1.5)
-        # Two fingers at once: the engine has one pointer, the first finger down.
-        n = len(b.traces())
-        d, a = design_to_css(b, s, 245, 150), design_to_css(b, s, 669, 150)
-        touches(b, "touchStart", [d, a])
-        time.sleep(0.2)
-        touches(b, "touchEnd", [])
-        check(b.wait(lambda: effects_since(n), 5) and effects_since(n) == ["Piano_white2.mp3"],
-              f"two fingers on D and A sounded {effects_since(n)}, not the first finger's D alone")
+        # Two fingers at once on D and A: a chord, each finger its own key.
+        def chord(what):
+            n = len(b.traces())
+            d, a = design_to_css(b, s, 245, 150), design_to_css(b, s, 669, 150)
+            touches(b, "touchStart", [d, a])
+            time.sleep(0.2)
+            touches(b, "touchEnd", [])
+            b.wait(lambda: len(effects_since(n)) >= 2, 5)
+            check(sorted(effects_since(n)) == ["Piano_white2.mp3", "Piano_white6.mp3"],
+                  f"two fingers on D and A {what} sounded {effects_since(n)}, not the chord")
+        chord("")
         held = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
         state = b.page("window.pipitPage.touch")
         check(held and state["audio"] == "running",
               f"after the first taps the page holds {state}: the screen is not kept awake or the "
               "sound is not on")
+        # A finger down on E as the page hides, lifted while it is hidden: it is ended, so the
+        # chord after the page is back has both its fingers (a finger left down would keep its
+        # slot, or the game would drop the next began of its number).
+        wait_game(b, 0.5)
+        n = len(b.traces())
+        touches(b, "touchStart", [design_to_css(b, s, 351, 150)])
+        check(b.wait(lambda: effects_since(n), 5), "a finger on E sounded nothing")
         set_hidden(b, True)
         gone = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "released" or None, 5)
+        touches(b, "touchEnd", [])
         set_hidden(b, False)
         back = b.wait(lambda: b.page("window.pipitPage.touch.wakeLock") == "held" or None, 5)
         check(gone and back, "the wake lock was not let go while hidden and taken back when shown")
+        wait_game(b, 0.5)
+        chord("after a finger lifted while the page was hidden")
 
         # Turned to portrait: the picture asks to turn back and the game pauses, until it is.
         before = len(loops())
@@ -416,7 +434,7 @@ def test_tablet(b, base, origin):
         b.wait(lambda: len(effects_since(n)) >= 2, 5)
         check(effects_since(n) == ["Piano_white1.mp3", "Piano_white8.mp3"],
               f"taps on the low and the high C through the letterbox sounded {effects_since(n)}")
-        print(f"  tablet: {s['w']}x{s['h']} buffer, two fingers play one key, portrait pauses "
+        print(f"  tablet: {s['w']}x{s['h']} buffer, two fingers play a chord, portrait pauses "
               f"and shows the picture, {w}x{h} letterboxed at 1180x820; wake lock held, "
               f"full screen {state['fullscreen']}")
     finally:
@@ -510,6 +528,58 @@ def test_answers(server, site):
     os.remove(os.path.join(site, "outside.txt"))
 
 
+def test_part_wait(b, server, site):
+    """The first screens play from pipit.data alone; a mode opened before the part "play" is
+    there waits behind the loading bar, and opens once the part arrives."""
+    held = [n for n in os.listdir(site) if n.startswith("pipit-play.data")]
+    for n in held:
+        os.rename(os.path.join(site, n), os.path.join(site, n + ".held"))
+    server.start()
+    try:
+        seen = len(b.traces())
+        ev = lambda: b.traces()[seen:]
+        names = lambda: [e["name"] for e in ev() if e.get("ev") == "screen"]
+        b.d.get(server.origin + "/pipit.html?trace=-")
+        start = b.wait(lambda: [e for e in ev() if e.get("ev") == "start"], 30)
+        check(start, "without the play part the game did not start")
+        check(b.wait(lambda: "MainScreen" in names(), 20), "without the play part, no main screen")
+        time.sleep(4)
+        click_play(b, start[0])
+        check(b.wait(lambda: names()[-1:] == ["LevelScreen"], 10),
+              f"without the play part, play did not open the level screen ({names()})")
+        time.sleep(2.5)  # the cards fly in
+        click_design(b, start[0], 412.67, 200)  # the songs card
+        check(b.wait(lambda: b.page("window.pipitPage.part.waiting"), 5),
+              "a mode opened before its part came shows no wait")
+        time.sleep(1.5)
+        shown = b.page("[getComputedStyle(document.getElementById('loading')).display,"
+                       " document.getElementById('status').textContent]")
+        check(shown[0] != "none" and "ready" in shown[1], f"the wait is not shown: {shown}")
+        check(names()[-1:] == ["LevelScreen"] and not b.page("window.pipitPage.part.arrived"),
+              f"the mode opened without its part ({names()})")
+        for n in held:
+            os.rename(os.path.join(site, n + ".held"), os.path.join(site, n))
+        held = []
+        check(b.wait(lambda: names()[-1] not in ("LevelScreen", "MainScreen"), 30),
+              f"the mode did not open once its part came ({names()})")
+        check(not b.page("window.pipitPage.part.waiting") and
+              b.page("getComputedStyle(document.getElementById('loading')).display") == "none",
+              "the wait stayed up after the part came")
+        errors = [e for e in ev() if e.get("ev") == "asset_error"]
+        check(not errors, f"files missing without the play part: {errors[:3]}")
+        tries = b.page("window.pipitPage.part.tries")
+    finally:
+        server.stop()
+        for n in held:
+            os.rename(os.path.join(site, n + ".held"), os.path.join(site, n))
+    # The fetches of the part held back failed on purpose: their console lines are expected.
+    b.drain()
+    b.console = [e for e in b.console
+                 if not (e["level"] == "SEVERE" and "pipit-play.data" in e["message"])]
+    print(f"  {server.name}: the first screens play without the play part; the songs card waited "
+          f"and opened when it came ({tries} fetches)")
+
+
 def cache_name(site):
     with open(os.path.join(site, "sw.js")) as f:
         return re.search(r"const CACHE = '([^']+)'", f.read()).group(1)
@@ -554,6 +624,15 @@ def test_offline_and_update(b, server, site):
           f"{server.name}: offline, a click on play played no sound ({ev()[before:][:5]})")
     check(b.page("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
           == "running", f"{server.name}: offline, the audio device is not playing")
+    # The play modes' part comes from the cache too: a mode opens.
+    names = lambda: [e["name"] for e in ev() if e.get("ev") == "screen"]
+    check(b.wait(lambda: names()[-1:] == ["LevelScreen"], 10) and
+          b.wait(lambda: b.page("window.pipitPage.part.arrived"), 20),
+          f"{server.name}: offline, no level screen or no play modes ({names()})")
+    time.sleep(2.5)  # the cards fly in
+    click_design(b, start[0], 412.67, 200)  # the songs card
+    check(b.wait(lambda: names()[-1] not in ("LevelScreen", "MainScreen"), 10),
+          f"{server.name}: offline, the songs card opened nothing ({names()})")
     errors = [e for e in ev() if e.get("ev") == "asset_error"]
     check(not errors, f"{server.name}: offline, files missing from the cache: {errors[:3]}")
 
@@ -604,6 +683,8 @@ def site_checks(b, kind, site, work):
             test_answers(server, copy)
         finally:
             server.stop()
+        if kind is WebServe:  # the page's own behaviour: one server shows it
+            test_part_wait(b, server, copy)
         test_offline_and_update(b, server, copy)
     except RuntimeError as e:
         raise Failure(str(e)) from e
