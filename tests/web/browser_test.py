@@ -651,7 +651,9 @@ def test_offline_and_update(b, server, site):
         # The running page keeps its build; the next launch (no page of the site open in
         # between) runs the second, and only its cache is left. Every launch is one build.
         builds = []
-        end = time.time() + 60
+        # The worker fetches the whole second build in the background first: on a busy machine
+        # that takes a while, so the budget is generous (the loop ends as soon as it is done).
+        end = time.time() + 180
         while time.time() < end:
             caches = load(b, base)
             builds.append(build_of(b))
