@@ -593,6 +593,18 @@ def load(b, url, timeout=60):
     return state["caches"]
 
 
+def relaunch(b):
+    """Closes the page's tab and opens a new one, as a child closing and opening the game does.
+    Going to another address in the same tab is not the same: the browser keeps the old page in
+    its back-forward cache, still a page of the old build, so the new build may not take over."""
+    old = b.d.current_window_handle
+    b.d.switch_to.new_window("tab")
+    new = b.d.current_window_handle
+    b.d.switch_to.window(old)
+    b.d.close()
+    b.d.switch_to.window(new)
+
+
 def build_of(b):
     """The build the page runs: from its page and from its script, which must agree."""
     return b.page("[(document.querySelector('meta[name=pipit-build]') || {}).content || 'first',"
@@ -651,9 +663,7 @@ def test_offline_and_update(b, server, site):
         # The running page keeps its build; the next launch (no page of the site open in
         # between) runs the second, and only its cache is left. Every launch is one build.
         builds = []
-        # The worker fetches the whole second build in the background first: on a busy machine
-        # that takes a while, so the budget is generous (the loop ends as soon as it is done).
-        end = time.time() + 180
+        end = time.time() + 60
         while time.time() < end:
             caches = load(b, base)
             builds.append(build_of(b))
@@ -661,7 +671,7 @@ def test_offline_and_update(b, server, site):
                   f"(page {builds[-1][0]}, script {builds[-1][1]})")
             if builds[-1][0] == "second" and caches == [second]:
                 break
-            b.d.get("about:blank")
+            relaunch(b)
             time.sleep(0.5)
         check(builds and builds[-1] == ["second", "second"] and caches == [second],
               f"{server.name}: the second build did not replace the first "
