@@ -1,6 +1,7 @@
 #include "engine/render/ImageDecoder.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkQueue.h"
 #include "engine/render/ImageLimits.h"
 
 #include <SDL2/SDL.h>
@@ -11,12 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 namespace eng {
 
@@ -36,7 +32,7 @@ RawImage decodeRaw(const std::vector<uint8_t>& bytes) {
   if (!checkImageHeader(bytes, out.width, out.height, out.why)) return out;
   const size_t texels = size_t(out.width) * size_t(out.height);
 #if defined(__EMSCRIPTEN__)
-  // NOTE: the browser build has no workers (see DecodePool): SDL_image decodes on the thread that
+  // NOTE: the browser build has no workers (see decodeQueue): SDL_image decodes on the thread that
   // needs the image, and its pixels are copied out.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
@@ -98,58 +94,17 @@ DecodedImage toSurface(RawImage raw) {
   return out;
 }
 
-// A few threads taking jobs in order. Made on first use and never destroyed: workers may still
-// be waiting for work when the process exits.
-class DecodePool {
-public:
-  static DecodePool& instance() {
-    static auto* pool = new DecodePool();
-    return *pool;
-  }
-  void post(std::function<void()> job, bool first = false) {
-    if (workers_ == 0) return; // the taker decodes it
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (first)
-        jobs_.push_front(std::move(job));
-      else
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-  }
-
-private:
-  DecodePool() {
+// The image decoders: a few threads, leaving a core for the engine. NOTE: the browser build has
+// none: it decodes through SDL_image, whose surfaces share SDL's pixel formats, so every image is
+// decoded by the thread that takes it, when it is first needed.
+WorkQueue& decodeQueue() {
 #if defined(__EMSCRIPTEN__)
-    // NOTE: the browser build has no workers: it decodes through SDL_image, whose surfaces share
-    // SDL's pixel formats, so every image is decoded by the thread that takes it, when it is
-    // first needed.
-    unsigned count = 0;
+  static auto* queue = new WorkQueue(0);
 #else
-    unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    unsigned count = std::min(4u, cores - 1);
+  static auto* queue = new WorkQueue(std::min(4u, std::max(2u, usableCores()) - 1));
 #endif
-    workers_ = count;
-    for (unsigned i = 0; i < count; ++i)
-      std::thread([this] { work(); }).detach();
-  }
-  void work() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return !jobs_.empty(); });
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      job();
-    }
-  }
-  unsigned workers_ = 0;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-};
+  return *queue;
+}
 
 } // namespace
 
@@ -181,7 +136,7 @@ struct PendingImage::Job {
 
 PendingImage::PendingImage(ImageBytes bytes) : job_(std::make_shared<Job>()) {
   job_->bytes = std::move(bytes);
-  DecodePool::instance().post([job = job_] { job->run(); });
+  decodeQueue().post([job = job_] { job->run(); });
 }
 
 void PendingImage::cancel() {
@@ -193,8 +148,7 @@ void PendingImage::cancel() {
 
 void PendingImage::hurry() {
   // Queued once more, in front; whichever copy runs first decodes, the other finds it claimed.
-  if (job_ && !job_->claimed.load())
-    DecodePool::instance().post([job = job_] { job->run(); }, true);
+  if (job_ && !job_->claimed.load()) decodeQueue().post([job = job_] { job->run(); }, true);
 }
 
 DecodedImage PendingImage::take() {
