@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Director.h"
-#include "platform/app/GraphicsDriver.h"
+#include "platform/shell/GraphicsDriver.h"
 
 #include <SDL2/SDL.h>
 

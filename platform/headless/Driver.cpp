@@ -12,12 +12,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
-#include "platform/app/FrameProfile.h"
-#include "platform/app/GraphicsDriver.h"
-#include "platform/app/LaunchEnv.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/headless/Monkey.h"
 #include "platform/hosts/Hosts.h"
+#include "platform/shell/FrameProfile.h"
+#include "platform/shell/GraphicsDriver.h"
+#include "platform/shell/LaunchEnv.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,10 +6,10 @@
 // thread only (it is the engine thread).
 #pragma once
 
-#include "platform/app/FrameProfile.h"
-#include "platform/app/Launch.h"
-#include "platform/app/Options.h"
 #include "platform/headless/Script.h"
+#include "platform/shell/FrameProfile.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/Options.h"
 
 #include <functional>
 #include <map>

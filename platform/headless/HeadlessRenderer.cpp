@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessRenderer.h"
 
 #include "engine/render/Renderer.h"
-#include "platform/app/GraphicsDriver.h"
+#include "platform/shell/GraphicsDriver.h"
 
 namespace pipit::headless {
 

@@ -1,7 +1,7 @@
 // The renderer of the headless driver, and screenshots of what it drew.
 #pragma once
 
-#include "platform/app/Options.h"
+#include "platform/shell/Options.h"
 
 #include <memory>
 #include <string>

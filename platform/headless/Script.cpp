@@ -1,6 +1,6 @@
 #include "platform/headless/Script.h"
 
-#include "platform/app/Options.h"
+#include "platform/shell/Options.h"
 
 #include <cctype>
 #include <cerrno>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "engine/host/Host.h"
-#include "platform/app/Options.h"
 #include "platform/hosts/HostDialogs.h"
+#include "platform/shell/Options.h"
 
 #include <functional>
 

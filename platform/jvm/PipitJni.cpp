@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/host/Host.h"
 #include "engine/host/jni/JniHost.h"
-#include "platform/app/CommandLine.h"
-#include "platform/app/Launch.h"
-#include "platform/app/Options.h"
-#include "platform/app/Shell.h"
-#include "platform/app/TraceOutput.h"
 #include "platform/headless/Driver.h"
+#include "platform/main/Shell.h"
+#include "platform/shell/CommandLine.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/Options.h"
+#include "platform/shell/TraceOutput.h"
 
 #include <jni.h>
 

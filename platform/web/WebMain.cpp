@@ -21,12 +21,12 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SceneDump.h"
-#include "platform/app/Launch.h"
-#include "platform/app/LaunchEnv.h"
-#include "platform/app/Options.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/headless/Script.h"
 #include "platform/hosts/Hosts.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/LaunchEnv.h"
+#include "platform/shell/Options.h"
 #include "platform/web/ScriptPlayer.h"
 
 #include <emscripten.h>

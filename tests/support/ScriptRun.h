@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Trace.h"
-#include "platform/app/Launch.h"
-#include "platform/app/Options.h"
 #include "platform/headless/Driver.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/Options.h"
 
 #include <simdjson.h>
 

@@ -7,9 +7,9 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "platform/app/DesktopShell.h"
-#include "platform/app/SessionRecorder.h"
+#include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/SessionRecorder.h"
 #include "platform/headless/Script.h"
 
 #include <SDL2/SDL.h>

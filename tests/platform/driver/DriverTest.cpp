@@ -8,9 +8,9 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "platform/app/Options.h"
 #include "platform/headless/Monkey.h"
 #include "platform/headless/Script.h"
+#include "platform/shell/Options.h"
 
 #include <gtest/gtest.h>
 

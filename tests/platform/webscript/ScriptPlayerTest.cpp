@@ -10,9 +10,9 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SceneDump.h"
-#include "platform/app/LaunchEnv.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/hosts/Hosts.h"
+#include "platform/shell/LaunchEnv.h"
 #include "platform/web/ScriptPlayer.h"
 
 #include <gtest/gtest.h>

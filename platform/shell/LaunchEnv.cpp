@@ -1,4 +1,4 @@
-#include "platform/app/LaunchEnv.h"
+#include "platform/shell/LaunchEnv.h"
 
 #include "engine/core/Log.h"
 

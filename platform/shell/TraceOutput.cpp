@@ -1,4 +1,4 @@
-#include "platform/app/TraceOutput.h"
+#include "platform/shell/TraceOutput.h"
 
 #include "engine/core/Trace.h"
 

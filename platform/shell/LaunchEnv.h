@@ -3,8 +3,8 @@
 // the `start` event both shells trace once the hook has run.
 #pragma once
 
-#include "platform/app/Launch.h"
-#include "platform/app/Options.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/Options.h"
 
 namespace pipit::shell {
 

@@ -2,7 +2,7 @@
 // parsed, the usage printed where it belongs, the environment's defaults filled in.
 #pragma once
 
-#include "platform/app/Options.h"
+#include "platform/shell/Options.h"
 
 #include <string>
 

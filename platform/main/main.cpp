@@ -1,7 +1,7 @@
 // The pipit executable: the desktop window, or the headless script driver.
-#include "platform/app/CommandLine.h"
-#include "platform/app/Launch.h"
-#include "platform/app/Shell.h"
+#include "platform/main/Shell.h"
+#include "platform/shell/CommandLine.h"
+#include "platform/shell/Launch.h"
 
 int main(int argc, char** argv) {
   pipit::shell::Options options;

@@ -2,8 +2,8 @@
 #include "Classes/app/GameApp.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Screen.h"
-#include "platform/app/Launch.h"
 #include "platform/headless/Tour.h"
+#include "platform/shell/Launch.h"
 
 namespace pipit::shell {
 

@@ -1,11 +1,11 @@
-#include "platform/app/Shell.h"
+#include "platform/main/Shell.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "platform/app/DesktopShell.h"
-#include "platform/app/TraceOutput.h"
+#include "platform/desktop/DesktopShell.h"
 #include "platform/headless/Driver.h"
 #include "platform/headless/Script.h"
+#include "platform/shell/TraceOutput.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/app/Options.h"
+#include "platform/shell/Options.h"
 
 #include <cstdlib>
 

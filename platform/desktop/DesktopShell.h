@@ -2,8 +2,8 @@
 // window sends the game to the background.
 #pragma once
 
-#include "platform/app/Launch.h"
-#include "platform/app/Options.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/Options.h"
 
 namespace pipit::shell {
 

@@ -1,4 +1,4 @@
-#include "platform/app/FrameProfile.h"
+#include "platform/shell/FrameProfile.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"

@@ -1,4 +1,4 @@
-#include "platform/app/SessionRecorder.h"
+#include "platform/desktop/SessionRecorder.h"
 
 #include "engine/core/Log.h"
 

@@ -2,8 +2,8 @@
 // the desktop window. Without a display the window falls back to the headless tour.
 #pragma once
 
-#include "platform/app/Launch.h"
-#include "platform/app/Options.h"
+#include "platform/shell/Launch.h"
+#include "platform/shell/Options.h"
 
 namespace pipit::shell {
 

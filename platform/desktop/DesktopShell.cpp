@@ -1,4 +1,4 @@
-#include "platform/app/DesktopShell.h"
+#include "platform/desktop/DesktopShell.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -8,11 +8,11 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
-#include "platform/app/FrameProfile.h"
-#include "platform/app/LaunchEnv.h"
-#include "platform/app/SessionRecorder.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/SessionRecorder.h"
 #include "platform/hosts/Hosts.h"
+#include "platform/shell/FrameProfile.h"
+#include "platform/shell/LaunchEnv.h"
 
 #include <cstdio>
 #include <memory>

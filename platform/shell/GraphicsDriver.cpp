@@ -1,4 +1,4 @@
-#include "platform/app/GraphicsDriver.h"
+#include "platform/shell/GraphicsDriver.h"
 
 #include <cstdlib>
 #include <cstring>
