@@ -6,9 +6,9 @@
 #include "engine/host/Host.h"
 #include "engine/host/jni/JniHost.h"
 #include "platform/headless/Driver.h"
+#include "platform/main/GameHooks.h"
 #include "platform/main/Shell.h"
 #include "platform/shell/CommandLine.h"
-#include "platform/shell/Launch.h"
 #include "platform/shell/Options.h"
 #include "platform/shell/TraceOutput.h"
 

@@ -1,9 +1,10 @@
 // The real game behind the shells' hooks.
+#include "platform/main/GameHooks.h"
+
 #include "Classes/app/GameApp.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Screen.h"
 #include "platform/headless/Tour.h"
-#include "platform/shell/Launch.h"
 
 namespace pipit::shell {
 

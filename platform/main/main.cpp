@@ -1,7 +1,7 @@
 // The pipit executable: the desktop window, or the headless script driver.
+#include "platform/main/GameHooks.h"
 #include "platform/main/Shell.h"
 #include "platform/shell/CommandLine.h"
-#include "platform/shell/Launch.h"
 
 int main(int argc, char** argv) {
   pipit::shell::Options options;

@@ -30,7 +30,4 @@ struct GameHooks {
   std::function<std::string()> subScreen;
 };
 
-// The hooks of the real game (Classes/app).
-GameHooks gameHooks();
-
 } // namespace pipit::shell

@@ -24,7 +24,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/headless/Script.h"
 #include "platform/hosts/Hosts.h"
-#include "platform/shell/Launch.h"
+#include "platform/main/GameHooks.h"
 #include "platform/shell/LaunchEnv.h"
 #include "platform/shell/Options.h"
 #include "platform/web/ScriptPlayer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Trace.h"
 #include "platform/headless/Driver.h"
-#include "platform/shell/Launch.h"
+#include "platform/main/GameHooks.h"
 #include "platform/shell/Options.h"
 
 #include <simdjson.h>
