@@ -327,22 +327,28 @@ public final class JvmHostTest {
 
     for (int i = 0; i < before; i++) callbacks.get(i % texts.length).run(); // no game yet
     checkEqual(0, game.start(runArgs("banner")), "start");
-    // The host's thread calls back in batches of eight, each after the game has stepped again, so
-    // the lines are written over many frames however the threads are scheduled.
-    java.util.concurrent.Semaphore stepped = new java.util.concurrent.Semaphore(0);
+    // The host's thread calls back in batches of eight. The game takes a step only once the next
+    // batch is in, and lets the host go on with the batch after it as the step starts, so each
+    // batch is written by the first frame of a step of its own (however the threads are
+    // scheduled) while the host's next calls arrive during that step's frames.
+    final int batch = 8;
+    java.util.concurrent.Semaphore posted = new java.util.concurrent.Semaphore(0);
+    java.util.concurrent.Semaphore stepping = new java.util.concurrent.Semaphore(0);
     Thread host = new Thread(() -> {
       for (int i = 0; i < during; i++) {
+        if (i > 0 && i % batch == 0) stepping.acquireUninterruptibly();
         callbacks.get(i % texts.length).run();
-        if (i % 8 == 7) stepped.acquireUninterruptibly();
+        if (i % batch == batch - 1 || i == during - 1) posted.release();
       }
     }, "host-banner");
     host.start();
     // The game plays meanwhile: the main screen, its taps and the level screen, frame by frame.
     String[] play = {"wait 2.5", "tap 781 200", "tap 317 250", "tap 615.33 436.41"};
-    int p = 0;
-    while (host.isAlive()) {
-      checkEqual(0, game.step(p < play.length ? play[p++] : "frames 1"), "step");
-      stepped.release();
+    int batches = (during + batch - 1) / batch;
+    for (int b = 0; b < batches; b++) {
+      posted.acquireUninterruptibly();
+      stepping.release();
+      checkEqual(0, game.step(b < play.length ? play[b] : "frames 1"), "step");
     }
     host.join();
     checkEqual(0, game.step("frames 1"), "a frame for the last lines");
