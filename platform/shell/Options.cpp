@@ -25,6 +25,28 @@ bool parseDigits(const std::string& text, unsigned long long max, unsigned long 
   out = v;
   return true;
 }
+
+template <class Kind> struct Named {
+  const char* name;
+  Kind kind;
+};
+constexpr Named<HostKind> kHostNames[] = {
+    {"desktop", HostKind::Desktop}, {"recording", HostKind::Recording}, {"none", HostKind::None}};
+constexpr Named<RendererKind> kRendererNames[] = {{"gl", RendererKind::Gl},
+                                                  {"software", RendererKind::Software}};
+
+// The kind the option's value names; false (and "bad OPTION 'VALUE'") for any other word.
+template <class Kind, size_t N>
+bool choose(const std::string& option, const std::string& value, const Named<Kind> (&names)[N],
+            Kind& out, std::string& error) {
+  for (const Named<Kind>& n : names)
+    if (value == n.name) {
+      out = n.kind;
+      return true;
+    }
+  error = "bad " + option + " '" + value + "'";
+  return false;
+}
 } // namespace
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -88,28 +110,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--data") {
       if (!value(o.data)) return false;
     } else if (arg == "--host") {
-      if (!value(v)) return false;
-      if (v == "desktop")
-        o.host = HostKind::Desktop;
-      else if (v == "recording")
-        o.host = HostKind::Recording;
-      else if (v == "none")
-        o.host = HostKind::None;
-      else {
-        error = "bad --host '" + v + "'";
-        return false;
-      }
+      if (!value(v) || !choose(arg, v, kHostNames, o.host, error)) return false;
       o.hostGiven = true;
     } else if (arg == "--renderer") {
-      if (!value(v)) return false;
-      if (v == "gl")
-        o.renderer = RendererKind::Gl;
-      else if (v == "software")
-        o.renderer = RendererKind::Software;
-      else {
-        error = "bad --renderer '" + v + "'";
-        return false;
-      }
+      if (!value(v) || !choose(arg, v, kRendererNames, o.renderer, error)) return false;
     } else if (arg == "--trace") {
       if (!value(o.trace)) return false;
     } else if (arg == "--out") {
