@@ -217,6 +217,18 @@ def main():
     if first:
         ms = to_us(first) / 1000.0
         print(f"{'  + first play of an effect not decoded ahead':<46} {ms:>20.3f}")
+    # Path-constrained rigs (bench/skeleton/PathBench.cpp), worst rig: the pose per frame and the
+    # path constraint alone, the latter held to half its figure before the speed work (f3fcbde,
+    # the 30-bone tread in both). The pose's own goal, 0.8 x the reference runtime's on its
+    # example rigs, is measured side by side with that runtime, not here.
+    for prefix, what, before, goal in (("BM_PathPose/", "path rig pose", 6.18, None),
+                                       ("BM_PathConstraint/", "path constraint alone", 5.48,
+                                        5.48 / 2)):
+        times = [to_us(b) for n, b in benches.items() if n.startswith(prefix)]
+        if times:
+            verdict = f"   goal {goal:g}  {mark(max(times), goal)}" if goal else ""
+            print(f"{what + ', worst rig (us)':<46} "
+                  f"{f'{max(times):.2f} / {before:.2f}':>20}{verdict}")
     jni = jvm_host_call_us()
     if jni is not None:
         print(f"{'host call over JNI, after its lookup (us)':<46} {jni:>20.3f}   "

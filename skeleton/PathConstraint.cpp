@@ -23,19 +23,19 @@ constexpr Weights weightsAt(float t) {
   float u = 1 - t;
   return {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
 }
-// The chord ends: t = i / 4 for the curve lengths, t = i / 10 inside a curve.
-constexpr auto kQuarters = [] {
-  std::array<Weights, 5> w{};
-  for (int i = 0; i <= 4; ++i)
-    w[size_t(i)] = weightsAt(float(i) / 4.f);
-  return w;
-}();
-constexpr auto kTenths = [] {
-  std::array<Weights, 11> w{};
-  for (int i = 0; i <= 10; ++i)
-    w[size_t(i)] = weightsAt(float(i) * 0.1f);
-  return w;
-}();
+// The weights at the chord ends t = i / (N - 1), by control point: the curve lengths take N = 5
+// (quarters), the arc length inside a curve N = 11 (tenths).
+template <size_t N> struct WeightTable { std::array<float, N> k0{}, k1{}, k2{}, k3{}; };
+template <size_t N> constexpr WeightTable<N> weightTable(float step) {
+  WeightTable<N> table;
+  for (size_t i = 0; i < N; ++i) {
+    Weights w = weightsAt(float(i) * step);
+    table.k0[i] = w.k0, table.k1[i] = w.k1, table.k2[i] = w.k2, table.k3[i] = w.k3;
+  }
+  return table;
+}
+constexpr auto kQuarters = weightTable<5>(1.f / 4.f);
+constexpr auto kTenths = weightTable<11>(0.1f);
 
 // A curve is eight consecutive floats: anchor, out-handle, in-handle, next anchor.
 void pointAt(const float* p, const Weights& w, float& x, float& y) {
@@ -49,17 +49,22 @@ float distance(float dx, float dy) {
   return float(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
 }
 
-// Length along the N - 1 chords through the points at the weights w[0 .. N - 1]; with `out`,
-// the running sum after chord i goes to out[i].
-template <size_t N>
-float chordLengths(const float* p, const std::array<Weights, N>& w, float* out) {
-  float px = p[0], py = p[1], sum = 0;
+// Length along the N - 1 chords between the points at the table's weights; with `out`, the
+// running sum after chord i goes to out[i]. The chord ends come first, in a loop of independent
+// steps that the compiler vectorises; the sum keeps its order.
+template <size_t N> float chordLengths(const float* p, const WeightTable<N>& w, float* out) {
+  std::array<float, N> x, y, len;
+  x[0] = p[0], y[0] = p[1];
   for (size_t i = 1; i < N; ++i) {
-    float x, y;
-    pointAt(p, w[i], x, y);
-    sum += distance(x - px, y - py);
+    x[i] = w.k0[i] * p[0] + w.k1[i] * p[2] + w.k2[i] * p[4] + w.k3[i] * p[6];
+    y[i] = w.k0[i] * p[1] + w.k1[i] * p[3] + w.k2[i] * p[5] + w.k3[i] * p[7];
+  }
+  for (size_t i = 1; i < N; ++i)
+    len[i] = distance(x[i] - x[i - 1], y[i] - y[i - 1]);
+  float sum = 0;
+  for (size_t i = 1; i < N; ++i) {
+    sum += len[i];
     if (out) out[i] = sum;
-    px = x, py = y;
   }
   return sum;
 }
@@ -156,8 +161,14 @@ bool PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& 
       continue;
     }
     if (closed) {
-      s = std::fmod(s, L);
-      if (s < 0) s += L;
+      // Within the second lap s - L is fmod's result exactly (the difference of floats this
+      // close is exact); farther or before the start, fmod.
+      if (s >= L && s < 2 * L) {
+        s -= L;
+      } else if (s >= L || s < 0) {
+        s = std::fmod(s, L);
+        if (s < 0) s += L;
+      }
     } else if (s < 0) {
       extend(out, w[2], w[3], w[4] - w[2], w[5] - w[3], s);
       continue;

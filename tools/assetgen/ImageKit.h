@@ -19,18 +19,6 @@ namespace assetgen::img {
 inline const Rgba kWhite{1, 1, 1, 1};
 inline const Rgba kInk{0.2, 0.15, 0.25, 1};
 
-// Deterministic pseudo-random numbers for scattering decorations.
-struct Scatter {
-  uint32_t s;
-  explicit Scatter(uint32_t seed) : s(seed ? seed : 1) {}
-  double next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return (s & 0xffffff) / double(0x1000000);
-  }
-};
-
 // --- [bg]
 // Adds the puffs of a cloud centred on (x, y), `s` wide, to the current path.
 void cloudShape(cairo_t* cr, double x, double y, double s);

@@ -1,12 +1,12 @@
 // Image recipes, section [bg]: the full-screen scenes (sky, hills, rooms, stage, town, road, space,
 // snow, pond) and their title texts.
 #include "tools/assetgen/ImageKit.h"
+#include "tools/assetgen/Random.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <map>
 
 namespace assetgen::img {
@@ -94,22 +94,22 @@ void flowerDot(cairo_t* cr, double x, double y, double r, Rgba c) {
 }
 
 void snowflakes(cairo_t* cr, double m, double w, double h, int n, uint32_t seed) {
-  Scatter rnd(seed);
+  Random rnd(seed);
   setColour(cr, withAlpha(kWhite, 0.85));
   n = static_cast<int>(n * (w + 2 * m) / w);
   for (int i = 0; i < n; ++i) {
-    double r = 2 + rnd.next() * 5;
-    ellipsePath(cr, -m + rnd.next() * (w + 2 * m), rnd.next() * h, r, r);
+    double r = 2 + rnd.unit() * 5;
+    ellipsePath(cr, -m + rnd.unit() * (w + 2 * m), rnd.unit() * h, r, r);
   }
   cairo_fill(cr);
 }
 
 void stars(cairo_t* cr, double m, double w, double h, int n, uint32_t seed) {
-  Scatter rnd(seed);
+  Random rnd(seed);
   n = static_cast<int>(n * (w + 2 * m) / w);
   for (int i = 0; i < n; ++i) {
-    double r = 3 + rnd.next() * 7;
-    starPath(cr, -m + rnd.next() * (w + 2 * m), rnd.next() * h, r, r * 0.45, 5);
+    double r = 3 + rnd.unit() * 7;
+    starPath(cr, -m + rnd.unit() * (w + 2 * m), rnd.unit() * h, r, r * 0.45, 5);
     setColour(cr, withAlpha(parseColour(i % 3 ? "#fff3bf" : "#ffffff"), 0.9));
     cairo_fill(cr);
   }
@@ -161,12 +161,12 @@ void meadowScene(cairo_t* cr, const std::string& scene, double m, double w, doub
     cairo_rectangle(cr, 370, h * 0.6 + 38, w + m - 370, 10);
     fillOutline(cr, parseColour("#f1f3f5"), 2);
   }
-  Scatter rnd(seed);
+  Random rnd(seed);
   const char* petals[] = {"#ff8787", "#f783ac", "#ffd43b", "#ffffff", "#b197fc"};
   int flowers = static_cast<int>(40 * (w + 2 * m) / w);
   for (int i = 0; i < flowers; ++i)
-    flowerDot(cr, -m + rnd.next() * (w + 2 * m), h * 0.72 + rnd.next() * h * 0.26,
-              5 + rnd.next() * 4, parseColour(petals[i % 5]));
+    flowerDot(cr, -m + rnd.unit() * (w + 2 * m), h * 0.72 + rnd.unit() * h * 0.26,
+              5 + rnd.unit() * 4, parseColour(petals[i % 5]));
 }
 
 void rainbowScene(cairo_t* cr, const std::string& scene, double m, double w, double h, Rgba skyC,
@@ -220,7 +220,7 @@ void roomScene(cairo_t* cr, const std::string& scene, double m, double w, double
                uint32_t seed) {
   sky(cr, m, w, h, skyC);
   // wallpaper dots, a window and a floor
-  Scatter rnd(seed);
+  Random rnd(seed);
   for (int y = 60; y < h * 0.72; y += 70)
     for (double x = 30 + (y / 70 % 2) * 35 - 70 * std::ceil(m / 70); x < w + m; x += 70) {
       ellipsePath(cr, x, y, 6, 6);
@@ -311,10 +311,10 @@ void spaceScene(cairo_t* cr, const std::string& scene, double m, double w, doubl
   cairo_fill(cr);
   cairo_rectangle(cr, -m, h * 0.75, w + 2 * m, h * 0.25);
   fillOutline(cr, parseColour("#7048e8"), 0);
-  Scatter rnd(seed + 7);
+  Random rnd(seed + 7);
   for (int i = 0; i < 19; ++i) {
-    ellipsePath(cr, -m + rnd.next() * (w + 2 * m), h * 0.78 + rnd.next() * h * 0.2,
-                20 + rnd.next() * 25, 8);
+    ellipsePath(cr, -m + rnd.unit() * (w + 2 * m), h * 0.78 + rnd.unit() * h * 0.2,
+                20 + rnd.unit() * 25, 8);
     setColour(cr, parseColour("#5f3dc4"));
     cairo_fill(cr);
   }
@@ -367,9 +367,9 @@ void pondScene(cairo_t* cr, const std::string& scene, double m, double w, double
   hills(cr, m, w, h, h * 0.45, parseColour("#69db7c"));
   ellipsePath(cr, w / 2, h * 0.8, w * 0.55 + m, h * 0.25);
   fillOutline(cr, parseColour("#3bc9db"), 0);
-  Scatter rnd(seed);
+  Random rnd(seed);
   for (int i = 0; i < 7; ++i) {
-    double x = 80 + i * 145, y = h * 0.72 + rnd.next() * 150;
+    double x = 80 + i * 145, y = h * 0.72 + rnd.unit() * 150;
     cairo_move_to(cr, x, y);
     cairo_arc(cr, x, y, 45, 0.2, 2 * M_PI - 0.2);
     cairo_close_path(cr);
@@ -407,7 +407,7 @@ void drawScene(cairo_t* cr, const Item& item, double width, double h) {
   cairo_save(cr);
   cairo_translate(cr, m, 0);
   const std::string& scene = item.str("scene", "meadow");
-  uint32_t seed = static_cast<uint32_t>(std::hash<std::string>{}(item.file) & 0xffffffff);
+  const uint32_t seed = Random::seedOf(item.file);
   Rgba skyC = parseColour(item.str("sky", "#8fd3ff"));
   auto draw = scenes().find(scene);
   if (draw != scenes().end())

@@ -9,6 +9,7 @@
 #include "tools/assetgen/Sounds.h"
 
 #include "tools/assetgen/Measure.h"
+#include "tools/assetgen/Random.h"
 
 #include <flite/flite.h>
 #include <lame/lame.h>
@@ -33,23 +34,6 @@ constexpr double kTau = 2 * M_PI;
 // ---------------------------------------------------------------------------------------------
 // [tools]
 // ---------------------------------------------------------------------------------------------
-
-// A small deterministic generator per sound, seeded from the file name.
-struct Noise {
-  uint32_t s;
-  explicit Noise(const std::string& seed) : s(2166136261u) {
-    for (char c : seed)
-      s = (s ^ static_cast<uint8_t>(c)) * 16777619u;
-    if (!s) s = 1;
-  }
-  double next() { // -1..1
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return (s / 4294967295.0) * 2 - 1;
-  }
-  double unit() { return (next() + 1) / 2; }
-};
 
 double noteFreq(const std::string& name) {
   static const int kSemis[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
@@ -138,7 +122,7 @@ double attackRelease(double t, double dur, double a, double r) {
 // [voices]
 // ---------------------------------------------------------------------------------------------
 
-std::vector<float> piano(double f, double dur, Noise& rnd) {
+std::vector<float> piano(double f, double dur, Random& rnd) {
   std::vector<float> out(samplesFor(dur));
   for (size_t i = 0; i < out.size(); ++i) {
     double t = i / kSr, v = 0;
@@ -147,14 +131,14 @@ std::vector<float> piano(double f, double dur, Noise& rnd) {
       if (fk > kSr * 0.45) break;
       v += std::sin(kTau * fk * t) / std::pow(k, 1.3) * std::exp(-t * (1.2 + 0.9 * k));
     }
-    double hammer = t < 0.01 ? rnd.next() * (1 - t / 0.01) * 0.15 : 0;
+    double hammer = t < 0.01 ? rnd.signedUnit() * (1 - t / 0.01) * 0.15 : 0;
     out[i] = static_cast<float>((v + hammer) * std::min(1.0, t / 0.004) *
                                 attackRelease(t, dur, 0.004, 0.05));
   }
   return out;
 }
 
-std::vector<float> pluck(double f, double dur, Noise& rnd, double decay = 0.996) {
+std::vector<float> pluck(double f, double dur, Random& rnd, double decay = 0.996) {
   // Karplus-Strong: a delay line of one period, filled with noise, averaged as it circulates.
   // The two-point average delays by half a sample, so the loop is tuned to a whole number of
   // samples plus a first-order all-pass for the fraction that is left: the note sounds at f.
@@ -167,7 +151,7 @@ std::vector<float> pluck(double f, double dur, Noise& rnd, double decay = 0.996)
   OnePole soften;
   soften.set(f * 6);
   for (auto& v : line)
-    v = soften.step(rnd.next());
+    v = soften.step(rnd.signedUnit());
   // the noise that starts the string has no DC, or the note would start off centre and drift
   double mean = 0;
   for (double v : line)
@@ -252,7 +236,7 @@ std::vector<float> square(double f, double dur) {
   return out;
 }
 
-std::vector<float> note(const std::string& voice, double f, double dur, Noise& rnd) {
+std::vector<float> note(const std::string& voice, double f, double dur, Random& rnd) {
   if (voice == "piano") return piano(f, dur, rnd);
   if (voice == "pluck") return pluck(f, dur, rnd);
   if (voice == "brass") return brass(f, dur);
@@ -269,7 +253,7 @@ std::vector<float> note(const std::string& voice, double f, double dur, Noise& r
 }
 
 // "C5:0.12,E5:0.25": notes one after another, each ringing a little past its step.
-std::vector<float> melody(const Item& item, double len, Noise& rnd) {
+std::vector<float> melody(const Item& item, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   double t = 0;
   const std::string& voice = item.str("voice", "mallet");
@@ -285,7 +269,7 @@ std::vector<float> melody(const Item& item, double len, Noise& rnd) {
   return out;
 }
 
-std::vector<float> chord(const Item& item, double len, Noise& rnd) {
+std::vector<float> chord(const Item& item, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   auto names = splitList(item.str("notes"), ',');
   for (size_t i = 0; i < names.size(); ++i) {
@@ -299,7 +283,7 @@ std::vector<float> chord(const Item& item, double len, Noise& rnd) {
 // [drums]
 // ---------------------------------------------------------------------------------------------
 
-std::vector<float> drum(const std::string& type, double pitch, double len, Noise& rnd) {
+std::vector<float> drum(const std::string& type, double pitch, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   BandPass band;
   double phase = 0;
@@ -312,15 +296,15 @@ std::vector<float> drum(const std::string& type, double pitch, double len, Noise
     if (type == "kick") {
       double f = pitch + 110 * std::exp(-t * 30);
       phase += kTau * f / kSr;
-      v = std::sin(phase) * std::exp(-t * 7) + (t < 0.004 ? rnd.next() * 0.3 : 0);
+      v = std::sin(phase) * std::exp(-t * 7) + (t < 0.004 ? rnd.signedUnit() * 0.3 : 0);
     } else if (type == "snare") {
       phase += kTau * pitch / kSr;
       v = 0.5 * std::sin(phase) * std::exp(-t * 25) +
-          band.step(rnd.next()) * 2.5 * std::exp(-t * 14);
+          band.step(rnd.signedUnit()) * 2.5 * std::exp(-t * 14);
     } else if (type == "hihat") {
-      v = band.step(rnd.next()) * 2 * std::exp(-t * 28);
+      v = band.step(rnd.signedUnit()) * 2 * std::exp(-t * 28);
     } else if (type == "crash") {
-      v = band.step(rnd.next()) * 1.6 * std::exp(-t * 2.6) * std::min(1.0, t / 0.003);
+      v = band.step(rnd.signedUnit()) * 1.6 * std::exp(-t * 2.6) * std::min(1.0, t / 0.003);
     } else { // tom, floor, bongo: a pitched membrane that sags as it rings
       double f = pitch * (1 + 0.5 * std::exp(-t * 20));
       phase += kTau * f / kSr;
@@ -328,16 +312,16 @@ std::vector<float> drum(const std::string& type, double pitch, double len, Noise
       v = std::sin(phase) * std::exp(-t * decay) +
           0.3 * std::sin(phase * 1.6) * std::exp(-t * decay * 2);
       if (type == "bongo")
-        v += band.step(rnd.next()) * 0.8 * std::exp(-t * 40);
+        v += band.step(rnd.signedUnit()) * 0.8 * std::exp(-t * 40);
       else
-        v += rnd.next() * 0.2 * std::exp(-t * 60);
+        v += rnd.signedUnit() * 0.2 * std::exp(-t * 60);
     }
     out[i] = static_cast<float>(v * attackRelease(t, len, 0.0005, 0.03));
   }
   return out;
 }
 
-std::vector<float> clap(Noise& rnd) {
+std::vector<float> clap(Random& rnd) {
   std::vector<float> out(samplesFor(0.2));
   BandPass band;
   band.set(1400, 0.9);
@@ -350,17 +334,18 @@ std::vector<float> clap(Noise& rnd) {
       if (tk >= 0) env = std::max(env, std::exp(-tk * 180));
     }
     env = std::max(env, 0.6 * std::exp(-std::max(0.0, t - 0.022) * 30) * (t > 0.022 ? 1 : 0));
-    out[i] = static_cast<float>(band.step(rnd.next()) * 3 * env);
+    out[i] = static_cast<float>(band.step(rnd.signedUnit()) * 3 * env);
   }
   return out;
 }
 
-std::vector<float> claps(double len, double rate, Noise& rnd) {
+std::vector<float> claps(double len, double rate, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   auto one = clap(rnd);
   // several children clapping at slightly different moments, loudest in the middle
   for (int person = 0; person < 4; ++person) {
-    for (double t = 0.02 + person * 0.017; t < len - 0.2; t += 1.0 / rate + rnd.next() * 0.02) {
+    for (double t = 0.02 + person * 0.017; t < len - 0.2;
+         t += 1.0 / rate + rnd.signedUnit() * 0.02) {
       double swell = std::sin(M_PI * t / len) * 0.7 + 0.3;
       mixInto(out, one, samplesFor(t), 0.35 * swell);
     }
@@ -368,19 +353,19 @@ std::vector<float> claps(double len, double rate, Noise& rnd) {
   return out;
 }
 
-std::vector<float> click(double len, Noise& rnd) {
+std::vector<float> click(double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   for (size_t i = 0; i < out.size(); ++i) {
     double t = i / kSr;
     double v =
-        std::sin(kTau * 1800 * t) * std::exp(-t * 60) + rnd.next() * std::exp(-t * 400) * 0.5;
+        std::sin(kTau * 1800 * t) * std::exp(-t * 60) + rnd.signedUnit() * std::exp(-t * 400) * 0.5;
     out[i] = static_cast<float>(v * attackRelease(t, len, 0.0005, 0.02));
   }
   return out;
 }
 
 // A bar-based groove: kick, snare, hats, a bass line and chord stabs. Five styles.
-std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd, std::string& error) {
+std::vector<float> rhythm(int style, double bpm, double len, Random& rnd, std::string& error) {
   double bars = len * bpm / 240; // four beats a bar
   if (bpm <= 0 || std::fabs(bars - std::round(bars)) * 240 / bpm > 0.002 || bars < 0.5) {
     char text[120];
@@ -430,7 +415,7 @@ std::vector<float> rhythm(int style, double bpm, double len, Noise& rnd, std::st
 
 // The calm background loop: soft pads and a music-box arpeggio, rendered around the loop point so
 // that the end runs into the start without a click.
-std::vector<float> music(double len, double bpm, Noise& rnd) {
+std::vector<float> music(double len, double bpm, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   double beat = 60.0 / bpm;
   int beats = static_cast<int>(std::lround(len / beat));
@@ -478,7 +463,7 @@ Formants vowel(const std::string& v) {
 }
 
 // A voiced call: a buzzy source at a pitch contour through moving vowel formants, in bursts.
-std::vector<float> voiceCall(const Item& item, double len, Noise& rnd) {
+std::vector<float> voiceCall(const Item& item, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   auto f0 = numbers(item.str("f0", "300"));
   auto vowelNames = splitList(item.str("vowels", "a"), ',');
@@ -499,12 +484,13 @@ std::vector<float> voiceCall(const Item& item, double len, Noise& rnd) {
     if (tb > on) continue;
     double u = tb / on;
     double f = contour(f0, u) * (1 + (vibrato > 0 ? 0.04 * std::sin(kTau * vibrato * t) : 0));
-    if (growl > 0) f *= 1 + growl * 0.08 * std::sin(kTau * 31 * t) + growl * 0.05 * rnd.next();
+    if (growl > 0)
+      f *= 1 + growl * 0.08 * std::sin(kTau * 31 * t) + growl * 0.05 * rnd.signedUnit();
     phase += f / kSr;
     phase -= std::floor(phase);
     double saw = 2 * phase - 1;
     double pulse = phase < 0.2 ? 1.0 : -0.25;
-    double src = saw * (1 - buzz) + pulse * buzz + noiseAmt * rnd.next();
+    double src = saw * (1 - buzz) + pulse * buzz + noiseAmt * rnd.signedUnit();
     double pos = u * (vs.size() - 1);
     size_t vi = std::min(vs.size() - 1, static_cast<size_t>(pos));
     const Formants& fa = vs[vi];
@@ -534,7 +520,7 @@ std::vector<float> sweep(double f0, double f1, double dur, bool sine = true) {
   return out;
 }
 
-std::vector<float> chirp(const std::string& style, double len, Noise& rnd) {
+std::vector<float> chirp(const std::string& style, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   if (style == "tweet") {
     for (double t = 0.05; t < len - 0.2; t += 0.45)
@@ -580,7 +566,7 @@ std::vector<float> chirp(const std::string& style, double len, Noise& rnd) {
   return out;
 }
 
-std::vector<float> noiseBand(const Item& item, double len, Noise& rnd) {
+std::vector<float> noiseBand(const Item& item, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   double lo = item.number("lo", 200), hi = item.number("hi", 2000), am = item.number("am", 0);
   int bursts = static_cast<int>(item.number("bursts", 0));
@@ -593,7 +579,7 @@ std::vector<float> noiseBand(const Item& item, double len, Noise& rnd) {
       a.set(hi * s);
       b.set(lo * s);
     }
-    double n = rnd.next();
+    double n = rnd.signedUnit();
     double v = a.step(n) - b.step(n);
     double env = attackRelease(t, len, sweepUp ? len * 0.4 : 0.05, sweepUp ? len * 0.4 : 0.1);
     if (am > 0) env *= 0.3 + 0.7 * std::pow(0.5 + 0.5 * std::sin(kTau * am * t), 2);
@@ -606,7 +592,7 @@ std::vector<float> noiseBand(const Item& item, double len, Noise& rnd) {
   return out;
 }
 
-std::vector<float> engine(const Item& item, double len, Noise& rnd) {
+std::vector<float> engine(const Item& item, double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   auto f = numbers(item.str("f", "100"));
   bool sine = item.str("wave", "saw") == "sine";
@@ -619,7 +605,7 @@ std::vector<float> engine(const Item& item, double len, Noise& rnd) {
     phase -= std::floor(phase);
     double v = sine ? std::sin(kTau * phase) : smooth.step(2 * phase - 1);
     if (am > 0) v *= 0.55 + 0.45 * std::sin(kTau * am * t);
-    v += 0.05 * rnd.next();
+    v += 0.05 * rnd.signedUnit();
     out[i] = static_cast<float>(v * attackRelease(t, len, 0.03, 0.1));
   }
   return out;
@@ -647,7 +633,7 @@ std::vector<float> boing(double len) {
   return out;
 }
 
-std::vector<float> train(double len, Noise& rnd) {
+std::vector<float> train(double len, Random& rnd) {
   std::vector<float> out(samplesFor(len));
   // choo-choo puffs, faster as it pulls away, then the whistle
   Item puff;
@@ -659,7 +645,7 @@ std::vector<float> train(double len, Noise& rnd) {
   while (t < len - 1.2) {
     std::vector<float> p(samplesFor(0.18));
     for (size_t i = 0; i < p.size(); ++i) {
-      double n = rnd.next();
+      double n = rnd.signedUnit();
       p[i] = static_cast<float>((a.step(n) - b.step(n)) * 3 * std::exp(-(i / kSr) * 18));
     }
     mixInto(out, p, samplesFor(t), 0.8);
@@ -770,50 +756,50 @@ std::vector<float> speech(const Item& item, double len, std::string& error) {
 
 // Every sound recipe by its kind in sounds.txt: the samples of an item `len` seconds long (or
 // empty with `error` set).
-using SoundRecipe = std::vector<float> (*)(const Item& item, double len, Noise& rnd,
+using SoundRecipe = std::vector<float> (*)(const Item& item, double len, Random& rnd,
                                            std::string& error);
 
 double noteOf(const Item& item) { return noteFreq(item.str("note")); }
 
 const std::map<std::string, SoundRecipe>& soundRecipes() {
   static const std::map<std::string, SoundRecipe> table = {
-      {"piano", [](const Item& it, double len, Noise& rnd,
+      {"piano", [](const Item& it, double len, Random& rnd,
                    std::string&) { return piano(noteOf(it), len, rnd); }},
-      {"pluck", [](const Item& it, double len, Noise& rnd,
+      {"pluck", [](const Item& it, double len, Random& rnd,
                    std::string&) { return pluck(noteOf(it), len, rnd); }},
       {"brass",
-       [](const Item& it, double len, Noise&, std::string&) { return brass(noteOf(it), len); }},
+       [](const Item& it, double len, Random&, std::string&) { return brass(noteOf(it), len); }},
       {"mallet",
-       [](const Item& it, double len, Noise&, std::string&) { return mallet(noteOf(it), len); }},
+       [](const Item& it, double len, Random&, std::string&) { return mallet(noteOf(it), len); }},
       {"chord",
-       [](const Item& it, double len, Noise& rnd, std::string&) { return chord(it, len, rnd); }},
+       [](const Item& it, double len, Random& rnd, std::string&) { return chord(it, len, rnd); }},
       {"melody",
-       [](const Item& it, double len, Noise& rnd, std::string&) { return melody(it, len, rnd); }},
+       [](const Item& it, double len, Random& rnd, std::string&) { return melody(it, len, rnd); }},
       {"drum",
-       [](const Item& it, double len, Noise& rnd, std::string&) {
+       [](const Item& it, double len, Random& rnd, std::string&) {
          return drum(it.str("type"), it.number("pitch", 100), len, rnd);
        }},
       {"rhythm",
-       [](const Item& it, double len, Noise& rnd, std::string& error) {
+       [](const Item& it, double len, Random& rnd, std::string& error) {
          return rhythm(static_cast<int>(it.number("style", 1)), it.number("bpm", 110), len, rnd,
                        error);
        }},
-      {"music", [](const Item& it, double len, Noise& rnd,
+      {"music", [](const Item& it, double len, Random& rnd,
                    std::string&) { return music(len, it.number("bpm", 90), rnd); }},
-      {"click", [](const Item&, double len, Noise& rnd, std::string&) { return click(len, rnd); }},
-      {"claps", [](const Item& it, double len, Noise& rnd,
+      {"click", [](const Item&, double len, Random& rnd, std::string&) { return click(len, rnd); }},
+      {"claps", [](const Item& it, double len, Random& rnd,
                    std::string&) { return claps(len, it.number("rate", 5), rnd); }},
-      {"voice", [](const Item& it, double len, Noise& rnd,
+      {"voice", [](const Item& it, double len, Random& rnd,
                    std::string&) { return voiceCall(it, len, rnd); }},
-      {"chirp", [](const Item& it, double len, Noise& rnd,
+      {"chirp", [](const Item& it, double len, Random& rnd,
                    std::string&) { return chirp(it.str("style"), len, rnd); }},
-      {"noise", [](const Item& it, double len, Noise& rnd,
+      {"noise", [](const Item& it, double len, Random& rnd,
                    std::string&) { return noiseBand(it, len, rnd); }},
       {"engine",
-       [](const Item& it, double len, Noise& rnd, std::string&) { return engine(it, len, rnd); }},
-      {"boing", [](const Item&, double len, Noise&, std::string&) { return boing(len); }},
-      {"train", [](const Item&, double len, Noise& rnd, std::string&) { return train(len, rnd); }},
-      {"speech", [](const Item& it, double len, Noise&,
+       [](const Item& it, double len, Random& rnd, std::string&) { return engine(it, len, rnd); }},
+      {"boing", [](const Item&, double len, Random&, std::string&) { return boing(len); }},
+      {"train", [](const Item&, double len, Random& rnd, std::string&) { return train(len, rnd); }},
+      {"speech", [](const Item& it, double len, Random&,
                     std::string& error) { return speech(it, len, error); }},
   };
   return table;
@@ -827,7 +813,7 @@ std::vector<float> synthesise(const Item& item, std::string& error) {
     error = "len must be positive";
     return {};
   }
-  Noise rnd(item.file);
+  Random rnd(Random::seedOf(item.file));
   auto recipe = soundRecipes().find(item.kind);
   if (recipe == soundRecipes().end()) {
     error = "unknown sound recipe " + item.kind;
