@@ -302,22 +302,33 @@ def run_game(args, work, fifo):
             pointer.button(False)
             return t
 
-        capture.pump_until(time.monotonic() + 3.5)  # the splash screen
-        for at, settle in ((MUSIC_BUTTON, 1.0), (PLAY_BUTTON, 2.0), (PLAY_CARD, 2.0),
-                           (PIANO, 2.0)):
-            tap(at)
-            capture.pump_until(time.monotonic() + settle)
-        rng = random.Random(args.seed)
-        taps = []
         quiet = int(QUIET_S * RATE)
-        for _ in range(args.taps):
-            deadline = time.monotonic() + 5.0
+
+        def fall_quiet(within):
+            deadline = time.monotonic() + within
             while time.monotonic() < deadline:
                 capture.pump(0.01)
                 end = capture.frames()
                 if end > quiet and capture.peak(end - quiet, end) <= ONSET:
-                    break
-            else:
+                    return True
+            return False
+
+        # The music button takes taps once it has dropped in, which a busy machine's first
+        # frames may delay: tapped until the music stops.
+        capture.pump_until(time.monotonic() + 4.0)
+        for _ in range(4):
+            tap(MUSIC_BUTTON)
+            if fall_quiet(2.5):
+                break
+        else:
+            raise RuntimeError("the music did not stop at the music button")
+        for at in (PLAY_BUTTON, PLAY_CARD, PIANO):
+            tap(at)
+            capture.pump_until(time.monotonic() + 2.5)
+        rng = random.Random(args.seed)
+        taps = []
+        for _ in range(args.taps):
+            if not fall_quiet(5.0):
                 raise RuntimeError("the game's audio never fell quiet (is the music off?)")
             # A random moment against the game's frames and the device's buffers.
             capture.pump_until(time.monotonic() + rng.uniform(0.0, 0.05))
@@ -336,6 +347,8 @@ def run_game(args, work, fifo):
     if args.keep:
         with open(os.path.join(args.keep, "audio.f32"), "wb") as f:
             f.write(capture.data)
+        with open(os.path.join(args.keep, "taps.txt"), "w") as f:
+            f.writelines(f"{t:.6f} {d}\n" for t, d in zip(taps, delays))
     report = {}
     with open(os.path.join(work, "pipit.log")) as f:
         device = [l.strip() for l in f if "device:" in l]
