@@ -295,10 +295,19 @@ def run_game(args, work, fifo):
                        env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
                        timeout=30, check=True)
 
-        def tap(at, hold=0.05):
+        def tap(at, hold=0.05, until_heard=False):
+            """Presses and releases at `at`; with `until_heard` the press is held until sound
+            comes (at most a second), so a slow frame never sees the press and the release
+            together and the next tap waits for this one's note."""
             pointer.move(*at)
+            scanned = capture.frames()
             t = pointer.button(True)
-            capture.pump_until(time.monotonic() + hold)
+            deadline = time.monotonic() + (1.0 if until_heard else hold)
+            while time.monotonic() < deadline and capture.pump(deadline - time.monotonic()):
+                end = capture.frames()
+                if until_heard and capture.onset(scanned, end) is not None:
+                    break
+                scanned = end
             pointer.button(False)
             return t
 
@@ -332,8 +341,8 @@ def run_game(args, work, fifo):
                 raise RuntimeError("the game's audio never fell quiet (is the music off?)")
             # A random moment against the game's frames and the device's buffers.
             capture.pump_until(time.monotonic() + rng.uniform(0.0, 0.05))
-            taps.append(tap(KEY))
-            capture.pump_until(time.monotonic() + 0.3)
+            taps.append(tap(KEY, until_heard=True))
+            capture.pump_until(time.monotonic() + 0.1)
         game.send_signal(signal.SIGTERM)
         while capture.pump(0.1) and game.poll() is None:
             pass
