@@ -1,9 +1,10 @@
 // The tap-latency bench's known-delay probe: opens SDL's audio device as the game's device sink
 // does (48 kHz, stereo float, 256-frame buffers, the callback writing straight into the device's
 // buffer) and, at moments it picks itself, starts a 50 ms tone a known delay later. It prints
-// each moment ("tap SECONDS", CLOCK_MONOTONIC) on stdout and, at the end, the time each callback
-// began into the file given with --callbacks, so the bench can check its file-position clock
-// against the callbacks' own times and its measured delays against the known ones.
+// each moment ("tap SECONDS", CLOCK_MONOTONIC) on stdout and, at the end, a line for each
+// callback into the file given with --callbacks: the time it began and 1 where it started a tone,
+// so the bench can check its clock against the callbacks' own times and its measured delays
+// against the true ones.
 //   latency_probe [--taps N] [--delay-ms D] [--callbacks FILE]
 #include <SDL.h>
 
@@ -38,16 +39,22 @@ void sleepSeconds(double s) {
 struct Probe {
   std::atomic<bool> start{false};
   int toneLeft = 0;
-  std::vector<double> callbacks; // reserved up front: the callback never allocates
+  // Sized up front: the callback never allocates.
+  std::vector<double> callbacks;
+  std::vector<char> toneStarts;
   size_t used = 0;
 };
 
 void callback(void* user, Uint8* stream, int bytes) {
   auto* probe = static_cast<Probe*>(user);
-  if (probe->used < probe->callbacks.size()) probe->callbacks[probe->used++] = monotonicSeconds();
+  const bool start = probe->start.exchange(false);
+  if (probe->used < probe->callbacks.size()) {
+    probe->callbacks[probe->used] = monotonicSeconds();
+    probe->toneStarts[probe->used++] = start ? 1 : 0;
+  }
   auto* out = reinterpret_cast<float*>(stream);
   const int frames = bytes / int(2 * sizeof(float));
-  if (probe->start.exchange(false)) probe->toneLeft = kToneFrames;
+  if (start) probe->toneLeft = kToneFrames;
   for (int i = 0; i < frames; ++i) {
     const float v = probe->toneLeft > 0 ? 0.5f : 0.0f;
     if (probe->toneLeft > 0) --probe->toneLeft;
@@ -77,6 +84,7 @@ int main(int argc, char** argv) {
   }
   Probe probe;
   probe.callbacks.resize(size_t(taps + 10) * 200);
+  probe.toneStarts.resize(probe.callbacks.size());
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
@@ -108,7 +116,7 @@ int main(int argc, char** argv) {
     FILE* f = std::fopen(callbacksFile.c_str(), "w");
     if (!f) return 1;
     for (size_t i = 0; i < probe.used; ++i)
-      std::fprintf(f, "%.6f\n", probe.callbacks[i]);
+      std::fprintf(f, "%.6f %d\n", probe.callbacks[i], int(probe.toneStarts[i]));
     std::fclose(f);
   }
   return 0;

@@ -29,6 +29,7 @@ lie between the delay and the delay plus one buffer's period).
 """
 import argparse
 import array
+import bisect
 import ctypes
 import json
 import os
@@ -113,22 +114,25 @@ class DiskClock:
             if total % (2 * BUFFER_BYTES) == 0:
                 # Two buffers' bytes arrive when the next buffer is written.
                 written.setdefault(total // BUFFER_BYTES, t)
-        # A read comes at or after its write, later when this script was not running at once;
-        # the driver's sleep puts at least MIN_PERIOD_S between two writes, so a later read
-        # that came at once bounds an earlier write too.
-        for n in sorted(written, reverse=True):
-            if n + 2 in written:
-                written[n] = min(written[n], written[n + 2] - 2 * MIN_PERIOD_S)
+        # A read comes at or after its write, later when this script was not running at once
+        # (then one read may bring several flushes); the driver's sleep puts at least
+        # MIN_PERIOD_S between two writes, so a later read that came at once bounds an earlier
+        # write too.
+        self.known = sorted(written)
+        for later, n in zip(reversed(self.known), reversed(self.known[:-1])):
+            written[n] = min(written[n], written[later] - (later - n) * MIN_PERIOD_S)
         self.even = written
-        self.count = max(written) if written else 0
+        self.count = self.known[-1] if self.known else 0
 
     def buffer_time(self, n):
+        """Buffer n's write: read off, or between the nearest two read off (None outside)."""
         if n in self.even:
             return self.even[n]
-        before, after = self.even.get(n - 1), self.even.get(n + 1)
-        if before is not None and after is not None:
-            return (before + after) / 2.0
-        return None
+        i = bisect.bisect_left(self.known, n)
+        if i == 0 or i == len(self.known):
+            return None
+        a, b = self.known[i - 1], self.known[i]
+        return self.even[a] + (self.even[b] - self.even[a]) * (n - a) / (b - a)
 
     def heard(self, frame):
         t = self.buffer_time(frame // FRAMES)
@@ -253,17 +257,16 @@ def run_probe(args, work, fifo):
     taps = [float(l.split()[1]) for l in printed.decode().split("\n") if l.startswith("tap ")]
     clock, delays = latencies(capture, taps)
     with open(os.path.join(work, "callbacks.txt")) as f:
-        truth = [float(l) for l in f]
+        lines = [l.split() for l in f]
+    truth = [float(l[0]) for l in lines]
+    starts = [n for n, l in enumerate(lines) if l[1] == "1"]
     # The last flush comes when the file is closed, not at a write: its buffers are left out.
     errors = [abs(clock.buffer_time(n) - truth[n]) * 1000.0 for n in range(1, clock.count - 2)
               if clock.buffer_time(n) is not None and n < len(truth)]
-    # What each delay truly was: from the press to the first callback after the known delay,
-    # by the probe's own clock; the tone starts at that callback's first frame.
-    true_delays = []
-    for t in taps:
-        n = next((i for i, c in enumerate(truth) if c >= t + args.delay_ms / 1000.0), None)
-        true_delays.append(None if n is None else (truth[n] - t) * 1000.0)
-    misses = [abs(d - e) for d, e in zip(delays, true_delays) if d is not None and e is not None]
+    # What each delay truly was: from the moment to the callback that started its tone, by the
+    # probe's own clock; the tone starts at that callback's first frame.
+    true_delays = [(truth[n] - t) * 1000.0 for t, n in zip(taps, starts)]
+    misses = [d - e for d, e in zip(delays, true_delays) if d is not None]
     period = (truth[-1] - truth[0]) / (len(truth) - 1) * 1000.0
     naive = (capture.frames() / RATE - (truth[-1] - truth[0])) * 1000.0
     report = {
@@ -271,7 +274,8 @@ def run_probe(args, work, fifo):
         "period_ms": period,
         "position_clock_drift_ms": naive,
         "known_delay_ms": args.delay_ms,
-        "delay_error_ms": {"median": statistics.median(misses), "worst": max(misses)},
+        "delay_error_ms": {"median": statistics.median(abs(m) for m in misses),
+                           "most_over": max(misses), "most_under": min(misses)},
         "true_delays_ms": {"best": min(true_delays), "worst": max(true_delays)},
     }
     return delays, report
