@@ -13,6 +13,7 @@ the table marks each against its goal and the exit status stays 0.
 import glob
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -23,6 +24,7 @@ PIPIT = os.path.join(BUILD, "pipit")
 LOGS = os.path.join(BUILD, "bench", "logs")
 RENDERERS = ("gl", "software")
 DEVICE_FRAMES, RATE = 256, 48000  # the desktop audio device's buffer (engine/audio/DeviceSink)
+TAPS = 24  # taps in each measured window run
 
 # Sizes played, each with its back ends and its frame goal (ms).
 SIZES = (("1024x768", RENDERERS, 4.0), ("2048x1536", ("gl",), 8.0))
@@ -106,6 +108,26 @@ def jvm_host_call_us():
     with open(log) as f:
         ns = [float(l.rsplit(":", 1)[1].split()[0]) for l in f if l.startswith("host call over JNI")]
     return statistics.median(ns) / 1000.0 if ns else None
+
+
+def measured_taps(runs_each):
+    """The worst tap of each window run (bench/latency/tap_latency.py), its median over the runs,
+    per back end; None when the measurement cannot run here (no Xvfb) or a run failed."""
+    if not (shutil.which("Xvfb") and shutil.which("xdotool")):
+        return None
+    worst = {r: [] for r in RENDERERS}
+    for i in range(runs_each):
+        for r in RENDERERS:
+            out = os.path.join(LOGS, f"tap-{r}-{i}.json")
+            cmd = [sys.executable, os.path.join(ROOT, "bench", "latency", "tap_latency.py"),
+                   "--renderer", r, "--taps", str(TAPS), "--json", out]
+            with open(os.path.join(LOGS, f"tap-{r}-{i}.log"), "w") as log:
+                if subprocess.run(cmd, stdout=log, stderr=subprocess.STDOUT).returncode != 0:
+                    print(f"warning: the tap measurement failed; see {log.name}", file=sys.stderr)
+                    return None
+            with open(out) as f:
+                worst[r].append(json.load(f)["worst_ms"])
+    return {r: statistics.median(v) for r, v in worst.items()}
 
 
 def to_us(b):
@@ -211,8 +233,16 @@ def main():
     # callback. An effect decoded ahead (audio::preloadEffect) costs nothing more; one that is not
     # adds its first-play decode, shown on the line after.
     tap = {c: worst["frame"][c] + worst["update"][c] + period_ms for c in columns}
-    line("tap", f"tap to first sample, worst (ms; {period_ms:.1f} ms period)", tap,
-         lambda c: GOALS["tap"] if c[1] == SIZES[0][0] else None)
+    how = f"  (modelled: worst frame + worst update + a {period_ms:.1f} ms device period)"
+    # Measured where Xvfb runs: the window at the first size; the other sizes stay modelled.
+    measured = measured_taps(runs_each)
+    if measured:
+        tap.update({c: measured[c[0]] for c in columns if c[1] == SIZES[0][0]})
+        how = (f"  (measured at {SIZES[0][0]}, bench/latency/tap_latency.py: the median over the "
+               f"runs of the worst of {TAPS} taps in the window; other sizes modelled)")
+    line("tap", f"tap to first sample, worst (ms; {'measured' if measured else 'modelled'})",
+         tap, lambda c: GOALS["tap"] if c[1] == SIZES[0][0] else None)
+    print(how)
     first = benches.get("BM_FirstPlayOfUncachedEffect")
     if first:
         ms = to_us(first) / 1000.0

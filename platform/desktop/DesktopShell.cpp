@@ -53,6 +53,8 @@ int runDesktop(const Options& options, const GameHooks& hooks) {
   desktop::WindowConfig config;
   config.width = options.width;
   config.height = options.height;
+  // A tap is heard within a few milliseconds only if no present holds it back (WindowConfig).
+  config.vsync = false;
   config.backend = options.renderer == RendererKind::Gl ? eng::RenderBackendKind::Gl
                                                         : eng::RenderBackendKind::Software;
   // NOTE: a WAV file is written only headless, where the mixer runs on the frame clock; the

@@ -31,8 +31,9 @@ int DesktopWindow::run(const WindowConfig& config) {
   const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
   Uint64 next = SDL_GetPerformanceCounter();
   while (step(config)) {
-    // NOTE: vsync does not always block (minimised windows, X servers without a display), so
-    // the loop also paces itself to 60 frames a second; it never tries to catch up.
+    // NOTE: the loop paces itself to 60 frames a second (it never tries to catch up): the game's
+    // window presents without vsync, and vsync does not always block anyway (minimised
+    // windows, X servers without a display).
     // Between frames the loop waits on events rather than sleeping: a tap starts the next frame
     // at once, where it is delivered, instead of waiting out the rest of this one.
     next += Uint64(kFrameSeconds * ticksPerSecond);
@@ -52,6 +53,12 @@ bool DesktopWindow::open(const WindowConfig& config) {
     ENG_LOGE("desktop", "no video: %s", SDL_GetError());
     return false;
   }
+  // WARNING: on X11, SDL shows a software-drawn window surface through a texture of a GL
+  // renderer of its own unless told not to: the software renderer's frame was drawn, uploaded
+  // and drawn again, and its present cost as much as a GL frame's (under Xvfb 13 ms, not 5).
+  // The surface goes straight to the window (shared memory where the server has it). Normal
+  // priority: the SDL_FRAMEBUFFER_ACCELERATION variable of the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
   if (config.backend == eng::RenderBackendKind::Gl) flags |= SDL_WINDOW_OPENGL;
   shell::keepGraphicsDriverLoaded();

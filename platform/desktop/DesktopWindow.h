@@ -26,6 +26,9 @@ struct WindowConfig {
   std::string title = "Pipit";
   int width = 1024, height = 768; // pixels
   eng::RenderBackendKind backend = eng::RenderBackendKind::Gl;
+  // Whether a present waits for the display's refresh. Such a present holds back a tap that comes
+  // during it by up to a refresh (16.7 ms at 60 Hz); without it, run() still paces frames to 60
+  // a second and starts one at once when a tap comes.
   bool vsync = true;
   bool resizable = true;
   // Runs once the window, its renderer and the director's view exist (the application's launch
