@@ -1,6 +1,5 @@
 #include "skeleton/Bone.h"
 
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -11,11 +10,6 @@ constexpr float kRadDeg = 180.f / std::numbers::pi_v<float>;
 float cosDeg(float d) { return std::cos(d * kDegRad); }
 float sinDeg(float d) { return std::sin(d * kDegRad); }
 } // namespace
-
-Bone::Bone(const BoneData& data) : data_(&data) {
-  setToSetupPose();
-  keepAxes();
-}
 
 void Bone::setToSetupPose() {
   const BoneData& s = *data_;
@@ -28,32 +22,6 @@ void Bone::resetApplied() {
   ashearX = shearX, ashearY = shearY;
 }
 
-inline void Bone::localAxes(float r, float& la, float& lb, float& lc, float& ld) const {
-  la = cosDeg(r + ashearX) * ascaleX;
-  lb = cosDeg(r + 90 + ashearY) * ascaleY;
-  lc = sinDeg(r + ashearX) * ascaleX;
-  ld = sinDeg(r + 90 + ashearY) * ascaleY;
-}
-
-inline Bone::AxesKey Bone::appliedKey() const {
-  return {std::bit_cast<uint32_t>(arotation), std::bit_cast<uint32_t>(ashearX),
-          std::bit_cast<uint32_t>(ashearY), std::bit_cast<uint32_t>(ascaleX),
-          std::bit_cast<uint32_t>(ascaleY)};
-}
-
-inline void Bone::keepAxes() {
-  localAxes(arotation, axes_[0], axes_[1], axes_[2], axes_[3]);
-  axesKey_ = appliedKey();
-}
-
-inline void Bone::appliedAxes(float& la, float& lb, float& lc, float& ld) {
-  const AxesKey key = appliedKey();
-  if ((key[0] ^ axesKey_[0]) | (key[1] ^ axesKey_[1]) | (key[2] ^ axesKey_[2]) |
-      (key[3] ^ axesKey_[3]) | (key[4] ^ axesKey_[4])) [[unlikely]]
-    keepAxes();
-  la = axes_[0], lb = axes_[1], lc = axes_[2], ld = axes_[3];
-}
-
 void Bone::updateWorldTransformWith(const Bone* parent, float sx, float sy, float ox, float oy,
                                     float px, float py, float rot, float scx, float scy, float hx,
                                     float hy) {
@@ -62,10 +30,17 @@ void Bone::updateWorldTransformWith(const Bone* parent, float sx, float sy, floa
 }
 
 void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float ox, float oy) {
+  // Local axes: x axis turned by rotation + shearX, y axis by rotation + 90 + shearY.
+  auto local = [&](float r, float& la, float& lb, float& lc, float& ld) {
+    la = cosDeg(r + ashearX) * ascaleX;
+    lb = cosDeg(r + 90 + ashearY) * ascaleY;
+    lc = sinDeg(r + ashearX) * ascaleX;
+    ld = sinDeg(r + 90 + ashearY) * ascaleY;
+  };
   float la = 1, lb = 0, lc = 0, ld = 1;
   if (!parent) {
     // The root ignores its inheritance mode; the skeleton scale multiplies rows.
-    appliedAxes(la, lb, lc, ld);
+    local(arotation, la, lb, lc, ld);
     a = la * sx, b = lb * sx, c = lc * sy, d = ld * sy;
     worldX = ax * sx + ox;
     worldY = ay * sy + oy;
@@ -77,13 +52,13 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float ox
 
   switch (data_->inherit) {
   case Inherit::Normal:
-    appliedAxes(la, lb, lc, ld);
+    local(arotation, la, lb, lc, ld);
     a = pa * la + pb * lc;
     b = pa * lb + pb * ld;
     c = pc * la + pd * lc;
     d = pc * lb + pd * ld;
     return;
-  case Inherit::OnlyTranslation: appliedAxes(la, lb, lc, ld); break;
+  case Inherit::OnlyTranslation: local(arotation, la, lb, lc, ld); break;
   case Inherit::NoRotationOrReflection: {
     // Keep the parent's scale, drop its rotation and any mirroring.
     float isx = sx != 0 ? 1 / sx : 0, isy = sy != 0 ? 1 / sy : 0;
@@ -103,7 +78,7 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float ox
       qd = pd * isy;
       theta = 90 - std::atan2(pd * isy, pb * isx) * kRadDeg;
     }
-    localAxes(arotation - theta, la, lb, lc, ld);
+    local(arotation - theta, la, lb, lc, ld);
     float ma = qa * la + qb * lc, mb = qa * lb + qb * ld;
     float mc = qc * la + qd * lc, md = qc * lb + qd * ld;
     la = ma, lb = mb, lc = mc, ld = md;

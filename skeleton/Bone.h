@@ -4,14 +4,11 @@
 
 #include "skeleton/SkeletonData.h"
 
-#include <array>
-#include <cstdint>
-
 namespace skel {
 
 class Bone {
 public:
-  explicit Bone(const BoneData& data);
+  explicit Bone(const BoneData& data) : data_(&data) { setToSetupPose(); }
 
   const BoneData& data() const { return *data_; }
   int parent() const { return data_->parent; }
@@ -50,20 +47,7 @@ public:
   float worldScaleY() const;
 
 private:
-  // Local axes (columns (la, lc) and (lb, ld)): the x axis turned by r + shearX, the y axis by
-  // r + 90 + shearY, scaled by the applied scales.
-  void localAxes(float r, float& la, float& lb, float& lc, float& ld) const;
-  // The same at the applied rotation, kept with the bits of the applied rotation, shears and
-  // scales it came from and reused while they stay the same: most bones hold still from one frame
-  // to the next, and their sines and cosines are the larger part of a world update.
-  void appliedAxes(float& la, float& lb, float& lc, float& ld);
-  using AxesKey = std::array<uint32_t, 5>;
-  AxesKey appliedKey() const;
-  void keepAxes();
-
   const BoneData* data_;
-  AxesKey axesKey_{};
-  std::array<float, 4> axes_{};
 };
 
 } // namespace skel
