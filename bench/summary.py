@@ -126,7 +126,11 @@ def measured_taps(runs_each):
                     print(f"warning: the tap measurement failed; see {log.name}", file=sys.stderr)
                     return None
             with open(out) as f:
-                worst[r].append(json.load(f)["worst_ms"])
+                run = json.load(f)
+            worst[r].append(run["worst_ms"])
+            if run["heard"] < run["taps"]:
+                print(f"warning: {run['taps'] - run['heard']} of {run['taps']} taps on {r} were "
+                      f"not heard within a second; see {out}", file=sys.stderr)
     return {r: statistics.median(v) for r, v in worst.items()}
 
 

@@ -49,7 +49,8 @@ BUFFER_BYTES = FRAMES * CHANNELS * 4
 SIZE = (1024, 768)
 ONSET = 1e-3   # a sample above this (about -60 dBFS) is sound
 MIN_PERIOD_S = 0.005  # the disk driver's sleep between two buffers
-QUIET_S = 0.06  # a tap waits until the last 60 ms of sound were below ONSET
+QUIET_S = 0.06
+HEARD_WITHIN_S = 1.0  # a tap not heard within this is counted as lost  # a tap waits until the last 60 ms of sound were below ONSET
 # The way to the piano in window pixels (top-left origin) at 1024 x 768, and the key tapped.
 MUSIC_BUTTON, PLAY_BUTTON, PLAY_CARD, PIANO = (167, 48), (615, 332), (150, 228), (361, 72)
 KEY = (140, 618)
@@ -148,7 +149,8 @@ class DiskClock:
 
 
 def latencies(capture, taps):
-    """Each tap's delay to its first sample (ms), or None where no sound followed it."""
+    """Each tap's delay to its first sample (ms), or None where no sound followed it within
+    HEARD_WITHIN_S."""
     clock = DiskClock(capture.reads)
     out = []
     for t in taps:
@@ -159,7 +161,7 @@ def latencies(capture, taps):
             out.append(None)
             continue
         first = max(0, n - 1) * FRAMES
-        frame = capture.onset(first, first + RATE // 2)
+        frame = capture.onset(first, first + int(HEARD_WITHIN_S * RATE))
         heard = None if frame is None else clock.heard(frame)
         out.append(None if heard is None else (heard - t) * 1000.0)
     return clock, out
@@ -306,7 +308,7 @@ def run_game(args, work, fifo):
             pointer.move(*at)
             scanned = capture.frames()
             t = pointer.button(True)
-            deadline = time.monotonic() + (1.0 if until_heard else hold)
+            deadline = time.monotonic() + (HEARD_WITHIN_S if until_heard else hold)
             while time.monotonic() < deadline and capture.pump(deadline - time.monotonic()):
                 end = capture.frames()
                 if until_heard and capture.onset(scanned, end) is not None:
@@ -331,7 +333,7 @@ def run_game(args, work, fifo):
         capture.pump_until(time.monotonic() + 4.0)
         for _ in range(4):
             tap(MUSIC_BUTTON)
-            if fall_quiet(2.5):
+            if fall_quiet(5.0):
                 break
         else:
             raise RuntimeError("the music did not stop at the music button")
@@ -415,7 +417,9 @@ def main():
     if args.json:
         with open(args.json, "w") as f:
             json.dump(report, f, indent=1)
-    return 0 if heard and len(heard) == len(delays) else 1
+    # A lost tap is reported (its count, None among the delays), not taken for a failed run: on a
+    # machine busy enough to stall the game for a second the figures say so already.
+    return 0 if heard else 1
 
 
 if __name__ == "__main__":

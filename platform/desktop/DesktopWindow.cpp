@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace pipit::desktop {
 
@@ -56,9 +57,11 @@ bool DesktopWindow::open(const WindowConfig& config) {
   // WARNING: on X11, SDL shows a software-drawn window surface through a texture of a GL
   // renderer of its own unless told not to: the software renderer's frame was drawn, uploaded
   // and drawn again, and its present cost as much as a GL frame's (under Xvfb 13 ms, not 5).
-  // The surface goes straight to the window (shared memory where the server has it). Normal
+  // There the surface goes straight to the window (shared memory where the server has it).
+  // Other video drivers keep SDL's choice: some have no other way to show a surface. Normal
   // priority: the SDL_FRAMEBUFFER_ACCELERATION variable of the environment still wins.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && std::string(video) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (config.resizable ? SDL_WINDOW_RESIZABLE : 0);
   if (config.backend == eng::RenderBackendKind::Gl) flags |= SDL_WINDOW_OPENGL;
   shell::keepGraphicsDriverLoaded();
