@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Occlusion.h"
 #include "engine/render/RenderBackend.h"
@@ -495,9 +496,11 @@ void Renderer::drawGeometry(const Command& c) {
       // Fully opaque in the normal blend replaces what is there: a plain fill.
       const bool replaces = c.mode == BlendMode::Normal && alpha == 255;
       if (c.mode == BlendMode::Normal && alpha == 0) continue;
+      const Color4B fill{times(texel->r, colour.r), times(texel->g, colour.g),
+                         times(texel->b, colour.b), alpha};
+      if (c.mode == BlendMode::Normal && !replaces && blendFillTarget(b, dst, fill)) continue;
       SDL_SetRenderDrawBlendMode(r, replaces ? SDL_BLENDMODE_NONE : toSdl(c.mode));
-      SDL_SetRenderDrawColor(r, times(texel->r, colour.r), times(texel->g, colour.g),
-                             times(texel->b, colour.b), alpha);
+      SDL_SetRenderDrawColor(r, fill.r, fill.g, fill.b, fill.a);
       SDL_RenderFillRect(r, &dst);
       continue;
     }
@@ -508,6 +511,23 @@ void Renderer::drawGeometry(const Command& c) {
     SDL_SetTextureAlphaMod(texture, 255);
   }
   triangles(run * 6, quads * 6);
+}
+
+bool Renderer::blendFillTarget(const Bound& b, const SDL_Rect& rect, Color4B colour) {
+  // Only a target texture's pixels can be read and written back; a window's surface is SDL's.
+  if (!b.target) return false;
+  SDL_Renderer* r = sdlRenderer();
+  const SDL_Rect area = b.sdlArea();
+  SDL_Rect box;
+  if (!SDL_IntersectRect(&rect, &area, &box)) return true;
+  SDL_Texture* target = b.target->sdlTexture(r);
+  const int pitch = box.w * 4;
+  fillPixels_.resize(size_t(pitch) * size_t(box.h));
+  if (!target ||
+      SDL_RenderReadPixels(r, &box, SDL_PIXELFORMAT_RGBA32, fillPixels_.data(), pitch) != 0)
+    return false;
+  blendFillRgba(fillPixels_.data(), pitch, box.w, box.h, colour);
+  return SDL_UpdateTexture(target, &box, fillPixels_.data(), pitch) == 0;
 }
 
 bool Renderer::quadAsRects(const Command& c, size_t index, int rects[8]) const {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -159,6 +160,11 @@ private:
   // positions in runXY_); false unless it is upright, unmirrored, evenly coloured and on
   // whole texels, so that a rectangle copy draws it.
   bool quadAsRects(const Command& command, size_t index, int rects[8]) const;
+  // Software only: blends `colour` over `rect` (SDL pixels) of target `b` in the normal blend by
+  // reading its pixels back, blending them here and writing them again, with the rounding of
+  // SDL's own fill at a fraction of its cost a pixel. False when `b` is not a texture or SDL
+  // refuses (nothing is drawn then).
+  bool blendFillTarget(const Bound& b, const SDL_Rect& rect, Color4B colour);
   void bindTop();
   void clearStack();
   void ensureScreen();
@@ -186,6 +192,7 @@ private:
   std::vector<uint8_t> runHidden_;
   bool cullHidden_ = true;
   std::vector<uint16_t> visibleIndices_; // a batch's indices without its skipped quads
+  std::vector<uint8_t> fillPixels_;      // the pixels a software fill blends
   std::optional<std::array<uint8_t, 256>> blendedAlpha_;
 };
 
