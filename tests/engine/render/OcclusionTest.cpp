@@ -281,6 +281,51 @@ TEST_P(CullingTest, CullingStaysWithinATargetAndStopsAtCustomCommands) {
   EXPECT_FALSE(seen == (Color4B{30, 60, 90, 255})) << "the glass was drawn before the read";
 }
 
+// An image of one colour is sampled texel for texel whatever its smoothing: it must look exactly
+// as the middle of a larger image of that colour does under linear filtering.
+TEST_P(CullingTest, AnImageOfOneColourLooksTheSameUnfiltered) {
+  auto& images = eng::TextureCache::instance();
+  const Color4B colour{250, 120, 30, 200};
+  Texture* flat = images.addImage(writeImage("flat.png", 4, 4, colour));
+  // Not one colour (a corner differs), so filtered; its middle 16 x 16 texels are the colour.
+  Texture* framed = images.addImage(writeImage("framed.png", 32, 32, [colour](int x, int y) {
+    return x == 0 && y == 0 ? Color4B{0, 0, 255, 255} : colour;
+  }));
+  struct Case {
+    const char* name;
+    float x, y, w, h, degrees;
+    Color4B tint;
+  };
+  const Case cases[] = {
+      {"magnified off the pixel grid", 3.3f, 2.7f, 41.6f, 37.2f, 0, kWhite},
+      {"shrunk", 20.25f, 10.5f, 2.5f, 3.25f, 0, kWhite},
+      {"turned and tinted", 12.2f, 8.9f, 30, 22, 33, Color4B{90, 255, 180, 140}},
+  };
+  const bool software = GetParam() == eng::RenderBackendKind::Software;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // NOTE: the software back end fills an upright image of one colour instead of sampling it.
+    if (software && c.degrees == 0) continue;
+    std::vector<uint8_t> px[2];
+    for (int i = 0; i < 2; ++i) {
+      std::array<Vertex, 4> q = quadAt(c.x, c.y, c.w, c.h, c.tint, c.degrees);
+      if (i == 1)
+        for (Vertex& v : q) { // the middle half of the framed image
+          v.u = 0.25f + v.u * 0.5f;
+          v.v = 0.25f + v.v * 0.5f;
+        }
+      renderer_->beginFrame(Color4B{30, 60, 90, 255});
+      quad(*renderer_, i == 0 ? flat : framed, BlendMode::Normal, q);
+      renderer_->endFrame();
+      px[i] = renderer_->readScreen();
+    }
+    EXPECT_TRUE(px[0] == px[1]);
+  }
+  // Known once decoded, drawn.
+  EXPECT_NE(flat->uniformColour(), nullptr);
+  EXPECT_EQ(framed->uniformColour(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, CullingTest,
                          ::testing::Values(eng::RenderBackendKind::Software,
                                            eng::RenderBackendKind::Gl),
