@@ -1,6 +1,8 @@
 // Rendering costs: a full frame of 200 sprites of 128 x 128 (half rotated, half alpha-blended)
-// over a full-screen background at 1024 x 768 on each back end, and one pixel read through a
-// 1 x 1 render target (the game's pixel hit test).
+// over a full-screen background at 1024 x 768 on each back end; a frame of translucent
+// pictures under an opaque background, then a dimmer of one colour over it all, with the
+// culling of hidden draws off and on; and one pixel read through a 1 x 1 render target (the
+// game's pixel hit test).
 #include "engine/nodes/RenderTarget.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
@@ -59,18 +61,66 @@ Node* makeScene(bool grouped) {
   return root;
 }
 
+// Draws `root` once an iteration; releases it.
+void drawFrames(benchmark::State& state, Renderer& r, Node* root) {
+  for (auto _ : state) {
+    r.beginFrame({0, 0, 0, 255});
+    root->visit(r, AffineTransform::identity(), 0);
+    r.endFrame();
+    // Reading one pixel makes the GPU finish the frame, so the time is the whole frame's.
+    benchmark::DoNotOptimize(r.readPixel(0, 0));
+  }
+  state.counters["draw_calls"] = r.drawCallsThisFrame();
+  root->release();
+}
+
 void frame(benchmark::State& state, RenderBackendKind kind) {
   auto r = makeRenderer(kind, state);
-  Node* root = makeScene(state.range(0) != 0);
-  for (auto _ : state) {
-    r->beginFrame({0, 0, 0, 255});
-    root->visit(*r, AffineTransform::identity(), 0);
-    r->endFrame();
-    // Reading one pixel makes the GPU finish the frame, so the time is the whole frame's.
-    benchmark::DoNotOptimize(r->readPixel(0, 0));
+  drawFrames(state, *r, makeScene(state.range(0) != 0));
+}
+
+// Twelve translucent pictures of 200 x 300, an opaque full-screen background over them, a few
+// sprites on it and a black dimmer at 70% over the whole screen (a pop-up's backdrop).
+Node* makeCoveredScene() {
+  Node* root = Node::create();
+  root->retain();
+  Texture* picture = makeTexture(200, 300, 180);
+  for (int i = 0; i < 12; ++i) {
+    Sprite* s = Sprite::createWithTexture(picture);
+    s->setPosition(float(120 + (i % 6) * 150), float(200 + (i / 6) * 330));
+    root->addChild(s);
   }
-  state.counters["draw_calls"] = r->drawCallsThisFrame();
-  root->release();
+  Sprite* back = Sprite::createWithTexture(makeTexture(1024, 768, 255));
+  back->setAnchorPoint(Vec2(0, 0));
+  root->addChild(back);
+  Texture* small = makeTexture(128, 128, 160);
+  for (int i = 0; i < 8; ++i) {
+    Sprite* s = Sprite::createWithTexture(small);
+    s->setPosition(float(80 + i * 120), 400);
+    root->addChild(s);
+  }
+  SDL_Surface* black = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(black, nullptr, SDL_MapRGBA(black->format, 0, 0, 0, 255));
+  Sprite* dimmer = Sprite::createWithTexture(Texture::createWithSurface(black, "dimmer"));
+  dimmer->setAnchorPoint(Vec2(0, 0));
+  dimmer->setScale(256, 192);
+  dimmer->setOpacity(180);
+  root->addChild(dimmer);
+  ReleasePool::instance().drain();
+  return root;
+}
+
+void coveredAndDimmed(benchmark::State& state, RenderBackendKind kind) {
+  auto r = makeRenderer(kind, state);
+  r->setCullHidden(state.range(0) != 0);
+  drawFrames(state, *r, makeCoveredScene());
+}
+
+void BM_CoveredAndDimmedSoftware(benchmark::State& state) {
+  coveredAndDimmed(state, RenderBackendKind::Software);
+}
+void BM_CoveredAndDimmedGl(benchmark::State& state) {
+  coveredAndDimmed(state, RenderBackendKind::Gl);
 }
 
 void BM_Frame200SpritesSoftware(benchmark::State& state) {
@@ -110,6 +160,9 @@ void BM_PixelReadGl(benchmark::State& state) { pixelRead(state, RenderBackendKin
 // Argument: 0 interleaved textures, 1 grouped.
 BENCHMARK(BM_Frame200SpritesSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame200SpritesGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument: 0 culling off, 1 on.
+BENCHMARK(BM_CoveredAndDimmedSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoveredAndDimmedGl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixelReadSoftware)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixelReadGl)->Unit(benchmark::kMicrosecond);
 

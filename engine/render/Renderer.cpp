@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SoftwareBackend.h"
 #include "engine/render/Texture.h"
@@ -42,6 +44,9 @@ struct Renderer::Command {
   std::function<void()> fn;
   std::optional<Color4B> clear;
   std::optional<Viewport> viewport;
+  // Triangles, while their run executes: where their pixel positions start in runXY_ and their
+  // draws (one a quad, or one for the whole command) in runHidden_.
+  size_t firstXY = 0, firstDraw = 0;
 };
 
 // A target bound while the queue executes, with the projection onto it. The area is the part of
@@ -229,9 +234,91 @@ void Renderer::render() {
     commands.swap(queue_);
     hurryDecodes(commands);
     bindTop();
-    for (Command& c : commands)
-      execute(c);
+    for (size_t i = 0; i < commands.size(); ++i) {
+      // Triangles in a row go to one target, bound as the first of them starts.
+      if (commands[i].kind == Command::Triangles &&
+          (i == 0 || commands[i - 1].kind != Command::Triangles)) {
+        size_t end = i;
+        while (end < commands.size() && commands[end].kind == Command::Triangles)
+          ++end;
+        prepareRun(commands, i, end);
+      }
+      execute(commands[i]);
+    }
   }
+}
+
+bool Renderer::replaces(const Command& c) {
+  // An opaque image at full opacity in the normal blend leaves exactly its own texels, as a plain
+  // copy does.
+  if (c.mode == BlendMode::Opaque) return true;
+  return c.mode == BlendMode::Normal && c.texture && c.texture->isOpaque() &&
+         std::all_of(c.vertices.begin(), c.vertices.end(),
+                     [](const Vertex& v) { return v.color.a == 255; });
+}
+
+void Renderer::prepareRun(std::vector<Command>& commands, size_t first, size_t last) {
+  const Bound b = top();
+  const Viewport& vp = b.viewport;
+  float sx = vp.design.size.width != 0 ? vp.pixels.size.width / vp.design.size.width : 0;
+  float sy = vp.design.size.height != 0 ? vp.pixels.size.height / vp.design.size.height : 0;
+  // Design point -> pixel of the target (y up) -> SDL's pixel (y down from the top row).
+  const float bias = backend_->vertexBias();
+  runXY_.clear();
+  runDraws_.clear();
+  for (size_t i = first; i < last; ++i) {
+    Command& c = commands[i];
+    c.firstXY = runXY_.size();
+    c.firstDraw = runDraws_.size();
+    for (const Vertex& v : c.vertices) {
+      float px = (v.pos.x - vp.design.origin.x) * sx + vp.pixels.origin.x;
+      float py = (v.pos.y - vp.design.origin.y) * sy + vp.pixels.origin.y;
+      runXY_.push_back(px + bias);
+      runXY_.push_back(float(b.height) - py + bias);
+    }
+    const float* xy = runXY_.data() + c.firstXY;
+    auto extent = [&](size_t from, size_t to) {
+      DrawExtent d;
+      d.minX = d.maxX = xy[2 * from];
+      d.minY = d.maxY = xy[2 * from + 1];
+      for (size_t k = from + 1; k < to; ++k) {
+        d.minX = std::min(d.minX, xy[2 * k]);
+        d.maxX = std::max(d.maxX, xy[2 * k]);
+        d.minY = std::min(d.minY, xy[2 * k + 1]);
+        d.maxY = std::max(d.maxY, xy[2 * k + 1]);
+      }
+      return d;
+    };
+    if (!c.quads || c.vertices.size() % 4 != 0) {
+      if (!c.vertices.empty()) runDraws_.push_back(extent(0, c.vertices.size()));
+      continue;
+    }
+    const bool opaque = replaces(c);
+    for (size_t q = 0; q < c.vertices.size() / 4; ++q) {
+      DrawExtent d = extent(q * 4, q * 4 + 4);
+      d.paintsOver = opaque && uprightRect(xy + q * 8, d);
+      runDraws_.push_back(d);
+    }
+  }
+  runHidden_.assign(runDraws_.size(), 0);
+  if (!cullHidden_) return;
+  const SDL_Rect area = b.sdlArea();
+  markHidden(runDraws_.data(), runDraws_.size(), {area.x, area.y, area.x + area.w, area.y + area.h},
+             runHidden_.data());
+}
+
+bool Renderer::uprightRect(const float* p, const DrawExtent& d) {
+  // Corners bottom-left, bottom-right, top-left, top-right: the quad's triangles (0, 1, 2) and
+  // (2, 1, 3) tile the box when every corner is a corner of the box and 1, 2 are opposite, as
+  // are 0, 3 (upright, mirrored or turned by a quarter).
+  for (int i = 0; i < 4; ++i)
+    if ((p[2 * i] != d.minX && p[2 * i] != d.maxX) ||
+        (p[2 * i + 1] != d.minY && p[2 * i + 1] != d.maxY))
+      return false;
+  auto opposite = [p](int a, int b) {
+    return p[2 * a] != p[2 * b] && p[2 * a + 1] != p[2 * b + 1];
+  };
+  return d.maxX > d.minX && d.maxY > d.minY && opposite(1, 2) && opposite(0, 3);
 }
 
 void Renderer::hurryDecodes(const std::vector<Command>& commands) {
@@ -326,62 +413,62 @@ void Renderer::drawGeometry(const Command& c) {
   if (c.indices.empty()) return;
   SDL_Renderer* r = sdlRenderer();
   const Bound b = top();
-  const Viewport& vp = b.viewport;
-  float sx = vp.design.size.width != 0 ? vp.pixels.size.width / vp.design.size.width : 0;
-  float sy = vp.design.size.height != 0 ? vp.pixels.size.height / vp.design.size.height : 0;
-  // Design point -> pixel of the target (y up) -> SDL's pixel (y down from the top row).
-  const float bias = backend_->vertexBias();
-  scratchXY_.resize(c.vertices.size() * 2);
-  for (size_t i = 0; i < c.vertices.size(); ++i) {
-    const Vec2& p = c.vertices[i].pos;
-    float px = (p.x - vp.design.origin.x) * sx + vp.pixels.origin.x;
-    float py = (p.y - vp.design.origin.y) * sy + vp.pixels.origin.y;
-    scratchXY_[2 * i] = px + bias;
-    scratchXY_[2 * i + 1] = float(b.height) - py + bias;
-  }
+  const float* xy = runXY_.data() + c.firstXY;
+  const uint8_t* hidden = runHidden_.data() + c.firstDraw;
   // Nothing of the batch on the target's area (an off-screen layer, a node scaled to nothing, a
-  // letterbox's bar): skip it
-  // before its texture is needed, so an image never shown is never uploaded.
-  float minX = scratchXY_[0], maxX = minX, minY = scratchXY_[1], maxY = minY;
+  // letterbox's bar), or all of it painted over later: skip it before its texture is needed, so
+  // an image never shown is never uploaded.
+  float minX = xy[0], maxX = minX, minY = xy[1], maxY = minY;
   for (size_t i = 1; i < c.vertices.size(); ++i) {
-    minX = std::min(minX, scratchXY_[2 * i]);
-    maxX = std::max(maxX, scratchXY_[2 * i]);
-    minY = std::min(minY, scratchXY_[2 * i + 1]);
-    maxY = std::max(maxY, scratchXY_[2 * i + 1]);
+    minX = std::min(minX, xy[2 * i]);
+    maxX = std::max(maxX, xy[2 * i]);
+    minY = std::min(minY, xy[2 * i + 1]);
+    maxY = std::max(maxY, xy[2 * i + 1]);
   }
   const SDL_Rect area = b.sdlArea();
   if (!(maxX > float(area.x) && minX < float(area.x + area.w) && maxY > float(area.y) &&
         minY < float(area.y + area.h) && maxX > minX && maxY > minY))
     return;
+  const size_t draws = c.quads ? c.indices.size() / 6 : 1;
+  const size_t shown = size_t(std::count(hidden, hidden + draws, 0));
+  if (shown == 0) return;
   SDL_Texture* texture = nullptr;
   if (c.texture) {
     texture = c.texture->sdlTexture(r);
     if (!texture) return;
-    // An opaque image at full opacity in the normal blend leaves exactly its own texels, as a
-    // plain copy does; both back ends copy several times faster than they blend (a full-screen
-    // background is a quarter of a frame's pixels).
-    const bool covers = c.mode == BlendMode::Normal && c.texture->isOpaque() &&
-                        std::all_of(c.vertices.begin(), c.vertices.end(),
-                                    [](const Vertex& v) { return v.color.a == 255; });
-    SDL_SetTextureBlendMode(texture, toSdl(covers ? BlendMode::Opaque : c.mode));
+    // Both back ends copy several times faster than they blend (a full-screen background is a
+    // quarter of a frame's pixels).
+    SDL_SetTextureBlendMode(texture, toSdl(replaces(c) ? BlendMode::Opaque : c.mode));
   } else {
     SDL_SetRenderDrawBlendMode(r, toSdl(c.mode));
   }
   static_assert(sizeof(Color4B) == sizeof(SDL_Color), "vertex colours are passed to SDL as is");
   const Vertex* v = c.vertices.data();
   const int stride = int(sizeof(Vertex));
+  auto geometry = [&](const uint16_t* indices, size_t count) {
+    if (count == 0) return;
+    SDL_RenderGeometryRaw(r, texture, xy, int(2 * sizeof(float)),
+                          reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
+                          int(c.vertices.size()), indices, int(count), int(sizeof(uint16_t)));
+  };
   // Indices [first, last) as triangles.
   auto triangles = [&](size_t first, size_t last) {
-    if (first >= last) return;
-    SDL_RenderGeometryRaw(r, texture, scratchXY_.data(), int(2 * sizeof(float)),
-                          reinterpret_cast<const SDL_Color*>(&v->color), stride, &v->u, stride,
-                          int(c.vertices.size()), c.indices.data() + first, int(last - first),
-                          int(sizeof(uint16_t)));
+    if (first < last) geometry(c.indices.data() + first, last - first);
   };
   ++drawCalls_;
-  triangles_ += int(c.indices.size() / 3);
+  triangles_ += int(c.quads ? shown * 2 : c.indices.size() / 3);
   if (!texture || !c.quads || !backend_->copiesRects()) {
-    triangles(0, c.indices.size());
+    if (shown == draws) {
+      triangles(0, c.indices.size());
+      return;
+    }
+    // The quads left, in order, in one call.
+    visibleIndices_.clear();
+    for (size_t q = 0; q < draws; ++q)
+      if (!hidden[q])
+        visibleIndices_.insert(visibleIndices_.end(), c.indices.begin() + long(q * 6),
+                               c.indices.begin() + long(q * 6 + 6));
+    geometry(visibleIndices_.data(), visibleIndices_.size());
     return;
   }
   // Quads in order: runs that cannot be copied go down as triangles between the copies.
@@ -390,6 +477,11 @@ void Renderer::drawGeometry(const Command& c) {
   const size_t quads = c.indices.size() / 6;
   for (size_t q = 0; q < quads; ++q) {
     int rects[8];
+    if (hidden[q]) {
+      triangles(run * 6, q * 6);
+      run = q + 1;
+      continue;
+    }
     if (!quadAsRects(c, q, rects)) continue;
     triangles(run * 6, q * 6);
     run = q + 1;
@@ -404,9 +496,11 @@ void Renderer::drawGeometry(const Command& c) {
       // Fully opaque in the normal blend replaces what is there: a plain fill.
       const bool replaces = c.mode == BlendMode::Normal && alpha == 255;
       if (c.mode == BlendMode::Normal && alpha == 0) continue;
+      const Color4B fill{times(texel->r, colour.r), times(texel->g, colour.g),
+                         times(texel->b, colour.b), alpha};
+      if (c.mode == BlendMode::Normal && !replaces && blendFillTarget(b, dst, fill)) continue;
       SDL_SetRenderDrawBlendMode(r, replaces ? SDL_BLENDMODE_NONE : toSdl(c.mode));
-      SDL_SetRenderDrawColor(r, times(texel->r, colour.r), times(texel->g, colour.g),
-                             times(texel->b, colour.b), alpha);
+      SDL_SetRenderDrawColor(r, fill.r, fill.g, fill.b, fill.a);
       SDL_RenderFillRect(r, &dst);
       continue;
     }
@@ -419,9 +513,26 @@ void Renderer::drawGeometry(const Command& c) {
   triangles(run * 6, quads * 6);
 }
 
+bool Renderer::blendFillTarget(const Bound& b, const SDL_Rect& rect, Color4B colour) {
+  // Only a target texture's pixels can be read and written back; a window's surface is SDL's.
+  if (!b.target) return false;
+  SDL_Renderer* r = sdlRenderer();
+  const SDL_Rect area = b.sdlArea();
+  SDL_Rect box;
+  if (!SDL_IntersectRect(&rect, &area, &box)) return true;
+  SDL_Texture* target = b.target->sdlTexture(r);
+  const int pitch = box.w * 4;
+  fillPixels_.resize(size_t(pitch) * size_t(box.h));
+  if (!target ||
+      SDL_RenderReadPixels(r, &box, SDL_PIXELFORMAT_RGBA32, fillPixels_.data(), pitch) != 0)
+    return false;
+  blendFillRgba(fillPixels_.data(), pitch, box.w, box.h, colour);
+  return SDL_UpdateTexture(target, &box, fillPixels_.data(), pitch) == 0;
+}
+
 bool Renderer::quadAsRects(const Command& c, size_t index, int rects[8]) const {
   const Vertex* v = &c.vertices[index * 4]; // bottom-left, bottom-right, top-left, top-right
-  const float* p = &scratchXY_[index * 8];  // the same in SDL pixels, y down
+  const float* p = runXY_.data() + c.firstXY + index * 8; // the same in SDL pixels, y down
   // Upright: left and right edges vertical, top and bottom horizontal; unmirrored: left < right,
   // top < bottom on screen and in the texture.
   if (p[0] != p[4] || p[2] != p[6] || p[1] != p[3] || p[5] != p[7]) return false;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Occlusion.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Window;
 
@@ -122,6 +124,10 @@ public:
   // Writes the last frame as a PNG of the view's pixel size; false (and a log line) on failure.
   bool saveScreenshot(const std::string& path);
 
+  // Whether draws that cannot change a pixel (off the target, or wholly under a later opaque
+  // upright quad of the same target with nothing run in between) are skipped; on by default.
+  void setCullHidden(bool cull) { cullHidden_ = cull; }
+
   // --- introspection ----------------------------------------------------------------------------
   const char* backendName() const;
   // Whether a smooth texture drawn upright is sampled with linear filtering here (else texel for
@@ -142,10 +148,23 @@ private:
   void hurryDecodes(const std::vector<Command>& commands);
   void queueTriangles(Texture* texture, BlendMode mode, const Vertex* vertices, int vertexCount,
                       const uint16_t* indices, int indexCount, bool quad);
+  // Projects a run of triangle commands [first, last) onto the target bound now (into runXY_)
+  // and marks which of their draws cannot change a pixel (runHidden_): off the target's area,
+  // or painted over by a later opaque quad of the run.
+  void prepareRun(std::vector<Command>& commands, size_t first, size_t last);
+  // Whether the command's pixels replace what is below them (drawn without blending).
+  static bool replaces(const Command& command);
+  // Whether quad corners `p` (pixels) fill their extent `d` exactly: an axis-aligned rectangle.
+  static bool uprightRect(const float* p, const DrawExtent& d);
   // The source and destination pixel rectangles of quad `index` of a batch of quads (pixel
-  // positions in scratchXY_); false unless it is upright, unmirrored, evenly coloured and on
+  // positions in runXY_); false unless it is upright, unmirrored, evenly coloured and on
   // whole texels, so that a rectangle copy draws it.
   bool quadAsRects(const Command& command, size_t index, int rects[8]) const;
+  // Software only: blends `colour` over `rect` (SDL pixels) of target `b` in the normal blend by
+  // reading its pixels back, blending them here and writing them again, with the rounding of
+  // SDL's own fill at a fraction of its cost a pixel. False when `b` is not a texture or SDL
+  // refuses (nothing is drawn then).
+  bool blendFillTarget(const Bound& b, const SDL_Rect& rect, Color4B colour);
   void bindTop();
   void clearStack();
   void ensureScreen();
@@ -166,7 +185,14 @@ private:
   std::vector<Bound> stack_;  // targets bound while executing; the screen when empty
   Texture* screen_ = nullptr; // retained: the headless frame is drawn here
   int drawCalls_ = 0, triangles_ = 0;
-  std::vector<float> scratchXY_; // pixel positions of the batch being drawn
+  // The run of triangle commands being drawn: pixel positions, each draw's extent, and whether
+  // it is skipped; reused from run to run.
+  std::vector<float> runXY_;
+  std::vector<DrawExtent> runDraws_;
+  std::vector<uint8_t> runHidden_;
+  bool cullHidden_ = true;
+  std::vector<uint16_t> visibleIndices_; // a batch's indices without its skipped quads
+  std::vector<uint8_t> fillPixels_;      // the pixels a software fill blends
   std::optional<std::array<uint8_t, 256>> blendedAlpha_;
 };
 

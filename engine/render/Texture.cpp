@@ -183,7 +183,15 @@ uint8_t Texture::alphaAt(int x, int y) {
 
 void Texture::setSmooth(bool smooth) {
   smooth_ = smooth;
-  if (sdl_) SDL_SetTextureScaleMode(sdl_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (sdl_) applyScaleMode();
+}
+
+void Texture::applyScaleMode() {
+  // An image of one colour samples to that colour whichever way it is filtered; the nearest
+  // texel is one fetch a pixel instead of four (a full-screen dimmer on a GL driver that shades
+  // on the CPU).
+  const bool linear = smooth_ && !uniform_;
+  SDL_SetTextureScaleMode(sdl_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 void Texture::dropSdlTexture() {
@@ -227,7 +235,7 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     return nullptr;
   }
   owner_ = renderer;
-  SDL_SetTextureScaleMode(sdl_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  applyScaleMode();
   return sdl_;
 }
 

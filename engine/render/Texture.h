@@ -74,6 +74,8 @@ public:
 private:
   Texture();
   void dropSdlTexture();
+  // Sets the SDL texture's filtering from smooth_ (nearest for an image of one colour).
+  void applyScaleMode();
   // Waits for a pending decode and takes its result.
   void resolve();
   // Takes ownership of an RGBA32 surface and keeps its alpha mask (`alpha` when it is already

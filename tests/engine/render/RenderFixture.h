@@ -68,10 +68,12 @@ protected:
     EXPECT_EQ(std::system(rm.c_str()), 0);
   }
 
-  // A software renderer of w x h pixels showing a design area of dw x dh points.
-  eng::Renderer& makeRenderer(int w, int h, float dw = 0, float dh = 0) {
+  // A renderer (software unless asked) of w x h pixels showing a design area of dw x dh points.
+  // GL falls back to software where there is no EGL: see backendName().
+  eng::Renderer& makeRenderer(int w, int h, float dw = 0, float dh = 0,
+                              eng::RenderBackendKind kind = eng::RenderBackendKind::Software) {
     eng::RendererConfig config;
-    config.backend = eng::RenderBackendKind::Software;
+    config.backend = kind;
     config.viewWidth = w;
     config.viewHeight = h;
     renderer_ = eng::createRenderer(config);
