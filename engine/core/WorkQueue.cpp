@@ -4,14 +4,9 @@
 
 #if defined(__linux__)
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 namespace eng {
-namespace {
-constexpr int kWorkerNice = 10;
-} // namespace
 
 WorkQueue::WorkQueue(unsigned threads) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -36,11 +31,6 @@ bool WorkQueue::post(std::function<void()> job, bool first) {
 }
 
 void WorkQueue::work() {
-#if defined(__linux__)
-  // Below the engine thread: a burst of decodes on every core must not push a frame off its own.
-  // (Linux gives each thread its own nice value; failing to set it only costs that priority.)
-  (void)setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
-#endif
   for (;;) {
     std::function<void()> job;
     {

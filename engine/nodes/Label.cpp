@@ -19,9 +19,7 @@ namespace eng {
 namespace {
 
 int widthOf(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return FontCache::instance().textWidth(font, s);
 }
 
 // Byte length of the longest prefix of `word` (whole UTF-8 characters, at least one) that fits
