@@ -30,7 +30,7 @@ constexpr ScreenEntry kScreens[] = {
     {ScreenId::Main, &MainScreen::createScene, kFirstPart},
     {ScreenId::Level, &LevelScreen::createScene, kFirstPart},
     {ScreenId::Instrument, &Instrument::createScene, kPlayPart, &Instrument::firstImages},
-    {ScreenId::Songs, &Song_View::createScene, kPlayPart},
+    {ScreenId::Songs, &Song_View::createScene, kPlayPart, &Song_View::firstImages},
     {ScreenId::Sounds, &Sound_View::createScene, kPlayPart},
     {ScreenId::Characters, &PlayArea::createScene, kPlayPart},
 };

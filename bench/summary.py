@@ -6,13 +6,15 @@ on GL at 2048x1536 (a tablet's pixels), then the whole tour, each PIPIT_BENCH_RU
 3), and every figure is the median of its runs; a screen with parts (boards, scenes, instruments)
 has a line per part. The Google Benchmark programs run with their output kept in
 build/bench/logs/. bench/today.json holds the figures measured before the latest speed work,
-printed beside the ones measured now.
+printed beside the ones measured now. Last comes the rotation (bench/rotation.py): 300 screens in a
+row on each back end, its peak memory and its growth.
 A new screen's script is one more file in bench/scripts/. Figures are measured, never asserted:
 the table marks each against its goal and the exit status stays 0.
 """
 import glob
 import json
 import os
+import rotation
 import shutil
 import statistics
 import subprocess
@@ -267,6 +269,16 @@ def main():
     if jni is not None:
         print(f"{'host call over JNI, after its lookup (us)':<46} {jni:>20.3f}   "
               f"goal {GOALS['jni_us']:g}  {mark(jni, GOALS['jni_us'])}")
+    # The long rotation, once per back end at the first size (PIPIT_ROTATION_RUNS for more).
+    rotations = max(0, int(os.environ.get("PIPIT_ROTATION_RUNS", "1")))
+    for renderer in SIZES[0][1] if rotations else ():
+        runs = [rotation.run(PIPIT, renderer, SIZES[0][0], os.path.join(BUILD, "bench", "rotation"))
+                for _ in range(rotations)]
+        visits = runs[0][0]
+        peak, growth = (statistics.median(r[i] for r in runs) for i in (1, 2))
+        print(f"{f'rotation of {visits} screens, {renderer}: peak RSS / growth (MB)':<46} "
+              f"{peak:>12.1f} / {growth:.1f}   goal {GOALS['rss_mb']:g}  "
+              f"{mark(peak, GOALS['rss_mb'])}")
     print(f"\nlogs, traces and Google Benchmark results: {LOGS}")
     return 0
 

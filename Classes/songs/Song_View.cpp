@@ -65,6 +65,26 @@ bool contains(const eng::Node* node, eng::Vec2 point) {
 
 // --- [SECTION] building -------------------------------------------------------------------------
 
+std::vector<std::string> Song_View::firstImages() {
+  std::vector<std::string> images = {"songpanel.png", "songnamepanel.png", "Popup_close.png",
+                                     "1musicnote1.png", "Setting.png"};
+  for (const Row* row : {&kBackdrop[0], &kBoard[0], &kBoard[1], &kCover[0]})
+    images.emplace_back(row->file);
+  for (int n = 1; n <= songs::kNoteCount; ++n)
+    images.push_back(eng::format("songkey%doff.png", n));
+  // Every button off, then the chooser's and the selected instrument's on.
+  for (int p = 1; p <= kButtonCount; ++p)
+    images.push_back(buttonImage(p, false));
+  for (int p : {kChooserButton, kFirstInstrumentButton})
+    images.push_back(buttonImage(p, true));
+  // Each animal's atlas has one page, named as the atlas is.
+  for (const auto& animal : kAnimals) {
+    std::string page = animal.atlas;
+    images.push_back(page.substr(0, page.rfind('.')) + ".png");
+  }
+  return images;
+}
+
 bool Song_View::buildScreen() {
   Setting_Layer = Setting_panel::create();
   if (Setting_Layer) addChild(Setting_Layer, kSettingsZ);

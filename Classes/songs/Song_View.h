@@ -36,6 +36,10 @@ class Song_View : public Screen<Song_View> {
 public:
   Song_View() : Screen(kMultiTouchScreen) {}
 
+  // The images the screen shows first (the meadow, the board, the keys, the buttons, the
+  // chooser over its dimmer, the animals' atlas pages), decoded ahead while the card pulses.
+  static std::vector<std::string> firstImages();
+
   // Declines the touch while the dimmer moves; claims it for the chooser while it is open;
   // otherwise judges every key under the finger against the marked note.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

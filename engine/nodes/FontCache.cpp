@@ -47,10 +47,24 @@ TTF_Font* FontCache::get(const std::string& file, int pointSize, int outline) {
   return font;
 }
 
+int FontCache::textWidth(TTF_Font* font, const std::string& text) {
+  if (!font || text.empty()) return 0;
+  // Bounded, for a game that shows ever new text (a counter): forgetting costs only a remeasure.
+  constexpr size_t kMaxWidths = 4096;
+  auto key = std::make_pair(font, text);
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+  if (widths_.size() >= kMaxWidths) widths_.clear();
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = 0;
+  widths_.emplace(std::move(key), w);
+  return w;
+}
+
 void FontCache::clear() {
   for (auto& [key, font] : fonts_)
     TTF_CloseFont(font);
   fonts_.clear();
+  widths_.clear();
   bytes_.clear();
   failed_.clear();
 }

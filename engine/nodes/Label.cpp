@@ -19,9 +19,7 @@ namespace eng {
 namespace {
 
 int widthOf(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return FontCache::instance().textWidth(font, s);
 }
 
 // Byte length of the longest prefix of `word` (whole UTF-8 characters, at least one) that fits
@@ -129,11 +127,17 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line, Color4B c) {
   return s;
 }
 
-// The text as one image: its lines `font`'s line skip apart, each aligned within the widest;
-// with `outlined` (the same font grown by `outline` pixels) every glyph sits on its outline.
-SDL_Surface* renderText(TTF_Font* font, TTF_Font* outlined, int outline, const std::string& text,
-                        Color4B color, Color4B outlineColor, int wrap, TextHAlign align) {
-  std::vector<std::string> lines = breakLines(font, text, wrap);
+// The font that draws a label's outline, `outline` pixels wider than `font`, or null without one.
+TTF_Font* outlineFont(const std::string& file, int size, int outline) {
+  return outline > 0 ? FontCache::instance().get(file, size, outline) : nullptr;
+}
+
+// `lines` as one image: `font`'s line skip apart, each aligned within the widest; with `outlined`
+// (the same font grown by `outline` pixels) every glyph sits on its outline. Its size is what
+// Label::resize measures: each line's rendered width is the width TTF_SizeUTF8 gives it.
+SDL_Surface* renderText(TTF_Font* font, TTF_Font* outlined, int outline,
+                        const std::vector<std::string>& lines, Color4B color, Color4B outlineColor,
+                        TextHAlign align) {
   std::vector<SDL_Surface*> plain, under;
   int widest = 0;
   for (const std::string& line : lines) {
@@ -191,63 +195,89 @@ bool Label::init(const std::string& text, const std::string& fontFile, float poi
   hAlign_ = hAlign;
   vAlign_ = vAlign;
   ready_ = true;
-  rebuild();
+  layout();
   return true;
 }
 
 void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;
-  rebuild();
+  layout();
 }
 
 void Label::setDimensions(float width, float height) {
   boxWidth_ = std::max(0.0f, width);
   boxHeight_ = std::max(0.0f, height);
-  rebuild();
+  layout();
 }
 
 void Label::setAlignment(TextHAlign h, TextVAlign v) {
   hAlign_ = h;
   vAlign_ = v;
-  rebuild();
+  stale_ = true;
 }
 
 void Label::setTextColor(Color4B color) {
   textColor_ = color;
-  rebuild();
+  stale_ = true;
 }
 
 void Label::enableOutline(Color4B color, int width) {
   outlineColor_ = color;
   outline_ = std::max(0, width);
-  rebuild();
+  resize();
 }
 
-void Label::rebuild() {
+void Label::layout() {
   if (!ready_) return;
-  texture_.reset();
-  textSize_ = Size();
-  int size = int(std::lround(pointSize_));
-  TTF_Font* font = FontCache::instance().get(font_, size);
-  SDL_Surface* surface = nullptr;
+  lines_.clear();
+  widest_ = 0;
+  TTF_Font* font = FontCache::instance().get(font_, int(std::lround(pointSize_)));
   if (font && !text_.empty()) {
-    TTF_Font* outlined = outline_ > 0 ? FontCache::instance().get(font_, size, outline_) : nullptr;
-    surface = renderText(font, outlined, outline_, text_, textColor_, outlineColor_,
-                         int(std::floor(boxWidth_)), hAlign_);
+    lines_ = breakLines(font, text_, int(std::floor(boxWidth_)));
+    for (const std::string& line : lines_)
+      widest_ = std::max(widest_, widthOf(font, line));
   }
-  if (surface) {
-    texture_ = Texture::createWithSurface(surface, "");
-    if (texture_) textSize_ = texture_->getContentSize();
+  resize();
+}
+
+void Label::resize() {
+  if (!ready_) return;
+  stale_ = true;
+  textSize_ = Size();
+  const int size = int(std::lround(pointSize_));
+  if (TTF_Font* font = widest_ > 0 ? FontCache::instance().get(font_, size) : nullptr) {
+    const int o = outlineFont(font_, size, outline_) ? outline_ : 0;
+    const int h = int(lines_.size() - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font) + 2 * o;
+    textSize_ = Size(float(widest_ + 2 * o), float(h));
   }
   float w = boxWidth_ > 0 ? boxWidth_ : textSize_.width;
   float h = boxHeight_ > 0 ? boxHeight_ : textSize_.height;
   setContentSize(Size(w, h));
 }
 
+void Label::render() const {
+  if (!stale_) return;
+  stale_ = false;
+  texture_.reset();
+  const int size = int(std::lround(pointSize_));
+  TTF_Font* font = widest_ > 0 ? FontCache::instance().get(font_, size) : nullptr;
+  if (!font) return;
+  SDL_Surface* surface = renderText(font, outlineFont(font_, size, outline_), outline_, lines_,
+                                    textColor_, outlineColor_, hAlign_);
+  if (surface) texture_ = Texture::createWithSurface(surface, "");
+}
+
+Texture* Label::getTexture() const {
+  render();
+  return texture_.get();
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) {
   uint8_t alpha = getDisplayedOpacity();
-  if (!texture_ || alpha == 0) return;
+  if (alpha == 0) return;
+  render();
+  if (!texture_) return;
   Size box = getContentSize();
   float w = textSize_.width, h = textSize_.height;
   float x = hAlign_ == TextHAlign::Left     ? 0

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -14,9 +15,11 @@ class Texture;
 enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
 
-// The text is rendered to a texture whenever it, the font or the layout changes. Content size:
-// the rendered text, or the box where one is set (box width, and the box height if given). With
-// a box width the text wraps at word boundaries (a line takes every word that fits without the
+// The text is laid out (broken into lines and measured) whenever it, the font, the box or the
+// outline changes, and rendered to a texture only when it is next drawn or its texture is asked
+// for, so a label set up by several calls renders once and a hidden one not at all. Content
+// size: the measured text, or the box where one is set (box width, and the box height if given).
+// With a box width the text wraps at word boundaries (a line takes every word that fits without the
 // space after it; a word wider than the box is cut); lines are aligned horizontally, and the
 // block is placed in the box by both alignments. A font that cannot be loaded gives one
 // asset_error and a label that draws nothing.
@@ -45,8 +48,8 @@ public:
   void disableOutline() { enableOutline(outlineColor_, 0); }
   int getOutlineWidth() const { return outline_; }
 
-  // The rendered text (null when there is nothing to draw).
-  Texture* getTexture() const { return texture_.get(); }
+  // The rendered text (null when there is nothing to draw), rendered now if it is out of date.
+  Texture* getTexture() const;
   // The size of the rendered text, which may differ from the content size when a box is set.
   Size getTextSize() const { return textSize_; }
 
@@ -54,7 +57,13 @@ public:
   void dumpFields(DumpFields& out) const override;
 
 private:
-  void rebuild();
+  // Breaks the text into lines and measures them, then resize().
+  void layout();
+  // The text size (widest line and line count, grown by the outline) and the content size; the
+  // texture is out of date from here on.
+  void resize();
+  // Renders the texture when it is out of date.
+  void render() const;
 
   std::string text_;
   std::string font_;
@@ -65,9 +74,12 @@ private:
   Color4B textColor_{255, 255, 255, 255};
   Color4B outlineColor_{0, 0, 0, 255};
   int outline_ = 0;
-  RefPtr<Texture> texture_;
+  std::vector<std::string> lines_; // the laid-out lines
+  int widest_ = 0;                 // pixels of the widest line, without the outline
+  mutable RefPtr<Texture> texture_;
+  mutable bool stale_ = false; // the texture does not show the current text, colour or layout
   Size textSize_;
-  bool ready_ = false; // init has run: setters rebuild from then on
+  bool ready_ = false; // init has run: setters lay out from then on
 };
 
 } // namespace eng

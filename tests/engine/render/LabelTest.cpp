@@ -128,6 +128,38 @@ TEST_F(LabelTest, OutlineWidensTheResult) {
   EXPECT_EQ(outlined->getContentSize(), plain->getContentSize());
 }
 
+// The size is measured without rendering; the texture, rendered when first needed, must be
+// exactly that size, or the text would be stretched into its quad.
+TEST_F(LabelTest, TheMeasuredSizeIsTheRenderedSize) {
+  struct Case {
+    const char* text;
+    float size, box;
+    int outline;
+  } cases[] = {
+      {"Pipit", 24, 0, 0},
+      {"Pipit", 24, 0, 3},
+      {"Twinkle Twinkle Little Star", 41, 380, 0},
+      {"Twinkle Twinkle Little Star", 41, 380, 4},
+      {"one\n\nthree", 20, 0, 2}, // an empty line keeps its place
+      {"trailing ", 30, 0, 0},
+      {"gjpqy ÀÉÎ", 33, 0, 1},
+      {"TwinkleTwinkleTwinkle", 41, 200, 0}, // a word cut between characters
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Label* label = Label::create(c.text, kFont, c.size, c.box);
+    label->enableOutline({0, 0, 0, 255}, c.outline);
+    const eng::Size measured = label->getTextSize();
+    eng::Texture* texture = label->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), measured);
+    EXPECT_EQ(label->getTexture(), texture) << "rendered once until something changes";
+    label->setTextColor({255, 0, 0, 255});
+    EXPECT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getTexture()->getContentSize(), measured);
+  }
+}
+
 // Columns of the frame that hold any opaque-ish pixel.
 std::pair<int, int> inkColumns(const Image& img) {
   int first = img.w, last = -1;
