@@ -1,6 +1,8 @@
 // The song screen's chooser, toggle, animals, buttons and back key through the headless driver.
 #include "game/songs/SongScript.h"
 
+#include "Classes/songs/SongCatalogue.h"
+
 #include <cmath>
 #include <string>
 
@@ -28,23 +30,15 @@ TEST(SongChooser, OpensOverTheStripAndTakesNoKeyTaps) {
   std::vector<const Node*> panels;
   for (const Node& c : chooser->children)
     if (c.image == "songnamepanel.png") panels.push_back(&c);
-  ASSERT_EQ(panels.size(), 10u);
-  const char* titles[10] = {"Twinkle Twinkle Little Star",
-                            "Mary Had a Little Lamb",
-                            "Happy Birthday",
-                            "Old McDonald",
-                            "Daddy Finger",
-                            "Baa,Baa,Black Sheep",
-                            "Bingo!!",
-                            "ABCD Alphabet Song",
-                            "Jingle Bell",
-                            "London Bridge"};
-  for (int m = 1; m <= 10; ++m) {
+  // One panel per song of the catalogue, its title in it.
+  auto catalogue = songs::songCatalogue();
+  ASSERT_EQ(panels.size(), catalogue.size());
+  for (int m = 1; m <= int(catalogue.size()); ++m) {
     const Node* p = panels[size_t(m - 1)];
     EXPECT_DOUBLE_EQ(p->x, m <= 5 ? 280 : 750) << m;
     EXPECT_DOUBLE_EQ(p->y, 583 - 100 * ((m - 1) % 5)) << m;
     ASSERT_EQ(p->children.size(), 1u);
-    EXPECT_EQ(p->children[0].text, titles[m - 1]);
+    EXPECT_EQ(p->children[0].text, catalogue[size_t(m - 1)].title);
   }
   // The first title above the strip, the settings panel on top, the marker not yet shown.
   ASSERT_NE(open.title(), nullptr);
