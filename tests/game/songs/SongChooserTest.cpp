@@ -79,6 +79,25 @@ TEST(SongChooser, TheCloseButtonStartsTheSongAlreadySelected) {
   EXPECT_NEAR(marker->scaleX, 1, 1e-6);
 }
 
+TEST(SongChooser, EverySongOfTheCatalogueIsChosenByItsTitleAndStartsOnItsFirstNote) {
+  // Each song's panel found by its title, in one visit: the chooser opened again after each.
+  auto catalogue = songs::songCatalogue();
+  std::string script = kToSongs;
+  for (size_t m = 0; m < catalogue.size(); ++m)
+    script += std::string(m == 0 ? "" : tapButton(1) + "wait 1.7\n") + "tap @\"" +
+              catalogue[m].title + "\"\nwait 1.8\ndump song" + std::to_string(m + 1) + ".json\n";
+  auto r = run(script);
+  ASSERT_EQ(r.rc, 0) << r.error;
+  for (int m = 1; m <= int(catalogue.size()); ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(r.count("log", "\"Selectd_Song " + std::to_string(m) + "\""), 1u);
+    SongDump chosen = screenOf(r, "song" + std::to_string(m) + ".json");
+    EXPECT_EQ(chosen.title()->text, catalogue[size_t(m - 1)].title);
+    EXPECT_EQ(chosen.marker()->image,
+              "1musicnote" + std::to_string(songs::songNotes(m)[0]) + ".png");
+  }
+}
+
 TEST(SongChooser, SelectdSongOutlivesTheScreen) {
   // Choosing song 9, leaving and coming back: the new screen shows the first title until the
   // chooser is closed, and closing it starts song 9 again.
