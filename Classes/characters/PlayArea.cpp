@@ -33,6 +33,8 @@ constexpr ScreenConfig kAfterTheScene{TouchInput::FixedPriority, 1, true};
 
 } // namespace
 
+const BoardMenuTable& PlayArea::menuTable() { return kMenu; }
+
 PlayArea::PlayArea() : Screen(kAfterTheScene, kMenu) {}
 
 void PlayArea::onKeyReleased(int, eng::Event*) {

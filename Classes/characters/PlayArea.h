@@ -12,6 +12,8 @@
 class PlayArea : public Screen<PlayArea, BoardMenu> {
 public:
   PlayArea();
+  // The menu's table: its buttons' images and its boards, board n at n - 1.
+  static const BoardMenuTable& menuTable();
 
   // Back key: the level screen at once, all effects stopped.
   void onKeyReleased(int keyCode, eng::Event* event) override;

@@ -34,6 +34,8 @@ constexpr BoardMenuTable kMenu{
 
 } // namespace
 
+const BoardMenuTable& Sound_View::menuTable() { return kMenu; }
+
 Sound_View::Sound_View() : Screen(kStandAloneScreen, kMenu) {}
 
 void Sound_View::onTouchEnded(eng::Touch* touch, eng::Event* event) {

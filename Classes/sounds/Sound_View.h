@@ -12,6 +12,8 @@
 class Sound_View : public Screen<Sound_View, BoardMenu> {
 public:
   Sound_View();
+  // The menu's table: its buttons' images and its boards, board n at n - 1.
+  static const BoardMenuTable& menuTable();
 
   // Logs the touch location.
   void onTouchEnded(eng::Touch* touch, eng::Event* event) override;

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneDump.h"
+#include "platform/headless/Aim.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/headless/Monkey.h"
 #include "platform/hosts/Hosts.h"
@@ -107,11 +108,14 @@ bool Driver::execute(const Command& c) {
   case Command::Down: touch(0, c.x, c.y, c.finger); return true;
   case Command::Move: touch(1, c.x, c.y, c.finger); return true;
   case Command::Up: touch(2, c.x, c.y, c.finger); return true;
-  case Command::Tap:
-    touch(0, c.x, c.y, c.finger);
+  case Command::Tap: {
+    double x = 0, y = 0;
+    if (!aimTap(c, x, y, error_)) return false;
+    touch(0, x, y, c.finger);
     frame();
-    touch(2, c.x, c.y, c.finger);
+    touch(2, x, y, c.finger);
     return true;
+  }
   case Command::Key: director.queueKeyRelease(int(c.n)); return true;
   case Command::Background:
     if (auto* app = eng::Application::getInstance()) app->applicationDidEnterBackground();

@@ -21,15 +21,7 @@ Command make(Command::Kind kind, double x = 0, double y = 0, unsigned long long 
 
 void collect(const eng::Node* n, float width, float height, std::vector<Monkey::Box>& out) {
   if (!n->isVisible()) return;
-  eng::Size cs = n->getContentSize();
-  if (cs.width > 1 && cs.height > 1) {
-    eng::Rect r = n->getNodeToWorldTransform().apply(eng::Rect(0, 0, cs.width, cs.height));
-    float x0 = std::max(r.origin.x, 0.0f), y0 = std::max(r.origin.y, 0.0f);
-    float x1 = std::min(r.origin.x + r.size.width, width);
-    float y1 = std::min(r.origin.y + r.size.height, height);
-    if (std::isfinite(x0) && std::isfinite(y0) && x1 - x0 >= 1 && y1 - y0 >= 1)
-      out.push_back({x0, y0, x1 - x0, y1 - y0});
-  }
+  if (Monkey::Box box; onScreenBox(n, width, height, box)) out.push_back(box);
   for (const eng::Node* c : n->getChildren())
     collect(c, width, height, out);
 }

@@ -8,6 +8,7 @@
 // seed gives the same events against the same game. Engine thread only.
 #pragma once
 
+#include "platform/headless/Aim.h"
 #include "platform/headless/Script.h"
 
 #include <cstdint>
@@ -26,9 +27,7 @@ public:
   // Appends the commands of one event against `scene` on a design area of `width` × `height`.
   void next(const eng::Node* scene, float width, float height, std::vector<Command>& out);
 
-  struct Box {
-    float x, y, w, h;
-  };
+  using Box = ScreenBox;
   // The on-screen boxes (design points) of the visible nodes under `root` that could take a
   // touch: those with a size, clipped to the screen, in drawing order.
   static std::vector<Box> targets(const eng::Node* root, float width, float height);

@@ -128,6 +128,15 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
         ++i;
       size_t start = i;
+      if (line.compare(i, 2, "@\"") == 0) { // a quoted target name, spaces and all
+        size_t close = line.find('"', i + 2);
+        if (close == std::string_view::npos) return fail("a quoted name has no closing quote");
+        w.push_back("@" + std::string(line.substr(i + 2, close - i - 2)));
+        i = close + 1;
+        if (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+          return fail("a quoted name runs into the next word");
+        continue;
+      }
       while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
         ++i;
       if (i > start) w.emplace_back(line.substr(start, i - start));
@@ -163,6 +172,17 @@ bool parseScript(const std::string& text, Script& script, std::string& error) {
       if (!needArgs(1) || !toCount(w[1], c.n) || c.n > 10000000)
         return fail("frames needs a whole number");
       c.kind = Command::Frames;
+    } else if (name == "tap" && args >= 1 && w[1][0] == '@') {
+      unsigned long long finger = 0;
+      c.target = w[1].substr(1);
+      c.hasPoint = args >= 3;
+      if (c.target.empty() || (args != 1 && args != 3 && args != 4) ||
+          (c.hasPoint && (!toNumber(w[2], c.x) || !toNumber(w[3], c.y))))
+        return fail("tap @NAME takes a node's name, then X Y in design points and a finger if any");
+      if (args == 4 && (!toCount(w[4], finger) || finger > 9))
+        return fail("tap takes a finger from 0 to 9");
+      c.finger = int(finger);
+      c.kind = Command::Tap;
     } else if (name == "down" || name == "move" || name == "up" || name == "tap") {
       unsigned long long finger = 0;
       if ((!needArgs(2) && !needArgs(3)) || !toNumber(w[1], c.x) || !toNumber(w[2], c.y))

@@ -1,10 +1,12 @@
 // The driver's script language: one command a line, `#` starts a comment.
 //
 //   size W H | seed N | start | wait S | frames N | down X Y [F] | move X Y [F] | up X Y [F] |
-//   tap X Y [F] | key back | key N | background | foreground | shot FILE | dump FILE | quit
+//   tap X Y [F] | tap @NAME [X Y [F]] | key back | key N | background | foreground |
+//   shot FILE | dump FILE | quit
 //
 // F is the finger, 0..9 (0 when left out); the touches of one frame are delivered in the order
-// of the script.
+// of the script. `tap @NAME` taps the node of that name in the running scene (Aim.h); a NAME with
+// spaces is quoted, `@"Baa Baa Black Sheep"`.
 //
 // Parsing checks every line before anything runs; an error names its line. A line holding a
 // control byte (other than tab, or the CR of a CRLF line) or longer than kMaxScriptLine is an
@@ -39,6 +41,8 @@ struct Command {
   unsigned long long n = 0;
   int finger = 0; // Down, Move, Up, Tap
   std::string file;
+  std::string target;   // Tap: the name of the node aimed at ("" for a tap at X Y)
+  bool hasPoint = true; // Tap at a target: X Y were given
 };
 
 struct Script {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "platform/headless/Aim.h"
 
 #include <cmath>
 
@@ -89,11 +90,13 @@ bool ScriptPlayer::step(const FrameFn& frame, const ShotFn& shot, const ShotFn& 
     case Command::Move: touchAtDesignPoint(1, c.x, c.y, c.finger); break;
     case Command::Up: touchAtDesignPoint(2, c.x, c.y, c.finger); break;
     case Command::Tap:
-      touchAtDesignPoint(0, c.x, c.y, c.finger);
+      if (!headless::aimTap(c, liftX_, liftY_, error_)) {
+        error_ = "line " + std::to_string(c.line) + ": " + error_;
+        break;
+      }
+      touchAtDesignPoint(0, liftX_, liftY_, c.finger);
       pending_ = 1;
       liftAfter_ = true;
-      liftX_ = c.x;
-      liftY_ = c.y;
       liftFinger_ = c.finger;
       break;
     case Command::Key: eng::Director::instance().queueKeyRelease(int(c.n)); break;

@@ -1,6 +1,9 @@
 // The generated asset pack is complete and sound: every file the manifest lists is in the pack,
 // every image decodes at its size, every sound decodes to its length, every particle file parses
 // with its texture, every skeleton loads with the animations the game asks of it, the font opens.
+#include "Classes/characters/PlayArea.h"
+#include "Classes/sounds/Sound_View.h"
+#include "engine/core/Log.h"
 #include "skeleton/Skel.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Measure.h"
@@ -137,26 +140,19 @@ TEST_F(PackTest, ManifestNamesTheFilesTheScreensAskFor) {
     int lo, hi;
   };
   const Pattern patterns[] = {
-      {"Piano_white%d.mp3", 1, 8},     {"Piano_black%d.mp3", 1, 5},
-      {"pianokey%don.png", 1, 9},      {"pianokey%doff.png", 1, 9},
-      {"pianobtn%don.png", 1, 6},      {"Guitar_Tar%d.mp3", 1, 8},
-      {"Guitar_%d.mp3", 1, 8},         {"Trumpet_%d.mp3", 1, 8},
-      {"Level_key%d.mp3", 1, 8},       {"Drum_key%d.mp3", 1, 10},
-      {"Inst_Drom%d.png", 1, 9},       {"KeyMusic%d.mp3", 1, 5},
-      {"alphabet_%d.mp3", 1, 26},      {"alphabet_%d.png", 1, 26},
-      {"Number_%d.mp3", 1, 20},        {"Sound_Number%d.png", 1, 20},
-      {"Color_%d.mp3", 1, 12},         {"Ballon%d.png", 1, 12},
-      {"Flag%d.mp3", 1, 15},           {"Flag_thumb%d.png", 1, 15},
-      {"Shape_sound%d.mp3", 1, 10},    {"Cat_%d.json", 1, 6},
-      {"Penguin_%d.atlas", 1, 6},      {"Frog_%d.png", 1, 6},
-      {"Bird_%d.json", 1, 8},          {"Dumy_cat%d.png", 1, 6},
-      {"Dumy_penguin%d.png", 1, 6},    {"Sound_button_on%d.png", 1, 9},
-      {"Play_Button_Off%d.png", 1, 8}, {"Song_button_On%d.png", 1, 6},
-      {"songkey%doff.png", 1, 8},      {"1musicnote%d.png", 1, 8},
-      {"3musicnote%d.png", 1, 8},      {"Level_Thumb%d.png", 1, 4},
-      {"Monstar_Sound%d.mp3", 1, 6},   {"Vehical_Sound%d.mp3", 1, 8},
-      {"Toy_sound%d.mp3", 1, 8},       {"Bird_sond_%d.mp3", 1, 8},
-      {"Animal_v_Sound%d.mp3", 1, 8},  {"Snow_Man%d.mp3", 1, 4},
+      {"Piano_white%d.mp3", 1, 8},    {"Piano_black%d.mp3", 1, 5}, {"pianokey%don.png", 1, 9},
+      {"pianokey%doff.png", 1, 9},    {"pianobtn%don.png", 1, 6},  {"Guitar_Tar%d.mp3", 1, 8},
+      {"Guitar_%d.mp3", 1, 8},        {"Trumpet_%d.mp3", 1, 8},    {"Level_key%d.mp3", 1, 8},
+      {"Drum_key%d.mp3", 1, 10},      {"Inst_Drom%d.png", 1, 9},   {"KeyMusic%d.mp3", 1, 5},
+      {"alphabet_%d.mp3", 1, 26},     {"alphabet_%d.png", 1, 26},  {"Number_%d.mp3", 1, 20},
+      {"Sound_Number%d.png", 1, 20},  {"Color_%d.mp3", 1, 12},     {"Ballon%d.png", 1, 12},
+      {"Flag%d.mp3", 1, 15},          {"Flag_thumb%d.png", 1, 15}, {"Shape_sound%d.mp3", 1, 10},
+      {"Cat_%d.json", 1, 6},          {"Penguin_%d.atlas", 1, 6},  {"Frog_%d.png", 1, 6},
+      {"Bird_%d.json", 1, 8},         {"Dumy_cat%d.png", 1, 6},    {"Dumy_penguin%d.png", 1, 6},
+      {"Song_button_On%d.png", 1, 6}, {"songkey%doff.png", 1, 8},  {"1musicnote%d.png", 1, 8},
+      {"3musicnote%d.png", 1, 8},     {"Level_Thumb%d.png", 1, 4}, {"Monstar_Sound%d.mp3", 1, 6},
+      {"Vehical_Sound%d.mp3", 1, 8},  {"Toy_sound%d.mp3", 1, 8},   {"Bird_sond_%d.mp3", 1, 8},
+      {"Animal_v_Sound%d.mp3", 1, 8}, {"Snow_Man%d.mp3", 1, 4},
   };
   for (const auto& p : patterns)
     for (int i = p.lo; i <= p.hi; ++i) {
@@ -164,6 +160,11 @@ TEST_F(PackTest, ManifestNamesTheFilesTheScreensAskFor) {
       std::snprintf(name, sizeof name, p.format, i);
       EXPECT_TRUE(all.count(name)) << name;
     }
+  // Both pictures of every button of the two menus, from the menus' own tables.
+  for (const BoardMenuTable* menu : {&Sound_View::menuTable(), &PlayArea::menuTable()})
+    for (int n = 1; n <= int(menu->boards.size()); ++n)
+      for (const char* pattern : {menu->buttonOff, menu->buttonOn})
+        EXPECT_TRUE(all.count(eng::format(pattern, n))) << eng::format(pattern, n);
   for (const char* name : {"Courier Prime Sans Bold.ttf", "Song_Lion.json", "Cat_s.atlas",
                            "Yellow_bee.png", "Stacking_Pyramid.json", "Elephant_2.json",
                            "background_music.mp3", "Pain_Complet.plist", "monster_bg_part3.plist",
@@ -707,9 +708,10 @@ TEST_F(PackTest, CategoryButtonsCarryAPictureInTheirOwnColours) {
   // two clear colours besides its own face (a word alone is white on the face), together over a
   // sixth of the area at least. Hues are counted in twelve buckets of 30 degrees; a bucket counts
   // when it covers 1 % of the area.
-  for (const char* state : {"off", "on"})
-    for (int n = 1; n <= 9; ++n) {
-      std::string file = "Sound_button_" + std::string(state) + std::to_string(n) + ".png";
+  const BoardMenuTable& menu = Sound_View::menuTable();
+  for (const char* pattern : {menu.buttonOff, menu.buttonOn})
+    for (int n = 1; n <= int(menu.boards.size()); ++n) {
+      std::string file = eng::format(pattern, n);
       Png png(file);
       ASSERT_NE(png.s, nullptr) << file;
       const uint8_t* face = png.rgba(png.s->w / 2, png.s->h * 9 / 10 - 2);

@@ -5,6 +5,7 @@
 
 #include "Classes/app/Globals.h"
 #include "Classes/app/ScreenRegistry.h"
+#include "Classes/characters/PlayArea.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Files.h"
 #include "engine/scene/Director.h"
@@ -33,13 +34,16 @@ size_t clicksSince(const pipit::test::ScriptResult& r, double t0) {
   return chartest::since(r, t0, "effect", "\"file\":\"tap.mp3\"").size();
 }
 
+// A button for each scene of the menu's table.
+const int kScenes = int(PlayArea::menuTable().boards.size());
+
 TEST(CharacterMenu, OpensOnTheMonstersWithTheRowOfEightButtons) {
   auto r = run(kToCharacters + "dump open.json\n");
   Menu m = menuOf(r, "open.json");
   EXPECT_EQ(m.screen, "PlayArea");
   EXPECT_EQ(m.scene, "Animal_Monster");
-  ASSERT_EQ(m.buttons.size(), 8u);
-  for (int n = 1; n <= 8; ++n) {
+  ASSERT_EQ(m.buttons.size(), size_t(kScenes));
+  for (int n = 1; n <= kScenes; ++n) {
     const chartest::Item& b = m.buttons[size_t(n - 1)];
     EXPECT_EQ(b.tag, 100 + n);
     EXPECT_EQ(b.file, (n == 1 ? "Play_Button_On" : "Play_Button_Off") + std::to_string(n) + ".png");
@@ -57,8 +61,8 @@ TEST(CharacterMenu, OpensOnTheMonstersWithTheRowOfEightButtons) {
 TEST(CharacterMenu, TallScreensSpreadTheRowFromFurtherLeft) {
   auto r = run(chartest::kToCharactersTall + "dump open.json\n");
   Menu m = menuOf(r, "open.json");
-  ASSERT_EQ(m.buttons.size(), 8u);
-  for (int n = 1; n <= 8; ++n)
+  ASSERT_EQ(m.buttons.size(), size_t(kScenes));
+  for (int n = 1; n <= kScenes; ++n)
     EXPECT_NEAR(m.buttons[size_t(n - 1)].x, -100 + 125 * (n - 1), 1e-3) << n;
 }
 

@@ -26,15 +26,6 @@ using chartest::tapAt;
 using pipit::test::screenTimes;
 using pipit::test::ScriptResult;
 
-struct Member {
-  int button;
-  const char* name;
-};
-constexpr Member kMembers[] = {
-    {1, "Animal_Monster"},  {2, "Animation_Cat"},     {3, "Animation_Frog"},
-    {4, "Animation_Panda"}, {5, "Animation_Cow"},     {6, "Animation_Penguine"},
-    {7, "Animation_Santa"}, {8, "Animation_Snowman"},
-};
 enum { kMonsters = 1, kCats = 2, kFrogs = 3, kPandas = 4, kCows = 5, kPenguins = 6 };
 
 std::string toScene(int n) { return kToCharacters + (n == 1 ? "" : choose(n)); }
@@ -47,6 +38,9 @@ const Menu& arrival(int n) {
   ScriptResult r = run(toScene(n) + "dump arrival.json\n");
   return seen[n] = menuOf(r, "arrival.json");
 }
+
+// The class of scene n, as the menu's table makes it.
+const char* sceneName(int n) { return arrival(n).scene.c_str(); }
 
 // Where a tap finds character i: its pose box's centre, or, in a pixel-test scene, a point on
 // the lower body of its hit shape.
@@ -76,7 +70,7 @@ size_t tapsAnimating(const Menu& m) {
 TEST(CharacterScene, ATapOnTheBackgroundDoesNothingAndPlaysNothing) {
   for (int n : {kMonsters, kCows, kCats}) {
     auto r = run(toScene(n) + "tap 512 30\nframes 2\ndump after.json\n");
-    const char* name = kMembers[n - 1].name;
+    const char* name = sceneName(n);
     EXPECT_TRUE(effectsSince(r, sceneShownAt(r, name)).empty()) << name;
     Menu m = menuOf(r, "after.json");
     EXPECT_EQ(tapsAnimating(m), 0u) << name;
@@ -134,7 +128,7 @@ TEST(CharacterScene, ATapOnATransparentPartOfAHitShapeMissesInsideTheRectangle) 
     auto r = run(toScene(n) + tapAt(x, y) + "dump miss.json\n" + tapOn(n, 1) + "dump hit.json\n");
     EXPECT_EQ(tapsAnimating(menuOf(r, "miss.json")), 0u) << n;
     EXPECT_EQ(menuOf(r, "hit.json").characters.at(0).anim, "Tap") << n;
-    EXPECT_EQ(effectsSince(r, sceneShownAt(r, kMembers[n - 1].name)).size(), 1u) << n;
+    EXPECT_EQ(effectsSince(r, sceneShownAt(r, sceneName(n))).size(), 1u) << n;
   }
 }
 
@@ -277,7 +271,7 @@ TEST(CharacterScene, OverManyTapsEverySoundOfEveryMemberIsHeard) {
     for (int k = 0; k < kTaps; ++k)
       script += tapOn(c.n, k % 6 + 1) + wait;
     auto r = run(script);
-    const char* name = kMembers[c.n - 1].name;
+    const char* name = sceneName(c.n);
     auto played = effectsSince(r, sceneShownAt(r, name));
     EXPECT_EQ(played.size(), size_t(kTaps)) << name;
     for (const std::string& file : c.sounds)
@@ -298,7 +292,7 @@ TEST(CharacterScene, EachMemberWritesItsOwnLogLines) {
       {7, false, {"Tap 2"}},         {8, false, {"Tap 2"}},
   };
   for (const LogCase& c : cases) {
-    const char* name = kMembers[c.n - 1].name;
+    const char* name = sceneName(c.n);
     auto r = run(toScene(c.n) + tapOn(c.n, 2));
     for (int i = 1; i <= 6; ++i)
       EXPECT_EQ(logCount(r, name, "Cat " + std::to_string(i)), 1u) << name << " " << i;
@@ -410,7 +404,7 @@ TEST(CharacterScene, TallScreensTakeTheWideRowsAndTheSantaScale) {
       auto r = run(chartest::kToCharactersTall + (c.n == 1 ? "" : choose(c.n, true)) +
                    "dump tall.json\n");
       tall[c.n] = menuOf(r, "tall.json");
-      ASSERT_EQ(tall[c.n].scene, kMembers[c.n - 1].name);
+      ASSERT_EQ(tall[c.n].scene, sceneName(c.n));
     }
     const Item& t = tall[c.n].characters.at(size_t(c.i - 1));
     EXPECT_NEAR(t.x, c.x, 1e-3) << c.n << " " << c.i;

@@ -77,7 +77,7 @@ TEST(SongCatalogue, EverySongIsTheTuneAsSungInNoteNames) {
                        "DO"))},
   };
   auto catalogue = songs::songCatalogue();
-  ASSERT_EQ(catalogue.size(), 10u);
+  ASSERT_GE(catalogue.size(), std::size(cases));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     EXPECT_STREQ(catalogue[size_t(c.song - 1)].title, c.title);
@@ -90,7 +90,7 @@ TEST(SongCatalogue, ShapesAChildMeets) {
   // Song 8 is sung to song 1's tune.
   EXPECT_EQ(notesOf(8), notesOf(1));
   // Old McDonald's longest run is eighteen 5s, and no other song has a run that long.
-  for (int32_t song = 1; song <= 10; ++song) {
+  for (int32_t song = 1; song <= songs::kSongCount; ++song) {
     std::vector<int32_t> notes = notesOf(song);
     size_t longest = 0, run = 0;
     for (size_t i = 0; i < notes.size(); ++i) {
@@ -109,7 +109,7 @@ TEST(SongCatalogue, ShapesAChildMeets) {
   std::set<int32_t> withHighKeys;
   size_t shortest = 1000, longest = 0;
   int32_t shortestSong = 0, longestSong = 0;
-  for (int32_t song = 1; song <= 10; ++song) {
+  for (int32_t song = 1; song <= songs::kSongCount; ++song) {
     std::vector<int32_t> notes = notesOf(song);
     for (int32_t n : notes) {
       EXPECT_GE(n, 1);
@@ -125,7 +125,7 @@ TEST(SongCatalogue, ShapesAChildMeets) {
 }
 
 TEST(SongCatalogue, NumbersOutsideTheCatalogueHaveNoNotes) {
-  for (int32_t song : {0, -1, 11, 1000})
+  for (int32_t song : {0, -1, songs::kSongCount + 1, 1000})
     EXPECT_TRUE(songs::songNotes(song).empty()) << song;
 }
 

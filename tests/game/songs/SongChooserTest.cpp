@@ -1,6 +1,8 @@
 // The song screen's chooser, toggle, animals, buttons and back key through the headless driver.
 #include "game/songs/SongScript.h"
 
+#include "Classes/songs/SongCatalogue.h"
+
 #include <cmath>
 #include <string>
 
@@ -28,23 +30,15 @@ TEST(SongChooser, OpensOverTheStripAndTakesNoKeyTaps) {
   std::vector<const Node*> panels;
   for (const Node& c : chooser->children)
     if (c.image == "songnamepanel.png") panels.push_back(&c);
-  ASSERT_EQ(panels.size(), 10u);
-  const char* titles[10] = {"Twinkle Twinkle Little Star",
-                            "Mary Had a Little Lamb",
-                            "Happy Birthday",
-                            "Old McDonald",
-                            "Daddy Finger",
-                            "Baa,Baa,Black Sheep",
-                            "Bingo!!",
-                            "ABCD Alphabet Song",
-                            "Jingle Bell",
-                            "London Bridge"};
-  for (int m = 1; m <= 10; ++m) {
+  // One panel per song of the catalogue, its title in it.
+  auto catalogue = songs::songCatalogue();
+  ASSERT_EQ(panels.size(), catalogue.size());
+  for (int m = 1; m <= int(catalogue.size()); ++m) {
     const Node* p = panels[size_t(m - 1)];
     EXPECT_DOUBLE_EQ(p->x, m <= 5 ? 280 : 750) << m;
     EXPECT_DOUBLE_EQ(p->y, 583 - 100 * ((m - 1) % 5)) << m;
     ASSERT_EQ(p->children.size(), 1u);
-    EXPECT_EQ(p->children[0].text, titles[m - 1]);
+    EXPECT_EQ(p->children[0].text, catalogue[size_t(m - 1)].title);
   }
   // The first title above the strip, the settings panel on top, the marker not yet shown.
   ASSERT_NE(open.title(), nullptr);
@@ -83,6 +77,25 @@ TEST(SongChooser, TheCloseButtonStartsTheSongAlreadySelected) {
   EXPECT_EQ(marker->image, "1musicnote1.png");
   EXPECT_NEAR(marker->x, keyX(1), 1e-3);
   EXPECT_NEAR(marker->scaleX, 1, 1e-6);
+}
+
+TEST(SongChooser, EverySongOfTheCatalogueIsChosenByItsTitleAndStartsOnItsFirstNote) {
+  // Each song's panel found by its title, in one visit: the chooser opened again after each.
+  auto catalogue = songs::songCatalogue();
+  std::string script = kToSongs;
+  for (size_t m = 0; m < catalogue.size(); ++m)
+    script += std::string(m == 0 ? "" : tapButton(1) + "wait 1.7\n") + "tap @\"" +
+              catalogue[m].title + "\"\nwait 1.8\ndump song" + std::to_string(m + 1) + ".json\n";
+  auto r = run(script);
+  ASSERT_EQ(r.rc, 0) << r.error;
+  for (int m = 1; m <= int(catalogue.size()); ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(r.count("log", "\"Selectd_Song " + std::to_string(m) + "\""), 1u);
+    SongDump chosen = screenOf(r, "song" + std::to_string(m) + ".json");
+    EXPECT_EQ(chosen.title()->text, catalogue[size_t(m - 1)].title);
+    EXPECT_EQ(chosen.marker()->image,
+              "1musicnote" + std::to_string(songs::songNotes(m)[0]) + ".png");
+  }
 }
 
 TEST(SongChooser, SelectdSongOutlivesTheScreen) {

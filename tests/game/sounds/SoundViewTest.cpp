@@ -3,6 +3,8 @@
 // the back key, and the squeezed tall screen.
 #include "game/sounds/SoundsScript.h"
 
+#include "Classes/sounds/Sound_View.h"
+
 #include <cmath>
 #include <string>
 
@@ -41,8 +43,10 @@ TEST_P(MenuLayout, NineButtonsInTheirMenuTheLettersBelowAndTheFlashAboveThem) {
   EXPECT_EQ(buttons->z, 5);
   EXPECT_DOUBLE_EQ(buttons->x, 195);
   EXPECT_DOUBLE_EQ(buttons->y, 690);
-  ASSERT_EQ(buttons->children.size(), 9u);
-  for (int n = 1; n <= 9; ++n) {
+  // A button for each board of the menu's table.
+  const int boards = int(Sound_View::menuTable().boards.size());
+  ASSERT_EQ(buttons->children.size(), size_t(boards));
+  for (int n = 1; n <= boards; ++n) {
     const DumpNode& b = buttons->children[size_t(n - 1)];
     EXPECT_EQ(b.tag, 100 + n);
     EXPECT_NEAR(b.x, c.firstX + c.step * (n - 1), 1e-3) << n;

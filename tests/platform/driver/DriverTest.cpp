@@ -217,6 +217,43 @@ TEST(Script, TouchesTakeAnOptionalFinger) {
   EXPECT_EQ(error.rfind("line 1: down needs X Y", 0), 0u) << error;
 }
 
+// A tap aimed at a node by name: the middle of its box, or the point given when it lies on the
+// node; a hidden node is never a target, a name no node has fails the run on its line.
+TEST(Script, TapsAimedAtANodeFindItInTheScene) {
+  pipit::shell::GameHooks h;
+  h.nativeInit = [](void*) {
+    static TargetApp* app = new TargetApp();
+    (void)app;
+  };
+  struct Case {
+    const char* tap;
+    const char* lands; // the probe's "began" line, or "" for an error
+  } cases[] = {
+      {"tap @Node", "began 520.0 320.0"},         // the 40 x 40 node at 500, 300
+      {"tap @Node 505 333", "began 505.0 333.0"}, // a point on it is kept
+      {"tap @Node 100 100", "began 520.0 320.0"}, // one off it is not
+      {"tap @\"Node\" 510 310 3", "began 510.0 310.0"},
+      {"tap @Nothing 100 100", ""},
+  };
+  for (const Case& c : cases) {
+    auto r = runScript(std::string("start\n") + c.tap + "\nwait 0.1\n", testOptions(), h);
+    if (*c.lands == '\0') {
+      EXPECT_EQ(r.rc, 1) << c.tap;
+      EXPECT_EQ(r.error, "line 2: no node 'Nothing' in the scene");
+      continue;
+    }
+    ASSERT_EQ(r.rc, 0) << c.tap << ": " << r.error;
+    EXPECT_EQ(r.count("log", c.lands), 1u) << c.tap;
+  }
+  for (const char* bad :
+       {"tap @\n", "tap @Node 1\n", "tap @Node 1 2 10\n", "tap @\"Node\n", "tap @\"No\"de\n"}) {
+    pipit::headless::Script script;
+    std::string error;
+    EXPECT_FALSE(pipit::headless::parseScript(bad, script, error)) << bad;
+    EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << error;
+  }
+}
+
 TEST(Driver, RunErrorsNameTheLineAndFail) {
   auto r = probe("start\nsize 10 10\n");
   EXPECT_EQ(r.rc, 1);
