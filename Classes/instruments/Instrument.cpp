@@ -36,10 +36,20 @@ constexpr int32_t kThumbTallGap = 30;
 constexpr int kThumbZ = 2;
 
 // The record and play buttons, top right beside the thumbnail strip; outward on tall screens.
-constexpr eng::Vec2 kRecordButton{876, 700};
-constexpr eng::Vec2 kPlayButton{964, 700};
 constexpr int kRecordZ = 3;
 constexpr int kGlowTag = 7;
+const kit::NodeRow<Instrument> kRecordRows[] = {
+    {.file = "Record_off.png",
+     .pos = {876, 700},
+     .edge = kit::Edge::Right,
+     .z = kRecordZ,
+     .sprite = &Instrument::Record_Button},
+    {.file = "Record_play.png",
+     .pos = {964, 700},
+     .edge = kit::Edge::Right,
+     .z = kRecordZ,
+     .sprite = &Instrument::Play_Button},
+};
 
 constexpr int kWhiteScreenZ = 15;
 constexpr int kSettingsZ = 30;
@@ -138,11 +148,7 @@ void Instrument::buildThumbnails() {
 
 void Instrument::buildRecordButtons() {
   Tune_Recorder.load();
-  Record_Button =
-      plainSprite("Record_off.png", kit::tallAware(kRecordButton, {}, kit::Edge::Right));
-  addChild(Record_Button, kRecordZ);
-  Play_Button = plainSprite("Record_play.png", kit::tallAware(kPlayButton, {}, kit::Edge::Right));
-  addChild(Play_Button, kRecordZ);
+  kit::buildRows(this, kRecordRows);
   showRecordButtons();
 }
 
