@@ -118,7 +118,7 @@ struct ButtonStrip {
 
 // One of the instrument's parts, added in table order: an image, a group of keys or the strip.
 struct Part {
-  kit::NodeRow<PlayedInstrument> image{};
+  kit::NodeRow<PlayedInstrument> image{}; // added to the container; its member pointers unused
   const KeyGroup* keys = nullptr;
   const ButtonStrip* buttons = nullptr;
 };
@@ -165,7 +165,7 @@ struct InstrumentTable {
   std::span<const Part> parts;
   // Keys held by the fingers that play them, marked sounding until released; else struck only.
   bool held = true;
-  uint8_t sounding = 255; // a held key's opacity while it sounds
+  uint8_t sounding = 255; // a held key's opacity while it sounds: any but 255, the rest's
   TouchRule touch{};
   GlideRule glide{};
   ScreenFields fields{};

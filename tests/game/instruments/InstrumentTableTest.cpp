@@ -1,6 +1,6 @@
 // The instrument tables as the screen and the recorder read them: every table fits the screen's
-// bookkeeping (a held key is a bit of 32, a recorded key a byte), and what a kept recording may
-// hold follows each instrument's table — its keys, whether it glides, its buttons.
+// bookkeeping (a held key is a bit of 32, a sounding key known by its opacity), and what a kept
+// recording may hold follows each instrument's table — its keys, whether it glides, its buttons.
 #include "support/ScriptRun.h"
 
 #include "Classes/instruments/InstrumentTable.h"
@@ -29,6 +29,8 @@ TEST(InstrumentTables, EveryTableFitsTheScreensBookkeeping) {
     // Finger_Keys holds key k as bit k of 32 bits.
     EXPECT_GE(instrument::keyCount(*table), 1);
     EXPECT_LE(instrument::keyCount(*table), 31);
+    // A sounding key is told from one at rest (255) by its opacity alone.
+    EXPECT_TRUE(!table->held || table->sounding != 255);
     for (const instrument::Part& part : table->parts)
       EXPECT_TRUE(!part.keys || part.keys->count() >= 1);
     if (const instrument::ButtonStrip* strip = instrument::buttonsOf(*table)) {
