@@ -40,6 +40,10 @@ float musicVolume(float whenOn) { return isMusicOnOff ? 0.0f : whenOn; }
 
 void setMusicVolume(float whenOn) { eng::audio::setMusicVolume(musicVolume(whenOn)); }
 
+void adjustMusicVolume(float volume) {
+  if (!isMusicOnOff) eng::audio::setMusicVolume(volume);
+}
+
 void applyVolumes(float musicWhenOn) {
   eng::audio::setEffectsVolume(effectsVolume());
   setMusicVolume(musicWhenOn);

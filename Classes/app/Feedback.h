@@ -23,6 +23,9 @@ bool isBusy(const eng::Node* node);
 // Keeps `node` busy for `seconds` (a plain delay beside whatever else it runs).
 void guard(eng::Node* node, float seconds);
 
+// The press of a button: down to 0.8 of its rest scale and back, 0.2 s each way.
+constexpr float kPressFactor = 0.8f, kPressSeconds = 0.2f;
+
 // Scale to `peak`, then back to `rest`, each step `seconds` long; `then` runs at the end.
 eng::FiniteTimeAction* pressPulse(eng::Vec2 peak, eng::Vec2 rest, float seconds,
                                   std::function<void()> then = {});
@@ -40,6 +43,9 @@ float effectsVolume();
 float musicVolume(float whenOn);
 // Sets the engine's music volume to musicVolume(whenOn).
 void setMusicVolume(float whenOn);
+// Sets the engine's music volume to `volume` while the music flag is on; while it is off the
+// volume stays as the switch left it (0), untouched and untraced.
+void adjustMusicVolume(float volume);
 // Sets the engine's effects volume, and its music volume to musicVolume(musicWhenOn).
 void applyVolumes(float musicWhenOn);
 

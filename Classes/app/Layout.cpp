@@ -1,9 +1,9 @@
 #include "Classes/app/Layout.h"
 
+#include "Classes/app/Geometry.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Screen.h"
 #include "Classes/app/mHelper.h"
-#include "engine/scene/Director.h"
 
 namespace kit {
 
@@ -37,8 +37,7 @@ eng::Node* buildRow(const RowSpec& row, eng::Node* parent) {
   node->setAnchorPoint(row.anchor);
   eng::Vec2 p = row.pos;
   if (row.place == Place::WindowCentre) {
-    eng::Size win = eng::Director::instance().getWinSize();
-    p = {win.width / 2, win.height / 2};
+    p = windowCentre();
   } else if (row.place == Place::ParentCentre) {
     eng::Size size = parent->getContentSize();
     p = {size.width / 2, size.height / 2};

@@ -63,15 +63,21 @@ struct RowSpec {
 eng::Node* buildRow(const RowSpec& row, eng::Node* parent);
 } // namespace detail
 
+// Builds one row's node under `parent`, whatever parent and members the row names. Null when
+// its node cannot be made.
+template <class Owner> eng::Node* buildRowUnder(eng::Node* parent, const NodeRow<Owner>& r) {
+  return detail::buildRow(
+      {r.file, r.atlas, r.pos, r.place, r.edge, r.tallPos, r.anchor, r.scale, r.fit, r.z, r.tag},
+      parent);
+}
+
 // Builds one row under `owner` (or its parent member) and fills the members it names. Returns
 // the node, for rows whose node goes where no member pointer reaches (an array of characters);
 // null when the row's parent is null or its node cannot be made.
 template <class Owner> eng::Node* buildRow(Owner* owner, const NodeRow<Owner>& r) {
   eng::Node* parent = r.parent ? static_cast<eng::Node*>(owner->*r.parent) : owner;
   if (!parent) return nullptr;
-  eng::Node* node = detail::buildRow(
-      {r.file, r.atlas, r.pos, r.place, r.edge, r.tallPos, r.anchor, r.scale, r.fit, r.z, r.tag},
-      parent);
+  eng::Node* node = buildRowUnder(parent, r);
   if (!node) return nullptr;
   if (r.sprite) owner->*r.sprite = static_cast<eng::Sprite*>(node);
   if (r.skeleton) owner->*r.skeleton = static_cast<skel::SkeletonNode*>(node);

@@ -1,23 +1,23 @@
-// The instrument screen: five instruments (1 drum kit, 2 piano, 3 guitar, 4 trumpet,
-// 5 xylophone), all built at once, one shown; a strip of thumbnails switches between them behind
-// a white flash, during which the screen declines new touches. Several fingers play at once:
-// each lights and glides over keys of its own and releases only those when it lifts; the
-// thumbnails follow the first finger only. Two round buttons at the top right record what is
+// The instrument screen: the instruments of instrumentTables() (1 drum kit, 2 piano, 3 guitar,
+// 4 trumpet, 5 xylophone), all built at once, one shown; a strip of thumbnails switches between
+// them behind a white flash, during which the screen declines new touches. Several fingers play
+// at once: each lights and glides over keys of its own and releases only those when it lifts;
+// the thumbnails follow the first finger only. Two round buttons at the top right record what is
 // played on the selected instrument and play it back (Recorder), through the same code the
 // fingers play with.
 //
-// Depends on the screen contract, the settings panel (z-order 30), the pixel hit test (drum kit)
-// and the engine's sprites, particles, actions and audio. Fixed arrays are indexed from 1 by the
-// number in the asset name (index 0 is unused). Engine thread only; every node belongs to the
-// scene graph, the screen only points at them.
+// Each instrument is a PlayedInstrument built from its table; the screen keeps what spans them:
+// the thumbnails, the switching, which finger holds which keys, the recording. Depends on the
+// screen contract, the settings panel (z-order 30) and the engine's sprites, actions and audio.
+// Engine thread only; every node belongs to the scene graph, the screen only points at them.
 #pragma once
 
+#include "Classes/app/OneBased.h"
 #include "Classes/app/Screen.h"
+#include "Classes/instruments/PlayedInstrument.h"
 #include "Classes/instruments/Recorder.h"
 
 #include <cstdint>
-#include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,7 @@ public:
 
   // Claims the touch and plays the selected instrument, unless the switching flash runs.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  // The glide across keys (piano, guitar, trumpet, xylophone).
+  // The glide across keys (every instrument but the drum kit).
   void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
   // Thumbnail selection (the first finger), then every key of the selected instrument that no
   // other finger holds back to rest.
@@ -42,11 +42,11 @@ public:
   void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
   // Back key: stop the effects, "tap.mp3", the full-screen ad call, then the level screen.
   void onKeyReleased(int keyCode, eng::Event* event) override;
-  // The images the screen shows first (the drum kit, the thumbnails, the settings button).
+  // The images the screen shows first (the first instrument, the thumbnails, the settings button).
   static std::vector<std::string> firstImages();
   // Shows Selected_Instrument and hides the others; runs at the peak of the switching flash.
   void Change_Instrument();
-  // The instrument shown: "drums", "piano", "guitar", "trumpet" or "xylophone".
+  // The instrument shown: its table's name ("drums", "piano", ...).
   std::string subScreen() const override;
   // The recording's clock and its playback, every frame.
   void update(float dt) override;
@@ -54,34 +54,15 @@ public:
   void onExit() override;
 
   // Fields, in the order of the screen's design (Touch_Location, Touch_Listener: ScreenBase).
-  eng::Sprite* Inst_Thumb[6] = {};
-  eng::Sprite* Xylophone_Bg = nullptr;
-  std::vector<eng::Sprite*> Xylophone_Keys; // bar n at n - 1
-  int32_t Sequens_No[11] = {};              // drum part carrying tag 100 + i
+  kit::OneBased<eng::Sprite*> Inst_Thumb; // instrument n's thumbnail at [n]
   int32_t Thumb_Gap = 0;
-  eng::Layer* Xylophone_Layer = nullptr;
-  eng::Layer* Drum_Layer = nullptr;
-  int32_t Active_Piano_Button = 0; // the piano button switched on last (0: none yet)
-  eng::Layer* Piano_Layer = nullptr;
-  eng::Sprite* Piano_Bg = nullptr;
-  eng::Sprite* Piano_Body = nullptr;
-  eng::Sprite* Piano_Top = nullptr;
-  eng::Sprite* Piano_Keys[14] = {};   // 1..8 white, 9..13 black
-  eng::Sprite* Piano_Buttons[7] = {}; // 1..5 rhythm tracks, 6 background music
-  eng::Sprite* Drum_Bg = nullptr;
-  eng::Sprite* Drum_Parts[11] = {};
   int32_t Selected_Instrument = 1;
-  eng::Sprite* Xylophone_Body = nullptr;
   int32_t Last_Key = 0;
   Setting_panel* Setting_Layer = nullptr;
+  // The drum kit's parts, the trumpet's container and keys (filled by their tables).
+  kit::OneBased<eng::Sprite*> Drum_Parts;
   eng::Layer* Trumpet_Layer = nullptr;
-  eng::Sprite* Trumpet_Bg = nullptr;
-  eng::Sprite* Trumpet_Body = nullptr;
-  eng::Sprite* Trumpet_Swichs[9] = {};
-  eng::Layer* Guitar_Layer = nullptr;
-  eng::Sprite* Guitar_Bg = nullptr;
-  eng::Sprite* Guitar_Body = nullptr;
-  eng::Sprite* Guitar_Keys[17] = {}; // 1..8 neck buttons, 9..16 strings
+  kit::OneBased<eng::Sprite*> Trumpet_Swichs;
   eng::Sprite* White_Screen = nullptr;
   // The keys each finger lit and still holds: bit k for key k of `instrument`. The child's
   // fingers come first, then the playback's (kFingerCount + the recorded finger).
@@ -96,42 +77,23 @@ public:
   eng::Sprite* Play_Button = nullptr;
   Recorder Tune_Recorder;
   int32_t Record_State = -1; // what the buttons show (showRecordButtons), -1 before the first
+  // Instrument n at [n], built from instrumentTables()[n].
+  kit::OneBased<PlayedInstrument> Instruments;
 
 protected:
   bool buildScreen() override;
 
 private:
-  // Building, one instrument each, each in a container of its own with its background.
-  eng::Layer* addContainer(const char* background, eng::Sprite*& bg);
+  friend class PlayedInstrument;
+
   void buildThumbnails();
-  void buildGuitar();
-  void buildTrumpet();
-  void buildPiano();
-  void buildDrum();
-  void buildXylophone();
   void buildRecordButtons();
+  // The selected instrument; null when Selected_Instrument names none.
+  PlayedInstrument* selected();
 
   // Everything a finger plays, the child's or the playback's, goes through here: recorded
-  // (the child's fingers, while recording), then sounded and lit by strike, glide,
-  // setPianoButton or releaseKeys.
+  // (the child's fingers, while recording), then played by the selected instrument.
   void perform(Played::Kind kind, int key, int finger);
-  void strike(int key, int finger);
-  void glide(int key, int finger);
-
-  // Finding what a touch plays (touch-began), one instrument each; `world` is the touch in
-  // design points. `finger` is the touch's finger (0..9).
-  void playDrum(eng::Vec2 world, int finger);
-  void playPiano(eng::Vec2 world, int finger);
-  void pressPianoButton(int n);
-  // Piano button n switched on (or off), pressed as many times as that takes.
-  void setPianoButton(int n, bool on);
-  // The glide (touch-moved).
-  void glidePiano(eng::Vec2 world, int finger);
-  // Drum part n bounces and sounds; piano key k sounds and is held by `finger`, struck or glided
-  // onto.
-  void hitDrum(int n);
-  void pressPianoKey(int k, int finger);
-  void glidePianoKey(int k, int finger);
 
   // The record and play buttons: true when the touch was on one of them.
   bool pressRecordButtons();
@@ -141,49 +103,12 @@ private:
   // The buttons' pictures, visibility and glow for the recorder's state.
   void showRecordButtons();
 
-  // Guitar, trumpet and xylophone play alike: a row of keys in a container, each key sounding
-  // in its own way and marked sounding by its opacity.
-  struct KeyRow {
-    std::span<eng::Sprite* const> keys; // key k at k - 1
-    eng::Node* container = nullptr;
-    uint8_t sounding = 255;        // the opacity of a sounding key
-    bool busyBlocks = false;       // a key still squashing ignores the finger
-    bool firstOnlyOnTap = false;   // only the first key under a new touch sounds
-    bool firstOnlyOnGlide = false; // only the first key the sliding finger enters sounds
-    void (Instrument::*sound)(int k) = nullptr;
-  };
-  // The row of the selected instrument; no keys for the drum kit and the piano.
-  KeyRow keyRow() const;
-  void playKeys(const KeyRow& row, eng::Vec2 world, int finger);
-  void glideKeys(const KeyRow& row, eng::Vec2 world, int finger);
-  // Key k of the row sounds and is held by `finger`: struck, or glided onto (every other key
-  // that no other finger holds back to rest).
-  void pressKey(const KeyRow& row, int k, int finger);
-  void glideKey(const KeyRow& row, int k, int finger);
-  void soundGuitar(int k);
-  void soundTrumpet(int k);
-  void soundXylophone(int n);
-
   void selectThumbnail();
-  // Every key of the selected instrument that no other finger holds back to rest.
+  // The finger lets go: every key of the selected instrument that no other finger holds back to
+  // rest.
   void releaseKeys(int finger);
   // Key k of the selected instrument is held by a finger other than `finger`. Only one finger
   // down: never, so one finger rests every other key as it always did.
   bool heldByOther(int k, int finger) const;
   void hold(int finger, int k);
-
-  // Piano key k sounds: its sound and pressed image (k >= 9 black), or goes back to rest.
-  void soundPianoKey(int k);
-  void restPianoKey(int k);
-  void soundGuitarKey(int k);
-  void squash(eng::Node* key);
-  void throwPianoNote();
-  void throwGuitarNote(int k);
-  void throwTrumpetNote();
-  // `start` runs when the note is placed and `target` (given the start) when its jump is made,
-  // so the random numbers they draw come in the order of the note's steps.
-  void throwNote(eng::Node* parent, int z, const std::function<eng::Vec2()>& start,
-                 const std::function<eng::Vec2(eng::Vec2)>& target, float height, float size,
-                 int guitarKey);
-  void burst(const char* plist, eng::Node* parent, int z, eng::Vec2 at, int particles);
 };

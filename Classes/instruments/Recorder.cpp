@@ -1,5 +1,6 @@
 #include "Classes/instruments/Recorder.h"
 
+#include "Classes/instruments/InstrumentTable.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoreFile.h"
@@ -16,12 +17,6 @@ constexpr const char* kLogTag = "recording";
 constexpr const char* kHeader = "pipit-recording 1";
 constexpr char kKindLetter[] = {'t', 'g', 'l', 'b', 'o'}; // by Played::Kind
 
-// The keys each instrument has, for the file's check: struck or glided onto (1 drum kit, 2 piano,
-// 3 guitar, 4 trumpet, 5 xylophone), and the piano's buttons.
-constexpr int kKeys[Recorder::kInstruments + 1] = {0, 10, 13, 16, 8, 8};
-constexpr int kPianoButtons = 6;
-constexpr int kPiano = 2;
-constexpr int kDrum = 1;
 constexpr int kFingers = 10;
 
 // Frames are written with at most four digits, so the file's size has a bound.
@@ -37,17 +32,20 @@ uint32_t maxFrames() {
   return uint32_t(std::clamp(frames, 1.0, double(kMaxFrameNumber)));
 }
 
-bool validInstrument(int instrument) {
-  return instrument >= 1 && instrument <= Recorder::kInstruments;
-}
+bool validInstrument(int number) { return instrument::instrumentTables().has(number); }
 
-bool validEvent(int instrument, const Played& p) {
+// The event is one the instrument's table can play: a key it has, a glide where it glides, a
+// button of its strip.
+bool validEvent(int number, const Played& p) {
   if (p.finger >= kFingers) return false;
+  const instrument::InstrumentTable& table = *instrument::instrumentTables()[number];
+  const instrument::ButtonStrip* strip = instrument::buttonsOf(table);
   switch (p.kind) {
-  case Played::Tap: return p.key >= 1 && p.key <= kKeys[instrument];
-  case Played::Glide: return instrument != kDrum && p.key >= 1 && p.key <= kKeys[instrument];
+  case Played::Tap: return p.key >= 1 && p.key <= instrument::keyCount(table);
+  case Played::Glide:
+    return table.glide.glides && p.key >= 1 && p.key <= instrument::keyCount(table);
   case Played::Button:
-  case Played::ButtonOff: return instrument == kPiano && p.key >= 1 && p.key <= kPianoButtons;
+  case Played::ButtonOff: return strip && p.key >= 1 && p.key <= int(strip->spots.size());
   case Played::Lift: return p.key == 0;
   }
   return false;
@@ -102,20 +100,22 @@ bool Recorder::parse(const std::string& text, int instrument, Tune& out) {
   return out.events.size() == size_t(count);
 }
 
+Recorder::Recorder() : tunes_(std::vector<Kept>(size_t(instrument::instrumentTables().size()))) {}
+
 void Recorder::load() {
-  for (int n = 1; n <= kInstruments; ++n) {
+  for (int n = 1; n <= tunes_.size(); ++n) {
     tunes_[n] = {};
-    kept_[n] = false;
+    Tune& tune = tunes_[n].tune;
     std::string file = path(n);
     eng::storefile::Read r = eng::storefile::read(file, kMaxFileBytes);
     if (r.state == eng::storefile::Read::Missing) continue;
     std::string why = r.why;
     if (r.state == eng::storefile::Read::Whole) {
-      if (parse(r.text, n, tunes_[n])) {
-        kept_[n] = true;
+      if (parse(r.text, n, tune)) {
+        tunes_[n].kept = true;
         continue;
       }
-      tunes_[n] = {};
+      tune = {};
       why = "not a recording";
     }
     // NOTE: the file stays as it is; the next recording of the instrument replaces it (unless it
@@ -125,7 +125,7 @@ void Recorder::load() {
 }
 
 bool Recorder::hasTune(int instrument) const {
-  return validInstrument(instrument) && kept_[instrument];
+  return tunes_.has(instrument) && tunes_[instrument].kept;
 }
 
 void Recorder::trace(const char* op, size_t events) const {
@@ -160,10 +160,10 @@ void Recorder::stopRecording(uint64_t frame) {
   // NOTE: a recording in which nothing was played keeps the instrument's last tune: a second tap
   // of the red dot by mistake loses nothing.
   if (taking_.events.empty()) return;
-  tunes_[instrument_] = std::move(taking_);
-  kept_[instrument_] = true;
+  if (!tunes_.has(instrument_)) return;
+  tunes_[instrument_] = {std::move(taking_), true};
   std::string file = path(instrument_), why;
-  if (!eng::storefile::write(file, text(instrument_, tunes_[instrument_]), why))
+  if (!eng::storefile::write(file, text(instrument_, tunes_[instrument_].tune), why))
     ENG_LOGE(kLogTag, "cannot write recording %s: %s", file.c_str(), why.c_str());
 }
 
@@ -174,13 +174,13 @@ void Recorder::startPlaying(int instrument, uint64_t frame) {
   instrument_ = instrument;
   startFrame_ = frame;
   next_ = 0;
-  trace("play", tunes_[instrument].events.size());
+  trace("play", tunes_[instrument].tune.events.size());
 }
 
 void Recorder::stopPlaying() {
   if (state_ != State::Playing) return;
   state_ = State::Idle;
-  trace("end", tunes_[instrument_].events.size());
+  trace("end", tunes_[instrument_].tune.events.size());
 }
 
 void Recorder::stop(uint64_t frame) {
@@ -196,7 +196,7 @@ Recorder::Ended Recorder::tick(uint64_t frame, const std::function<void(const Pl
     return Ended::Recording;
   }
   if (state_ != State::Playing) return Ended::Nothing;
-  const Tune& tune = tunes_[instrument_];
+  const Tune& tune = tunes_[instrument_].tune;
   while (next_ < tune.events.size() && tune.events[next_].frame <= at)
     perform(tune.events[next_++]);
   if (next_ < tune.events.size() || at < tune.length) return Ended::Nothing;

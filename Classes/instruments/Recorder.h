@@ -3,13 +3,16 @@
 // frame from
 // the start, and played back at the same frames through the screen's own playing code.
 //
-// The last recording of each instrument is kept in the writable directory as
+// The instruments and what each can play come from instrumentTables(). The last recording of each
+// instrument is kept in the writable directory as
 // "recording-N.txt" (N the instrument), written whole under the directory's lock like the
 // settings store, and read back when the screen is built. A damaged or oversized file is left
 // unplayed with one error line. A recording ends by itself after 60 s or at kMaxEvents, so its
 // file always stays within kMaxFileBytes. Every start, stop, playback and its end is traced as
 // `recording`. Engine thread only.
 #pragma once
+
+#include "Classes/app/OneBased.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +32,13 @@ struct Played {
 
 class Recorder {
 public:
-  static constexpr int kInstruments = 5;
   static constexpr double kMaxSeconds = 60;
   // A line is at most "9999 g 16 9\n": 12 bytes. 1300 of them and the header stay within 16 KB.
   static constexpr size_t kMaxEvents = 1300;
   static constexpr size_t kMaxFileBytes = size_t(16) << 10;
+
+  // No recordings yet, a place for one per instrument.
+  Recorder();
 
   // Reads every instrument's kept recording from the writable directory (the screen's build).
   void load();
@@ -74,8 +79,11 @@ private:
   static bool parse(const std::string& text, int instrument, Tune& out);
   void trace(const char* op, size_t events) const;
 
-  Tune tunes_[kInstruments + 1]; // by instrument, 0 unused
-  bool kept_[kInstruments + 1] = {};
+  struct Kept {
+    Tune tune;
+    bool kept = false; // read from its file or recorded
+  };
+  kit::OneBased<Kept> tunes_; // instrument n's at [n]
   State state_ = State::Idle;
   int instrument_ = 0;
   uint64_t startFrame_ = 0;

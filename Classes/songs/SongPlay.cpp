@@ -1,6 +1,7 @@
 // Playing the song screen: the touch-down handler that judges taps against the marked note,
 // autoplay, and the celebration at the end of a song.
 #include "Classes/app/Feedback.h"
+#include "Classes/app/Geometry.h"
 #include "Classes/songs/SongScreenTables.h"
 #include "Classes/songs/Song_View.h"
 #include "engine/actions/Actions.h"
@@ -27,8 +28,7 @@ bool Song_View::onTouchBegan(eng::Touch* touch, eng::Event*) {
   bool marked = Note_Pos >= 1 && size_t(Note_Pos) <= Notes.size();
   for (int n = 1; n <= songs::kNoteCount; ++n) {
     eng::Sprite* key = Keys[size_t(n - 1)];
-    if (!key->getBoundingBox().containsPoint(Touch_Location) || Is_Auto_Play || kit::isBusy(key))
-      continue;
+    if (!kit::contains(key, Touch_Location) || Is_Auto_Play || kit::isBusy(key)) continue;
     if (marked && n == Notes[size_t(Note_Pos - 1)])
       rightTap(n);
     else

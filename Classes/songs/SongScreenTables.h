@@ -78,9 +78,6 @@ constexpr SoundSet kSoundSets[] = {
     {6, "Level_key%d.mp3"},
 };
 
-// Presses: down to 0.8 of the fit scale and back, 0.2 s each way.
-constexpr float kPressFactor = 0.8f, kPressSeconds = 0.2f;
-
 // The chooser: ten name panels in two columns of five, titles in a 380-point box.
 constexpr float kChooserSwing = 1.2f, kChooserDelay = 0.4f, kChooserGuard = 0.4f;
 constexpr float kNameSize = 41, kNameBoxWidth = 380;

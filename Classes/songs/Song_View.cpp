@@ -1,6 +1,7 @@
 #include "Classes/songs/Song_View.h"
 
 #include "Classes/app/Feedback.h"
+#include "Classes/app/Geometry.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Layout.h"
 #include "Classes/app/ScreenRegistry.h"
@@ -51,15 +52,6 @@ const Row kCover[] = {
      .z = kDimmerZ,
      .sprite = &Song_View::Dimmer},
 };
-
-eng::Vec2 windowSize() {
-  eng::Size win = eng::Director::instance().getWinSize();
-  return {win.width, win.height};
-}
-
-bool contains(const eng::Node* node, eng::Vec2 point) {
-  return node && node->getBoundingBox().containsPoint(point);
-}
 
 } // namespace
 
@@ -148,7 +140,7 @@ void Song_View::makeTitle(const std::string& title) {
 // --- [SECTION] the chooser ----------------------------------------------------------------------
 
 void Song_View::buildChooser() {
-  eng::Vec2 win = windowSize();
+  eng::Vec2 win = kit::windowSize();
   Chooser_Layer = eng::Layer::create();
   Chooser_Layer->setPosition(0, 0);
   addChild(Chooser_Layer, kChooserZ);
@@ -186,7 +178,7 @@ void Song_View::Close_Panel() {
   Note_Pos = 0;
   Notes.clear();
   SetSong();
-  eng::Vec2 win = windowSize();
+  eng::Vec2 win = kit::windowSize();
   Chooser_Layer->runAction(eng::Sequence::create(
       eng::EaseBackInOut::create(eng::MoveTo::create(kChooserSwing, eng::Vec2(0, 2 * win.x)))));
   // As the screen clears, the song's first note is marked.
@@ -216,19 +208,21 @@ void Song_View::openChooser() {
 
 bool Song_View::chooserTapped(eng::Vec2 design) {
   eng::Vec2 p = Chooser_Layer->convertToNodeSpace(design);
-  if (contains(Close_Button, p) && !kit::isBusy(Dimmer)) {
+  if (kit::contains(Close_Button, p) && !kit::isBusy(Dimmer)) {
     // Closing without choosing starts the current Selectd_Song.
     eng::audio::playEffect(kTap);
     kit::guard(Dimmer, kChooserGuard);
-    Close_Button->runAction(kit::fitPulse(kPressFactor, kPressSeconds, [this] { Close_Panel(); }));
+    Close_Button->runAction(
+        kit::fitPulse(kit::kPressFactor, kit::kPressSeconds, [this] { Close_Panel(); }));
   }
   for (int m = 1; m <= songs::kSongCount; ++m) {
     eng::Sprite* panel = Name_Panels[size_t(m - 1)];
-    if (!contains(panel, p) || kit::isBusy(Dimmer)) continue;
+    if (!kit::contains(panel, p) || kit::isBusy(Dimmer)) continue;
     kit::guard(Dimmer, kChooserGuard);
     eng::audio::playEffect(kTap);
     Selectd_Song = m;
-    panel->runAction(kit::fitPulse(kPressFactor, kPressSeconds, [this] { Close_Panel(); }));
+    panel->runAction(
+        kit::fitPulse(kit::kPressFactor, kit::kPressSeconds, [this] { Close_Panel(); }));
     break;
   }
   return true;
@@ -256,9 +250,9 @@ void Song_View::onTouchEnded(eng::Touch* touch, eng::Event*) {
 }
 
 bool Song_View::toggleTapped() {
-  if (!contains(Name_Toggle, Touch_Location)) return false;
+  if (!kit::contains(Name_Toggle, Touch_Location)) return false;
   eng::audio::playEffect(kTap);
-  Name_Toggle->runAction(kit::fitPulse(kPressFactor, kPressSeconds));
+  Name_Toggle->runAction(kit::fitPulse(kit::kPressFactor, kit::kPressSeconds));
   bool toLetters = Name_Toggle->getTag() == kShowSolfege;
   Name_Toggle->setTag(toLetters ? kShowLetters : kShowSolfege);
   Name_Toggle->runAction(
@@ -279,7 +273,7 @@ void Song_View::animalsTapped() {
   // Every animal under the finger answers: overlapping ones both bob.
   for (size_t i = 0; i < Animals.size(); ++i) {
     skel::SkeletonNode* animal = Animals[i];
-    if (!contains(animal, Touch_Location) || kit::isBusy(animal)) continue;
+    if (!kit::contains(animal, Touch_Location) || kit::isBusy(animal)) continue;
     animal->runAction(eng::Sequence::create(
         eng::MoveBy::create(kBobSeconds, eng::Vec2(0, -kBobDepth)),
         eng::EaseBackOut::create(eng::MoveBy::create(kBobSeconds, eng::Vec2(0, kBobDepth)))));
@@ -291,8 +285,8 @@ void Song_View::buttonsTapped() {
   for (int p = 1; p <= kButtonCount; ++p) {
     eng::Sprite* button = Song_Buttons[size_t(p - 1)];
     // The selected instrument does nothing, not even the click.
-    if (!contains(button, Touch_Location) || p == Instrument_Button) continue;
-    button->runAction(kit::fitPulse(kPressFactor, kPressSeconds));
+    if (!kit::contains(button, Touch_Location) || p == Instrument_Button) continue;
+    button->runAction(kit::fitPulse(kit::kPressFactor, kit::kPressSeconds));
     eng::audio::playEffect(kTap);
     if (p == kChooserButton)
       openChooser();
