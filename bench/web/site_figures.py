@@ -1,14 +1,16 @@
 #!/usr/bin/python3
 """Figures of the browser build's site, measured on loopback, never asserted.
 
-    bench/web/site_figures.py [--site build-web/site] [--runs N] [--no-lighthouse]
+    bench/web/site_figures.py [--site build-web/site] [--runs N] [--lighthouse-runs N]
+                              [--no-lighthouse]
 
 - site: the bytes a browser downloads for the whole site (each file's smallest copy: .br, .gz or
   the file itself) and the same uncompressed;
 - first visit: with an empty browser cache and no service worker, the bytes transferred before
   the game's first frame and the time from opening the page to that frame (median of --runs);
 - Lighthouse 12.2.3 with Debian's Chromium, its desktop and mobile presets: the performance,
-  accessibility and best-practices scores, the largest contentful paint and the total bytes.
+  accessibility and best-practices scores, the largest contentful paint, the total blocking
+  time and the total bytes (each the median of --lighthouse-runs; the scores of every run too).
   Installed pinned into build-web/bench/ (npm i -E) on first use, from the machine's npm
   registry settings.
 The site is served by scripts/web-serve, as `./run web` serves it. Goals are printed beside.
@@ -123,18 +125,29 @@ def lighthouse(base, preset, out_dir):
         report = json.load(f)
     scores = {c: report["categories"][c]["score"] for c in CATEGORIES}
     audits = report["audits"]
-    lcp = audits["largest-contentful-paint"]["numericValue"]
-    total = audits["total-byte-weight"]["numericValue"]
-    failing = sorted(a for a, v in audits.items()
-                     if v.get("score") is not None and v["score"] < 0.9
-                     and v.get("scoreDisplayMode") in ("binary", "numeric", "metricSavings"))
-    return scores, lcp, total, failing
+    metrics = {k: audits[k].get("numericValue", float("nan")) for k in
+               ("largest-contentful-paint", "total-blocking-time", "total-byte-weight")}
+    failing = {a for a, v in audits.items()
+               if v.get("score") is not None and v["score"] < 0.9
+               and v.get("scoreDisplayMode") in ("binary", "numeric", "metricSavings")}
+    return scores, metrics, failing
+
+
+def lighthouse_runs(base, preset, out_dir, runs):
+    """Lighthouse `runs` times: each score and metric's median, every run's performance score
+    and the audits under 0.9 in any run."""
+    results = [lighthouse(base, preset, out_dir) for _ in range(runs)]
+    scores = {c: statistics.median(r[0][c] for r in results) for c in CATEGORIES}
+    metrics = {k: statistics.median(r[1][k] for r in results) for k in results[0][1]}
+    each = [r[0]["performance"] for r in results]
+    return scores, metrics, each, sorted(set().union(*(r[2] for r in results)))
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--site", default=os.path.join(ROOT, "build-web", "site"))
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--lighthouse-runs", type=int, default=3)
     ap.add_argument("--no-lighthouse", action="store_true")
     a = ap.parse_args()
     work = os.path.join(ROOT, "build-web", "bench")
@@ -154,12 +167,16 @@ def main():
               f"{mark(sent, FIRST_FRAME_BYTES_GOAL, False)})")
         if not a.no_lighthouse:
             for preset in ("desktop", "mobile"):
-                scores, lcp, total, failing = lighthouse(base, preset, work)
+                scores, m, each, failing = lighthouse_runs(base, preset, work,
+                                                           a.lighthouse_runs)
                 row = ", ".join(
                     f"{c} {scores[c]:.2f} ({mark(scores[c], GOALS[(preset, c)], True)})"
                     for c in CATEGORIES)
-                print(f"lighthouse {preset}: {row}; largest contentful paint {lcp / 1000:.1f} s,"
-                      f" {total / 1e6:.2f} MB")
+                print(f"lighthouse {preset} (median of {a.lighthouse_runs}): {row}; largest "
+                      f"contentful paint {m['largest-contentful-paint'] / 1000:.1f} s, total "
+                      f"blocking time {m['total-blocking-time']:.0f} ms, "
+                      f"{m['total-byte-weight'] / 1e6:.2f} MB; performance in each run: "
+                      + " ".join(f"{p:.2f}" for p in each))
                 if failing:
                     print(f"  audits under 0.9: {', '.join(failing)}")
     finally:

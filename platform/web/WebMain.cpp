@@ -4,7 +4,8 @@
 // then calls pipit_web_start(). The window code is the desktop shell's (Escape as the back key,
 // a hidden page as the background, the letterbox); the page's history sends the browser's back
 // button here as the back key. The page's pointer events (mouse, pen and fingers) are the game's
-// touches, through pipit_web_touch. Unless a size or a script fixes the canvas, the drawing buffer
+// touches, through pipit_web_touch; the first one opens the sound (a script's run opens it at
+// the start). Unless a size or a script fixes the canvas, the drawing buffer
 // fills the page at its pixel density: the game lays itself out for the page's shape at start,
 // later sizes letterbox it (pipit_web_resize), and a page turned to portrait pauses it
 // (pipit_web_turned) while the page asks for the tablet to be turned back. With `--script tour` (or
@@ -68,6 +69,8 @@ struct WebRun {
   bool fills = false;
   // The writable directory's last seen change, so a change is written to the browser's storage.
   long long storedStamp = -1;
+  // Whether the game's sound has its device (a Web Audio context) yet.
+  bool sound = false;
 };
 
 WebRun* gRun = nullptr;
@@ -115,6 +118,16 @@ void setBackground(WebRun& run, bool away) {
     app->applicationDidEnterBackground();
   else
     app->applicationWillEnterForeground();
+}
+
+// Opens the audio device once. A child's page opens it at the first touch, which is also when a
+// browser first lets a page's sound play; until then the mixer keeps its voices and nothing is
+// heard, as with a device the browser holds suspended. Opening it costs a long task (the Web
+// Audio context), which the start then does not carry.
+void openSound(WebRun& run) {
+  if (run.sound) return;
+  run.sound = true;
+  eng::audio::init(eng::audio::Output::Device);
 }
 
 void gameFrame(WebRun& run) {
@@ -251,7 +264,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
                            ? eng::RenderBackendKind::Gl
                            : eng::RenderBackendKind::Software;
   run.config.onStart = [&run](eng::Renderer&) {
-    eng::audio::init(eng::audio::Output::Device);
+    // A script plays with no touches: its sound starts with it.
+    if (run.player) web::openSound(run);
     if (run.hooks.nativeInit) run.hooks.nativeInit(nullptr);
     eng::Application* app = eng::Application::getInstance();
     if (!app) {
@@ -273,7 +287,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
     run.hidden = false;
     web::followPage(run);
   };
-  run.config.onQuit = [] {
+  run.config.onQuit = [&run] {
+    run.sound = false;
     eng::Director::instance().reset();
     eng::audio::shutdown();
   };
@@ -308,6 +323,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pipit_web_touch(int phase, int finger, floa
   if (!gRun || !gRun->running || phase < 0 || phase > 3 || finger < 0 ||
       finger >= eng::kFingerCount)
     return;
+  if (phase == 0) pipit::web::openSound(*gRun);
   eng::Director::instance().queueTouch(kPhases[phase], gRun->window.toViewPixels(x, y), finger);
 }
 

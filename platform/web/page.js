@@ -310,8 +310,9 @@
   }
   function unlockAudio() {
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state !== 'running') ctx.resume();
     page.touch.audio = ctx ? ctx.state : null;
+    if (ctx && ctx.state !== 'running')
+      ctx.resume().then(function () { page.touch.audio = ctx.state; }, function () {});
   }
   var wakeLock = null, wantAwake = false;
   function keepAwake() {
@@ -344,14 +345,15 @@
   }
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
-    unlockAudio();
-    if (e.pointerType === 'mouse' && e.button !== 0) return;
     var finger = freeSlot();
-    if (finger < 0 || slots.hasOwnProperty(e.pointerId)) return;
-    slots[e.pointerId] = finger;
-    lastAt[e.pointerId] = { clientX: e.clientX, clientY: e.clientY };
-    if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
-    sendTouch(0, finger, e);
+    if ((e.pointerType !== 'mouse' || e.button === 0) && finger >= 0 &&
+        !slots.hasOwnProperty(e.pointerId)) {
+      slots[e.pointerId] = finger;
+      lastAt[e.pointerId] = { clientX: e.clientX, clientY: e.clientY };
+      if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+      sendTouch(0, finger, e); // the game's first touch opens its sound device
+    }
+    unlockAudio();
   });
   canvas.addEventListener('pointermove', function (e) {
     if (!slots.hasOwnProperty(e.pointerId)) return;
@@ -397,8 +399,10 @@
   });
 
   // The game's program (pipit.js, which fetches the wasm and the first part of the pack) starts
-  // once the loading bar has been drawn: those downloads never hold back the page's first paint
-  // (a frame later than the page's own script would start it).
+  // once the page's first picture (the loading bar, or the card asking for a turn) has been
+  // shown: its downloads and its long start never hold back that paint. The shell marks both
+  // texts for element timing, which reports when each reached the screen; a browser without it
+  // starts the program a frame after this script.
   function startProgram() {
     var tag = document.getElementById('program').content.querySelector('script');
     var script = document.createElement('script');
@@ -406,9 +410,26 @@
     script.async = true;
     document.body.appendChild(script);
   }
-  // A page opened hidden draws no frames: its program starts at once.
+  function afterShown(identifier, then) {
+    var done = false;
+    function once() {
+      if (!done) { done = true; then(); }
+    }
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (types.indexOf('element') < 0) {
+      requestAnimationFrame(function () { setTimeout(once, 0); });
+      return;
+    }
+    var observer = new PerformanceObserver(function (list) {
+      if (!list.getEntries().some(function (e) { return e.identifier === identifier; })) return;
+      observer.disconnect();
+      setTimeout(once, 0);
+    });
+    observer.observe({ type: 'element', buffered: true });
+    setTimeout(once, 1000); // a paint never reported: the game starts all the same
+  }
   if (document.visibilityState === 'visible')
-    requestAnimationFrame(function () { setTimeout(startProgram, 0); });
+    afterShown(page.turned ? 'turn' : 'loading', startProgram);
   else
     startProgram();
 

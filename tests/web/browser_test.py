@@ -6,8 +6,9 @@
 1. tour: the page plays the built-in tour one frame per animation frame; its screenshots match
    the headless driver's for the same frames (same size; pixels within the tolerance below) and
    its trace shows the same screens at the same times.
-2. input: the loading bar showed the pack's size; the audio device plays; a real click on the canvas's play button opens the level
-   screen, the browser's back button brings the main screen back.
+2. input: the loading bar showed the pack's size; no audio device before a touch; a real click
+   on the canvas's play button opens the level screen and the audio device, which plays; the
+   browser's back button brings the main screen back.
 3. background: a hidden page sends the game to the background once, showing it brings it back.
 4. storage: the settings the game wrote are in the browser's storage on the next visit, before
    the game starts.
@@ -223,12 +224,10 @@ def test_input(b, base, site):
     shown = b.page("[window.pipitPage.loaded, window.pipitPage.packBytes]")
     check(shown == [pack, pack], f"the loading bar showed {shown} of a {pack}-byte pack")
     check(b.wait(lambda: "MainScreen" in screens(b), 20), "no main screen after the splash")
-    # The mixer plays on SDL's audio device: a Web Audio context, running.
-    audio = b.wait(lambda: b.page("window.Module.SDL2 && Module.SDL2.audioContext && "
-                                  "Module.SDL2.audioContext.state"), 5)
-    check(audio == "running", f"the audio device is not playing (its context: {audio})")
-    check(not [e for e in b.console if "no audio device" in e["message"]],
-          "the game found no audio device")
+    # The sound's device waits for the first touch (the start does not carry its long task).
+    audio = lambda: b.page("window.Module.SDL2 && Module.SDL2.audioContext && "
+                           "Module.SDL2.audioContext.state")
+    check(not audio(), f"the audio device was opened before a touch (its context: {audio()})")
     wait_game(b, 4)  # its entry animation, as in the tour
     s = start[0]
     rect = b.page("(function(r){return [r.width, r.height]})"
@@ -241,6 +240,11 @@ def test_input(b, base, site):
     click_play(b, s)
     check(b.wait(lambda: screens(b)[-1:] == ["LevelScreen"], 10),
           f"a click on play did not open the level screen (screens: {screens(b)})")
+    # The click opened the mixer's device: a Web Audio context, running.
+    state = b.wait(lambda: audio() == "running" and audio(), 5)
+    check(state == "running", f"the audio device is not playing (its context: {audio()})")
+    check(not [e for e in b.console if "no audio device" in e["message"]],
+          "the game found no audio device")
     time.sleep(1)
     b.d.back()
     check(b.wait(lambda: screens(b)[-1:] == ["MainScreen"], 10),
