@@ -38,8 +38,8 @@ TEST(InstrumentTables, EveryTableFitsTheScreensBookkeeping) {
       EXPECT_LE(strip->music, int(strip->spots.size()));
     }
   }
-  // The numbers the recordings' files and the thumbnails go by.
-  ASSERT_EQ(instrumentTables().size(), 5);
+  // The numbers the recordings' files and the thumbnails go by (a new instrument comes after).
+  ASSERT_GE(instrumentTables().size(), 5);
   const char* const kNames[] = {"drums", "piano", "guitar", "trumpet", "xylophone"};
   for (int n = 1; n <= 5; ++n)
     EXPECT_STREQ(instrumentTables()[n]->name, kNames[n - 1]);
