@@ -69,6 +69,16 @@ template <size_t N> float chordLengths(const float* p, const WeightTable<N>& w, 
   return sum;
 }
 
+// s brought into [0, L) on a closed path of length L. Within the second lap s - L is fmod's
+// result exactly (the difference of floats this close is exact); farther or before the start,
+// fmod.
+float lap(float s, float L) {
+  if (s < L && s >= 0) return s;
+  if (s >= L && s < 2 * L) return s - L;
+  s = std::fmod(s, L);
+  return s < 0 ? s + L : s;
+}
+
 // A position on a straight line from anchor (ax, ay) by s along (dx, dy), which it keeps as its
 // direction.
 void extend(float* out, float ax, float ay, float dx, float dy, float s) {
@@ -161,14 +171,7 @@ bool PathConstraint::computePositions(const Skeleton& sk, const PathAttachment& 
       continue;
     }
     if (closed) {
-      // Within the second lap s - L is fmod's result exactly (the difference of floats this
-      // close is exact); farther or before the start, fmod.
-      if (s >= L && s < 2 * L) {
-        s -= L;
-      } else if (s >= L || s < 0) {
-        s = std::fmod(s, L);
-        if (s < 0) s += L;
-      }
+      s = lap(s, L);
     } else if (s < 0) {
       extend(out, w[2], w[3], w[4] - w[2], w[5] - w[3], s);
       continue;
