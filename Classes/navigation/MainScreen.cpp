@@ -3,6 +3,7 @@
 
 #include "Classes/app/Feedback.h"
 #include "Classes/app/GameApp.h"
+#include "Classes/app/Geometry.h"
 #include "Classes/app/Globals.h"
 #include "Classes/app/Layout.h"
 #include "Classes/app/ScreenRegistry.h"
@@ -161,7 +162,7 @@ void MainScreen::applyToggles() {
 // ---- [touch tests] -----------------------------------------------------------------------------
 
 bool MainScreen::hits(const eng::Node* node) const {
-  return node && node->getBoundingBox().containsPoint(Touch_Location);
+  return kit::contains(node, Touch_Location);
 }
 
 bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -245,7 +246,7 @@ void MainScreen::tapTitle() {
 
 void MainScreen::toggleSound() {
   eng::audio::playEffect("tap.mp3"); // started before the switch, so muting still lets it sound
-  Sound_Button->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.2f));
+  Sound_Button->runAction(kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
   isSoundOnOff = !isSoundOnOff;
   Sound_Button->setTexture(isSoundOnOff ? "Mute.png" : "Sound.png");
   eng::audio::setEffectsVolume(kit::effectsVolume());
@@ -253,7 +254,7 @@ void MainScreen::toggleSound() {
 
 void MainScreen::toggleMusic() {
   eng::audio::playEffect("tap.mp3");
-  Music_Button->runAction(kit::pressPulse({0.8f, 0.8f}, {1, 1}, 0.2f));
+  Music_Button->runAction(kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
   isMusicOnOff = !isMusicOnOff;
   Music_Button->setTexture(isMusicOnOff ? "Music_off.png" : "Music_on.png");
   kit::setMusicVolume(kMusicVolumeToggledOn);

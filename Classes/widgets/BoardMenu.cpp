@@ -15,7 +15,6 @@ constexpr const char* kTap = "tap.mp3";
 constexpr int kSettingsZ = 30;
 constexpr int kMenuZ = 5;
 constexpr int kWhiteScreenZ = 5; // added after the menu, so drawn above it
-constexpr float kPressScale = 0.8f, kPressSeconds = 0.2f;
 } // namespace
 
 bool BoardMenu::buildScreen() {
@@ -76,7 +75,7 @@ void BoardMenu::Press_btn(eng::Ref* sender) {
 
   if (table_.pressStopsEffects) eng::audio::stopAllEffects();
   eng::audio::playEffect(kTap);
-  button->runAction(kit::pressPulse({kPressScale, kPressScale}, {1, 1}, kPressSeconds));
+  button->runAction(kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
   showButton(Selected, false);
   Selected = n;
   showButton(n, true);

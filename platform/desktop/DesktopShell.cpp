@@ -20,17 +20,6 @@
 
 namespace pipit::shell {
 
-namespace {
-const char* hostName(HostKind kind) {
-  switch (kind) {
-  case HostKind::Desktop: return "desktop";
-  case HostKind::Recording: return "recording";
-  case HostKind::None: return "none";
-  }
-  return "desktop";
-}
-} // namespace
-
 int runDesktop(const Options& options, const GameHooks& hooks) {
   // NOTE: the session is written as it happens rather than renamed into place at the end, so a
   // run that crashes still leaves what led up to the crash.

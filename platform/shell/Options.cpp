@@ -35,6 +35,16 @@ constexpr Named<HostKind> kHostNames[] = {
 constexpr Named<RendererKind> kRendererNames[] = {{"gl", RendererKind::Gl},
                                                   {"software", RendererKind::Software}};
 
+} // namespace
+
+const char* hostName(HostKind kind) {
+  for (const auto& n : kHostNames)
+    if (n.kind == kind) return n.name;
+  return "desktop";
+}
+
+namespace {
+
 // The kind the option's value names; false (and "bad OPTION 'VALUE'") for any other word.
 template <class Kind, size_t N>
 bool choose(const std::string& option, const std::string& value, const Named<Kind> (&names)[N],

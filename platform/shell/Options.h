@@ -44,5 +44,7 @@ void applyDefaults(Options& options, const std::string& builtAssets);
 constexpr int kMaxScreenSide = 8192;
 // "WxH" -> width, height (both 1..kMaxScreenSide, digits only).
 bool parseSize(const std::string& text, int& width, int& height);
+// The word `--host` takes for `kind` ("desktop", "recording", "none").
+const char* hostName(HostKind kind);
 
 } // namespace pipit::shell
