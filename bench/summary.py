@@ -114,7 +114,8 @@ def jvm_host_call_us():
 
 def measured_taps(runs_each):
     """The worst tap of each window run (bench/latency/tap_latency.py), its median over the runs,
-    per back end; None when the measurement cannot run here (no Xvfb) or a run failed."""
+    per back end; None when the measurement cannot run here (no Xvfb) or no run of a back end
+    gave a figure."""
     if not (shutil.which("Xvfb") and shutil.which("xdotool")):
         return None
     worst = {r: [] for r in RENDERERS}
@@ -125,14 +126,16 @@ def measured_taps(runs_each):
                    "--renderer", r, "--taps", str(TAPS), "--json", out]
             with open(os.path.join(LOGS, f"tap-{r}-{i}.log"), "w") as log:
                 if subprocess.run(cmd, stdout=log, stderr=subprocess.STDOUT).returncode != 0:
-                    print(f"warning: the tap measurement failed; see {log.name}", file=sys.stderr)
-                    return None
+                    print(f"warning: a tap measurement failed; see {log.name}", file=sys.stderr)
+                    continue
             with open(out) as f:
                 run = json.load(f)
             worst[r].append(run["worst_ms"])
             if run["heard"] < run["taps"]:
                 print(f"warning: {run['taps'] - run['heard']} of {run['taps']} taps on {r} were "
                       f"not heard within a second; see {out}", file=sys.stderr)
+    if not all(worst.values()):
+        return None
     return {r: statistics.median(v) for r, v in worst.items()}
 
 

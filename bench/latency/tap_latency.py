@@ -12,20 +12,22 @@ The disk driver's clock. SDL's disk driver runs one loop on its audio thread: th
 rounded down to 5 ms, standing for the time the buffer plays. So a buffer "plays" from the moment
 it is written until the next callback, and the file runs about 4 % faster than 48 kHz (5.1 ms a
 buffer with the loop's own time, not 5.33): a file position read as position / 48000 drifts by
-seconds over a run and cannot be the clock. The writes go through stdio, whose buffer holds 4096
+a few hundred milliseconds in ten seconds and cannot be the clock. The writes go through stdio, whose buffer holds 4096
 bytes (two buffers) on a FIFO: the first two buffers reach the reader when the third is written,
 the fourth and fifth when the sixth is, and so on. This script timestamps every read; the read
-that completes buffers 0..2k-1 marks the moment buffer 2k was written, and an odd buffer's moment
-lies halfway between its neighbours'. A sample j frames into buffer n is heard at that buffer's
-moment + j / 48000 s.
+that completes buffers 0..2k-1 marks the moment buffer 2k was written (or a later one, when this
+script was slow to read: then a later read bounds it), and the other buffers' moments lie between
+the nearest two read off. A sample j frames into buffer n is heard at that buffer's moment +
+j / 48000 s.
 
 `--probe` checks that clock and the whole chain on bench/latency_probe, which opens the device as
 the game does and starts a tone at a known delay after each moment it prints: the clock's error
-against the probe's own callback times, and each measured delay against the known one (it must
-lie between the delay and the delay plus one buffer's period).
+against the probe's own callback times, and each measured delay against the true one (to the
+callback that started the tone, by the probe's clock: between the known delay and the delay plus
+one buffer's period).
 
   bench/latency/tap_latency.py [--renderer gl|software] [--taps N] [--json FILE] [--probe]
-                               [--delay-ms D] [--build DIR] [--cpus LIST]
+                               [--delay-ms D] [--build DIR] [--cpus LIST] [--keep DIR]
 """
 import argparse
 import array
