@@ -13,6 +13,14 @@
 namespace pipit::headless {
 namespace {
 
+// A node's content rectangle in world space (design points); false when it has no size.
+bool worldRect(const eng::Node* node, eng::Rect& r) {
+  eng::Size cs = node->getContentSize();
+  if (cs.width <= 1 || cs.height <= 1) return false;
+  r = node->getNodeToWorldTransform().apply(eng::Rect(0, 0, cs.width, cs.height));
+  return std::isfinite(r.origin.x) && std::isfinite(r.origin.y);
+}
+
 // Whether `node` goes by `name`: its class, or one of the files or the text the dump names.
 bool named(const eng::Node* node, const std::string& name, const std::string& quoted) {
   if (node->typeName() == name) return true;
@@ -36,14 +44,11 @@ void find(const eng::Node* node, const std::string& name, const std::string& quo
   if (!node->isVisible()) return;
   if (named(node, name, quoted)) {
     ScreenBox box;
-    if (onScreenBox(node, width, height, box)) {
+    eng::Rect r;
+    if (onScreenBox(node, width, height, box))
       best = {true, true, box};
-    } else if (!best.onScreen) {
-      eng::Size cs = node->getContentSize();
-      eng::Rect r = node->getNodeToWorldTransform().apply(eng::Rect(0, 0, cs.width, cs.height));
-      if (std::isfinite(r.origin.x) && std::isfinite(r.origin.y))
-        best = {true, false, {r.origin.x, r.origin.y, r.size.width, r.size.height}};
-    }
+    else if (!best.onScreen && worldRect(node, r))
+      best = {true, false, {r.origin.x, r.origin.y, r.size.width, r.size.height}};
   }
   // In drawing order, without sorting the node's own list (a tap must not change the scene).
   std::vector<const eng::Node*> children(node->getChildren().begin(), node->getChildren().end());
@@ -57,13 +62,12 @@ void find(const eng::Node* node, const std::string& name, const std::string& quo
 } // namespace
 
 bool onScreenBox(const eng::Node* node, float width, float height, ScreenBox& box) {
-  eng::Size cs = node->getContentSize();
-  if (cs.width <= 1 || cs.height <= 1) return false;
-  eng::Rect r = node->getNodeToWorldTransform().apply(eng::Rect(0, 0, cs.width, cs.height));
+  eng::Rect r;
+  if (!worldRect(node, r)) return false;
   float x0 = std::max(r.origin.x, 0.0f), y0 = std::max(r.origin.y, 0.0f);
   float x1 = std::min(r.origin.x + r.size.width, width);
   float y1 = std::min(r.origin.y + r.size.height, height);
-  if (!std::isfinite(x0) || !std::isfinite(y0) || x1 - x0 < 1 || y1 - y0 < 1) return false;
+  if (x1 - x0 < 1 || y1 - y0 < 1) return false;
   box = {x0, y0, x1 - x0, y1 - y0};
   return true;
 }
