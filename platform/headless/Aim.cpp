@@ -93,4 +93,13 @@ bool aimTap(const Command& c, double& x, double& y, std::string& error) {
   return true;
 }
 
+void touchAtDesignPoint(int phase, double x, double y, int finger) {
+  auto& director = eng::Director::instance();
+  eng::Vec2 view = director.convertToUI({float(x), float(y)});
+  auto p = phase == 0   ? eng::EventDispatcher::Phase::Began
+           : phase == 1 ? eng::EventDispatcher::Phase::Moved
+                        : eng::EventDispatcher::Phase::Ended;
+  director.queueTouch(p, view, finger);
+}
+
 } // namespace pipit::headless

@@ -31,4 +31,8 @@ bool onScreenBox(const eng::Node* node, float width, float height, ScreenBox& bo
 // when no visible node has that name. A command with no target keeps its own point.
 bool aimTap(const Command& c, double& x, double& y, std::string& error);
 
+// Queues a touch of `finger` (0..9) at a design point (phase 0 down, 1 move, 2 up): what a
+// script's touch becomes, in the headless driver and in the page's script player alike.
+void touchAtDesignPoint(int phase, double x, double y, int finger);
+
 } // namespace pipit::headless

@@ -272,12 +272,7 @@ int Driver::runMonkey(uint64_t events, uint64_t seed) {
 }
 
 void Driver::touch(int phase, double x, double y, int finger) {
-  auto& director = eng::Director::instance();
-  eng::Vec2 view = director.convertToUI({float(x), float(y)});
-  auto p = phase == 0   ? eng::EventDispatcher::Phase::Began
-           : phase == 1 ? eng::EventDispatcher::Phase::Moved
-                        : eng::EventDispatcher::Phase::Ended;
-  director.queueTouch(p, view, finger);
+  touchAtDesignPoint(phase, x, y, finger);
 }
 
 bool Driver::shot(const std::string& file) {

@@ -8,14 +8,7 @@
 
 namespace pipit::web {
 
-void touchAtDesignPoint(int phase, double x, double y, int finger) {
-  auto& director = eng::Director::instance();
-  eng::Vec2 view = director.convertToUI({float(x), float(y)});
-  auto p = phase == 0   ? eng::EventDispatcher::Phase::Began
-           : phase == 1 ? eng::EventDispatcher::Phase::Moved
-                        : eng::EventDispatcher::Phase::Ended;
-  director.queueTouch(p, view, finger);
-}
+using headless::touchAtDesignPoint;
 
 bool ScriptPlayer::load(const std::string& text, std::string& error) {
   script_ = {};

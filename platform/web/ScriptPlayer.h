@@ -54,8 +54,4 @@ private:
   unsigned long long seed_ = 0;
 };
 
-// Sends a touch of `finger` (0..9) at design points (phase 0 down, 1 move, 2 up) the way the
-// headless driver does.
-void touchAtDesignPoint(int phase, double x, double y, int finger);
-
 } // namespace pipit::web
