@@ -34,6 +34,9 @@ constexpr float kThumbY = 696.49f;
 constexpr float kThumbSpacing = 8;
 constexpr int32_t kThumbTallGap = 30;
 constexpr int kThumbZ = 2;
+// The strip holds five thumbnails at their own size, ending before the record button; more share
+// the same length, each smaller.
+constexpr int kThumbsAtFullSize = 5;
 
 // The record and play buttons, top right beside the thumbnail strip; outward on tall screens.
 constexpr int kRecordZ = 3;
@@ -137,11 +140,13 @@ bool Instrument::buildScreen() {
 
 void Instrument::buildThumbnails() {
   float x = kThumbStartX - (isIphone5 ? kThumbTallShift : 0);
+  Thumb_Scale = std::min(1.0f, float(kThumbsAtFullSize) / float(instrumentTables().size()));
   for (const instrument::InstrumentTable* table : instrumentTables()) {
     eng::Sprite* thumb = plainSprite(table->thumbOff, {x, kThumbY});
+    if (Thumb_Scale < 1) thumb->setScale(Thumb_Scale);
     addChild(thumb, kThumbZ);
     Inst_Thumb.add(thumb);
-    x += thumb->getContentSize().width + kThumbSpacing + float(Thumb_Gap);
+    x += (thumb->getContentSize().width + kThumbSpacing + float(Thumb_Gap)) * Thumb_Scale;
   }
   Inst_Thumb[Selected_Instrument]->setTexture(instrumentTables()[Selected_Instrument]->thumbOn);
 }
@@ -158,6 +163,13 @@ PlayedInstrument* Instrument::selected() {
 
 // --- [SECTION] switching and the back key -------------------------------------------------------
 
+eng::FiniteTimeAction* Instrument::thumbPulse() const {
+  if (Thumb_Scale == 1) return kit::fitPulse(kit::kPressFactor, kit::kPressSeconds);
+  eng::Vec2 rest = fitScale() * Thumb_Scale;
+  float peak = kit::kPressFactor * (rest.x + rest.y) / 2;
+  return kit::pressPulse({peak, peak}, rest, kit::kPressSeconds);
+}
+
 void Instrument::selectThumbnail() {
   const auto& tables = instrumentTables();
   for (int n = 1; n <= Inst_Thumb.size(); ++n) {
@@ -165,7 +177,7 @@ void Instrument::selectThumbnail() {
     // A recording and its playback belong to the instrument they were made on.
     stopTune();
     eng::audio::playEffect(kTap);
-    Inst_Thumb[n]->runAction(kit::fitPulse(kit::kPressFactor, kit::kPressSeconds));
+    Inst_Thumb[n]->runAction(thumbPulse());
     Inst_Thumb[Selected_Instrument]->setTexture(tables[Selected_Instrument]->thumbOff);
     Selected_Instrument = n;
     Inst_Thumb[n]->setTexture(tables[n]->thumbOn);

@@ -22,6 +22,7 @@
 #include <vector>
 
 namespace eng {
+class FiniteTimeAction;
 class Layer;
 class Sprite;
 } // namespace eng
@@ -56,6 +57,7 @@ public:
   // Fields, in the order of the screen's design (Touch_Location, Touch_Listener: ScreenBase).
   kit::OneBased<eng::Sprite*> Inst_Thumb; // instrument n's thumbnail at [n]
   int32_t Thumb_Gap = 0;
+  float Thumb_Scale = 1; // below 1 when more thumbnails than five share the strip
   int32_t Selected_Instrument = 1;
   int32_t Last_Key = 0;
   Setting_panel* Setting_Layer = nullptr;
@@ -104,6 +106,8 @@ private:
   void showRecordButtons();
 
   void selectThumbnail();
+  // The press of a thumbnail, around its own scale.
+  eng::FiniteTimeAction* thumbPulse() const;
   // The finger lets go: every key of the selected instrument that no other finger holds back to
   // rest.
   void releaseKeys(int finger);
