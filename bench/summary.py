@@ -279,9 +279,9 @@ def main():
                 for _ in range(rotations)]
         visits = runs[0][0]
         peak, growth = (statistics.median(r[i] for r in runs) for i in (1, 2))
-        print(f"{f'rotation of {visits} screens, {renderer}: peak RSS / growth (MB)':<46} "
-              f"{peak:>12.1f} / {growth:.1f}   goal {GOALS['rss_mb']:g}  "
-              f"{mark(peak, GOALS['rss_mb'])}")
+        cell = f"{peak:.1f} / {growth:+.1f} {mark(peak, GOALS['rss_mb'])}"
+        print(f"{f'rotation {renderer}, {visits} screens, peak/growth MB':<46} {cell:>20}   "
+              f"goal {GOALS['rss_mb']:g} (peak)")
     print(f"\nlogs, traces and Google Benchmark results: {LOGS}")
     return 0
 
