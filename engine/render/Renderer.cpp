@@ -436,8 +436,8 @@ void Renderer::drawGeometry(const Command& c) {
   if (c.texture) {
     texture = c.texture->sdlTexture(r);
     if (!texture) return;
-    // Both back ends copy several times faster than they blend (a full-screen background is a
-    // quarter of a frame's pixels).
+    // What replaces the pixels below goes down unblended: both back ends copy several times
+    // faster than they blend (a full-screen background is a quarter of a frame's pixels).
     SDL_SetTextureBlendMode(texture, toSdl(replaces(c) ? BlendMode::Opaque : c.mode));
   } else {
     SDL_SetRenderDrawBlendMode(r, toSdl(c.mode));
@@ -494,12 +494,12 @@ void Renderer::drawGeometry(const Command& c) {
       auto times = [](uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); };
       const uint8_t alpha = times(texel->a, colour.a);
       // Fully opaque in the normal blend replaces what is there: a plain fill.
-      const bool replaces = c.mode == BlendMode::Normal && alpha == 255;
+      const bool solid = c.mode == BlendMode::Normal && alpha == 255;
       if (c.mode == BlendMode::Normal && alpha == 0) continue;
       const Color4B fill{times(texel->r, colour.r), times(texel->g, colour.g),
                          times(texel->b, colour.b), alpha};
-      if (c.mode == BlendMode::Normal && !replaces && blendFillTarget(b, dst, fill)) continue;
-      SDL_SetRenderDrawBlendMode(r, replaces ? SDL_BLENDMODE_NONE : toSdl(c.mode));
+      if (c.mode == BlendMode::Normal && !solid && blendFillTarget(b, dst, fill)) continue;
+      SDL_SetRenderDrawBlendMode(r, solid ? SDL_BLENDMODE_NONE : toSdl(c.mode));
       SDL_SetRenderDrawColor(r, fill.r, fill.g, fill.b, fill.a);
       SDL_RenderFillRect(r, &dst);
       continue;

@@ -1,10 +1,15 @@
 // The blended rectangle fill of the software back end: the same bytes as SDL's own fill, for
-// every alpha over pixels of every kind, and only inside the rectangle it is given.
+// every alpha over pixels of every kind, and only inside the rectangle it is given; drawn, a
+// dimmer of one colour blends exactly the part of it on the screen or target.
+#include "RenderFixture.h"
+
+#include "engine/nodes/Sprite.h"
 #include "engine/render/BlendFill.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -60,6 +65,44 @@ TEST(BlendFill, NothingToFillLeavesThePixels) {
   eng::blendFillRgba(px.data(), 16, 4, 0, Color4B{1, 2, 3, 100});
   eng::blendFillRgba(nullptr, 16, 4, 1, Color4B{1, 2, 3, 100});
   EXPECT_EQ(px, std::vector<uint8_t>(16, 77));
+}
+
+class DimmerTest : public rendertest::RenderTest {};
+
+TEST_F(DimmerTest, ADimmerBlendsWhatIsUnderItOnTheScreenAndNothingElse) {
+  makeRenderer(40, 30);
+  writeImage("picture.png", 40, 30, [](int x, int y) {
+    return Color4B{uint8_t(6 * x), uint8_t(8 * y), uint8_t(x * y), uint8_t(255 - 3 * x)};
+  });
+  writeImage("black.png", 4, 4, Color4B{10, 20, 30, 255});
+  struct Case {
+    const char* name;
+    float x, y, scaleX, scaleY; // the dimmer's bottom-left corner (design y up) and scale
+  };
+  for (const Case& c :
+       {Case{"inside", 5, 4, 5, 4}, Case{"over the left and top edges", -6, 12, 6, 6},
+        Case{"over the whole screen", -10, -10, 20, 20}}) {
+    SCOPED_TRACE(c.name);
+    eng::Node* root = eng::Node::create();
+    eng::Sprite* picture = eng::Sprite::create("picture.png");
+    picture->setAnchorPoint(eng::Vec2(0, 0));
+    root->addChild(picture);
+    const rendertest::Image bare = frame(root);
+    eng::Sprite* dimmer = eng::Sprite::create("black.png");
+    dimmer->setAnchorPoint(eng::Vec2(0, 0));
+    dimmer->setPosition(c.x, c.y);
+    dimmer->setScale(c.scaleX, c.scaleY);
+    dimmer->setOpacity(170);
+    root->addChild(dimmer);
+    const rendertest::Image dimmed = frame(root);
+    // The dimmer's pixels, rows from the top.
+    const int x0 = std::max(0, int(c.x)), x1 = std::min(40, int(c.x + 4 * c.scaleX));
+    const int top = std::max(0, 30 - int(c.y + 4 * c.scaleY)), bottom = std::min(30, 30 - int(c.y));
+    std::vector<uint8_t> expected = bare.px;
+    eng::blendFillRgba(expected.data() + (size_t(top) * 40 + size_t(x0)) * 4, 40 * 4, x1 - x0,
+                       bottom - top, Color4B{10, 20, 30, 170});
+    EXPECT_TRUE(dimmed.px == expected);
+  }
 }
 
 } // namespace
