@@ -446,6 +446,7 @@
     observer.observe({ type: 'element', buffered: true });
     setTimeout(once, 1000); // a paint never reported: the game starts all the same
   }
+  // A page opened hidden draws no frames: its program starts at once.
   if (document.visibilityState === 'visible')
     afterShown(page.turned ? 'turn' : 'loading', startProgram);
   else
