@@ -51,6 +51,7 @@ def main():
     args = ap.parse_args()
     sites = [os.path.abspath(s) for s in (args.site or [os.path.join(ROOT, "build-web", "site")])]
     sizes = args.size or ["1024x768", "2048x1536"]
+    load_before = os.getloadavg()[0]  # the figures are only as quiet as the machine
     work = tempfile.mkdtemp(prefix="pipit-frames-")
     servers = []
     b = None
@@ -81,7 +82,9 @@ def main():
         return statistics.median(values) if values else float("nan")
 
     print(f"frame figures in headless Chromium (median of {args.runs} run(s); interval p95 goal "
-          f"<= {INTERVAL_P95_GOAL:g} ms on a quiet machine)")
+          f"<= {INTERVAL_P95_GOAL:g} ms on a quiet machine); load average "
+          f"{load_before:.0f} before, {os.getloadavg()[0]:.0f} after, on {os.cpu_count()} cores, "
+          f"{len(os.sched_getaffinity(0))} of them ours")
     for size in sizes:
         for site in sites:
             table = figures.get((site, size), {})

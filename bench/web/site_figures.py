@@ -152,6 +152,9 @@ def main():
     a = ap.parse_args()
     work = os.path.join(ROOT, "build-web", "bench")
     os.makedirs(work, exist_ok=True)
+    # Times and the Lighthouse performance score are only as quiet as the machine.
+    print(f"load average {os.getloadavg()[0]:.0f} on {os.cpu_count()} cores, "
+          f"{len(os.sched_getaffinity(0))} of them ours")
     whole, packed = site_size(a.site)
     print(f"site: {packed / 1e6:.2f} MB compressed ({whole / 1e6:.2f} MB as files), "
           f"goal < {SITE_GOAL / 1e6:.0f} MB: {mark(packed, SITE_GOAL, False)}")

@@ -5,10 +5,10 @@
 // a hidden page as the background, the letterbox); the page's history sends the browser's back
 // button here as the back key. The page's pointer events (mouse, pen and fingers) are the game's
 // touches, through pipit_web_touch; the first one opens the sound (a script's run opens it at
-// the start). Unless a size or a script fixes the canvas, the drawing buffer
-// fills the page at its pixel density: the game lays itself out for the page's shape at start,
-// later sizes letterbox it (pipit_web_resize), and a page turned to portrait pauses it
-// (pipit_web_turned) while the page asks for the tablet to be turned back. With `--script tour` (or
+// the start). Unless a size or a script fixes the canvas, the drawing buffer fills the page at
+// its pixel density: the game lays itself out for the page's shape at start, later sizes
+// letterbox it (pipit_web_resize), and a page turned to portrait pauses it (pipit_web_turned)
+// while the page asks for the tablet to be turned back. With `--script tour` (or
 // a script file in the asset pack) the page plays a driver script instead of waiting for a child,
 // one frame per animation frame, and keeps its screenshots and scene dumps in /shots for whoever
 // drives the page.
@@ -260,6 +260,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pipit_web_start() {
   // NOTE: the page sizes the drawing buffer itself (capped); SDL's high-DPI handling would scale
   // it again by the full device pixel ratio.
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+  // The game draws in 2D with no depth test: the canvas gets no depth buffer, which the browser
+  // would otherwise clear every frame (12 MB at 2048 x 1536). SDL asks for one by default.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   run.config.backend = run.options.renderer == shell::RendererKind::Gl
                            ? eng::RenderBackendKind::Gl
                            : eng::RenderBackendKind::Software;

@@ -216,6 +216,28 @@
       });
     });
   }
+  // The part's files go into /assets a few at a time, each batch in a task of its own of a few
+  // milliseconds, so the game's frames (and a child's taps) go on while 8 MB are copied.
+  function writePart(files, bytes) {
+    return new Promise(function (resolve, reject) {
+      var next = 0;
+      function batch() {
+        try {
+          var until = performance.now() + 8;
+          while (next < files.length && performance.now() < until) {
+            var f = files[next++];
+            FS.writeFile('/assets/' + f[0], bytes.subarray(f[1], f[2]));
+          }
+        } catch (err) {
+          reject(err);
+          return;
+        }
+        if (next < files.length) setTimeout(batch, 0);
+        else resolve();
+      }
+      batch();
+    });
+  }
   function fetchPart(done) {
     page.part.tries++;
     fetch('pipit-' + PART + '.json').then(function (r) {
@@ -223,11 +245,7 @@
       return r.json();
     }).then(function (index) {
       page.part.bytes = index.bytes;
-      return readPart(index).then(function (bytes) {
-        index.files.forEach(function (f) {
-          FS.writeFile('/assets/' + f[0], bytes.subarray(f[1], f[2]));
-        });
-      });
+      return readPart(index).then(function (bytes) { return writePart(index.files, bytes); });
     }).then(function () {
       page.part.arrived = true;
       done();
@@ -428,6 +446,7 @@
     observer.observe({ type: 'element', buffered: true });
     setTimeout(once, 1000); // a paint never reported: the game starts all the same
   }
+  // A page opened hidden draws no frames: its program starts at once.
   if (document.visibilityState === 'visible')
     afterShown(page.turned ? 'turn' : 'loading', startProgram);
   else

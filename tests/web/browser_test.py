@@ -214,6 +214,9 @@ def click_play(b, start):
 
 
 def test_input(b, base, site):
+    # The lines of the page before (a tour cut short keeps logging) are read and dropped, so its
+    # start line is not taken for this page's.
+    b.drain()
     b.console.clear()
     b.d.get(base + "?trace=-")
     start = b.wait(lambda: [e for e in b.traces() if e.get("ev") == "start"], 30)
