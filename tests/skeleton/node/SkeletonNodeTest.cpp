@@ -10,7 +10,7 @@
 namespace {
 
 std::string readFixture(const std::string& name) {
-  std::ifstream in(std::string(PIPIT_SOURCE_DIR) + "/tests/skeleton/core/fixtures/" + name,
+  std::ifstream in(std::string(PIPIT_SOURCE_DIR) + "/tests/skeleton/fixtures/" + name,
                    std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();

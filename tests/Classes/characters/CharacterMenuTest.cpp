@@ -1,7 +1,7 @@
 // The character menu through the headless driver: its buttons and the scene it opens on, the
 // white flash that swaps the scene at its peak, the button of the scene shown, sounds carried
 // over the flash, the back key, and (in-process) the listeners a visit leaves behind.
-#include "game/characters/CharacterScript.h"
+#include "Classes/characters/CharacterScript.h"
 
 #include "Classes/app/Globals.h"
 #include "Classes/app/ScreenRegistry.h"

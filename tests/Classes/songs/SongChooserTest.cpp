@@ -1,5 +1,5 @@
 // The song screen's chooser, toggle, animals, buttons and back key through the headless driver.
-#include "game/songs/SongScript.h"
+#include "Classes/songs/SongScript.h"
 
 #include "Classes/songs/SongCatalogue.h"
 

@@ -3,7 +3,7 @@
 // guard, the idle queues, the decorations, the tall-screen rows and the log lines. Tap points are
 // read from a first run's dump of the scene as it arrives; runs are deterministic, so a second
 // run with the taps finds the characters where the dump saw them.
-#include "game/characters/CharacterScript.h"
+#include "Classes/characters/CharacterScript.h"
 
 #include <algorithm>
 #include <cmath>

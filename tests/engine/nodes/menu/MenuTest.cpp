@@ -22,7 +22,7 @@ using eng::MenuItemImage;
 using eng::Vec2;
 using Phase = eng::EventDispatcher::Phase;
 
-const std::string kDir = PIPIT_SOURCE_DIR "/tests/engine/menu/fixtures/";
+const std::string kDir = PIPIT_SOURCE_DIR "/tests/engine/nodes/menu/fixtures/";
 const std::string kButton = kDir + "button.png"; // 100 x 50
 const std::string kPressed = kDir + "button_pressed.png";
 const std::string kWide = kDir + "wide.png"; // 200 x 40

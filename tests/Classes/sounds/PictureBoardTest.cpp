@@ -1,7 +1,7 @@
 // The five picture boards of skeletons: their items on both screens, the touch phase that
 // reacts, first-hit-only on the birds, busy times, the pop-in, the robot's and helicopter's
 // repeated sounds, the train's drive and bird 7's first idle.
-#include "game/sounds/SoundsScript.h"
+#include "Classes/sounds/SoundsScript.h"
 
 #include <map>
 #include <string>

@@ -26,7 +26,7 @@ using eng::Director;
 using eng::ParticleSystem;
 using eng::Vec2;
 
-const std::string kFixtures = PIPIT_SOURCE_DIR "/tests/engine/particles/fixtures/";
+const std::string kFixtures = PIPIT_SOURCE_DIR "/tests/engine/nodes/particles/fixtures/";
 
 // A gravity emitter with everything still: `extra` adds or overrides keys.
 std::string stillEmitter(const std::string& extra) {

@@ -1,7 +1,7 @@
 // The letter and number boards: rows laid out from the bubble pictures' sizes (100 x 100 in the
 // pack), growth row by row, the wobble each bubble keeps, pops and symbol taps, the numbers'
 // guards, and taps on the overlap of two bubbles.
-#include "game/sounds/SoundsScript.h"
+#include "Classes/sounds/SoundsScript.h"
 
 #include <cmath>
 #include <string>

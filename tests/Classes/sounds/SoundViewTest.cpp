@@ -1,7 +1,7 @@
 // The category menu through the headless driver: its button row, the letters first on every
 // visit, the flash that swaps boards (and the last choice winning), the button already shown,
 // the back key, and the squeezed tall screen.
-#include "game/sounds/SoundsScript.h"
+#include "Classes/sounds/SoundsScript.h"
 
 #include "Classes/sounds/Sound_View.h"
 

@@ -10,7 +10,7 @@
 namespace skeltest {
 
 inline std::string fixture(const std::string& name) {
-  return std::string(PIPIT_SOURCE_DIR) + "/tests/skeleton/core/fixtures/" + name;
+  return std::string(PIPIT_SOURCE_DIR) + "/tests/skeleton/fixtures/" + name;
 }
 
 inline std::shared_ptr<const skel::SkeletonData> loadFixture(const std::string& json,

@@ -1,7 +1,7 @@
 // Playing the song screen through the headless driver: right and wrong taps, the marker, the
 // animals' hops, the celebration, autoplay, and the moment between a last right tap and the
 // marker's move. Two cases that need nodes moved or read directly build the screen in-process.
-#include "game/songs/SongScript.h"
+#include "Classes/songs/SongScript.h"
 #include "support/InProcessScreen.h"
 
 #include "Classes/app/mHelper.h"

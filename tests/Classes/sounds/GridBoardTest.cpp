@@ -1,7 +1,7 @@
 // The colour and flag boards: their grids on both screens, readiness after the pop-in or the
 // unroll, the bounce and squeeze that ignore taps, the music note that removes itself, the
 // sparkle beside a flag and the debug lines of a touch-up.
-#include "game/sounds/SoundsScript.h"
+#include "Classes/sounds/SoundsScript.h"
 
 #include <string>
 #include <vector>
