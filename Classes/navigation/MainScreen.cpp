@@ -161,9 +161,7 @@ void MainScreen::applyToggles() {
 
 // ---- [touch tests] -----------------------------------------------------------------------------
 
-bool MainScreen::hits(const eng::Node* node) const {
-  return kit::contains(node, Touch_Location);
-}
+bool MainScreen::hits(const eng::Node* node) const { return kit::contains(node, Touch_Location); }
 
 bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
   storeTouchLocation(touch);
@@ -246,7 +244,8 @@ void MainScreen::tapTitle() {
 
 void MainScreen::toggleSound() {
   eng::audio::playEffect("tap.mp3"); // started before the switch, so muting still lets it sound
-  Sound_Button->runAction(kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
+  Sound_Button->runAction(
+      kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
   isSoundOnOff = !isSoundOnOff;
   Sound_Button->setTexture(isSoundOnOff ? "Mute.png" : "Sound.png");
   eng::audio::setEffectsVolume(kit::effectsVolume());
@@ -254,7 +253,8 @@ void MainScreen::toggleSound() {
 
 void MainScreen::toggleMusic() {
   eng::audio::playEffect("tap.mp3");
-  Music_Button->runAction(kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
+  Music_Button->runAction(
+      kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
   isMusicOnOff = !isMusicOnOff;
   Music_Button->setTexture(isMusicOnOff ? "Music_off.png" : "Music_on.png");
   kit::setMusicVolume(kMusicVolumeToggledOn);

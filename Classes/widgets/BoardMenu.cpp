@@ -75,7 +75,8 @@ void BoardMenu::Press_btn(eng::Ref* sender) {
 
   if (table_.pressStopsEffects) eng::audio::stopAllEffects();
   eng::audio::playEffect(kTap);
-  button->runAction(kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
+  button->runAction(
+      kit::pressPulse({kit::kPressFactor, kit::kPressFactor}, {1, 1}, kit::kPressSeconds));
   showButton(Selected, false);
   Selected = n;
   showButton(n, true);
