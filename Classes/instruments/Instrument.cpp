@@ -164,7 +164,7 @@ PlayedInstrument* Instrument::selected() {
 // --- [SECTION] switching and the back key -------------------------------------------------------
 
 eng::FiniteTimeAction* Instrument::thumbPulse() const {
-  if (Thumb_Scale == 1) return kit::fitPulse(kit::kPressFactor, kit::kPressSeconds);
+  // At a scale of 1 this is the kit's fitPulse, to the bit.
   eng::Vec2 rest = fitScale() * Thumb_Scale;
   float peak = kit::kPressFactor * (rest.x + rest.y) / 2;
   return kit::pressPulse({peak, peak}, rest, kit::kPressSeconds);

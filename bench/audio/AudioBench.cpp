@@ -74,46 +74,35 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// The master limiter over one 10 ms block (480 stereo frames): arg 0 a quiet mix it passes,
-// arg 1 a loud one it keeps turning down.
-void BM_Limiter10ms(benchmark::State& state) {
-  float level = state.range(0) ? 3.0f : 0.5f;
+// One master-bus stage (`Stage::process(float*, frames)`) over 10 ms blocks (480 stereo frames) of
+// a noise-like mix at `level`, the noise seeded with `seed`.
+template <class Stage> void busStage10ms(benchmark::State& state, float level, uint32_t seed) {
   std::vector<float> source(480 * 2 * 100);
-  uint32_t s = 1;
+  uint32_t s = seed;
   for (float& v : source) {
     s = s * 1664525u + 1013904223u;
     v = level * (float(s >> 8) / float(1 << 24) * 2 - 1);
   }
-  Limiter limiter;
+  Stage stage;
   std::vector<float> block(480 * 2);
   size_t at = 0;
   for (auto _ : state) {
     std::copy_n(source.begin() + std::ptrdiff_t(at), block.size(), block.begin());
     at = (at + block.size()) % source.size();
-    limiter.process(block.data(), 480);
+    stage.process(block.data(), 480);
     benchmark::DoNotOptimize(block.data());
   }
 }
+
+// The master limiter: arg 0 a quiet mix it passes, arg 1 a loud one it keeps turning down.
+void BM_Limiter10ms(benchmark::State& state) {
+  busStage10ms<Limiter>(state, state.range(0) ? 3.0f : 0.5f, 1);
+}
 BENCHMARK(BM_Limiter10ms)->Arg(0)->Arg(1);
 
-// The loudness control over one 10 ms block of a noise-like mix: arg 0 quiet, arg 1 loud.
+// The loudness control: arg 0 quiet, arg 1 loud.
 void BM_Leveller10ms(benchmark::State& state) {
-  float level = state.range(0) ? 0.8f : 0.05f;
-  std::vector<float> source(480 * 2 * 100);
-  uint32_t s = 7;
-  for (float& v : source) {
-    s = s * 1664525u + 1013904223u;
-    v = level * (float(s >> 8) / float(1 << 24) * 2 - 1);
-  }
-  Leveller leveller;
-  std::vector<float> block(480 * 2);
-  size_t at = 0;
-  for (auto _ : state) {
-    std::copy_n(source.begin() + std::ptrdiff_t(at), block.size(), block.begin());
-    at = (at + block.size()) % source.size();
-    leveller.process(block.data(), 480);
-    benchmark::DoNotOptimize(block.data());
-  }
+  busStage10ms<Leveller>(state, state.range(0) ? 0.8f : 0.05f, 7);
 }
 BENCHMARK(BM_Leveller10ms)->Arg(0)->Arg(1);
 
